@@ -1,0 +1,24 @@
+#include "console/console.h"
+
+void set_attribute_roles(Console& console, int display_type) {
+  switch (display_type) {
+    case 1:
+      console.ATTR_NORMAL = 0x1E;
+      console.ATTR_BRIGHT = 0x1F;
+      console.ATTR_DIM = 0x17;
+      console.ATTR_HIGHLIGHT = 0x71;
+      break;
+    case 2:
+      console.ATTR_NORMAL = 0x07;
+      console.ATTR_BRIGHT = 0x05;
+      console.ATTR_DIM = 0x06;
+      console.ATTR_HIGHLIGHT = 0x0C;
+      break;
+    default:
+      console.ATTR_NORMAL = 0x07;
+      console.ATTR_BRIGHT = 0x0F;
+      console.ATTR_DIM = 0x07;
+      console.ATTR_HIGHLIGHT = 0x70;
+      break;
+  }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The console state every program carries: the machine it talks to, the four
+// attribute roles, the mouse flags and remainders, and the line-read slots of
+// the DOS file services. Operations are free functions taking it first.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/machine.h"
+
+/// One of the four files that can be read by lines at a time.
+struct LineReadSlot {
+  static constexpr int BUFFER_BYTES = 128;
+  uint16_t handle = 0;  // 0: the slot is free
+  int position = 0;
+  int count = 0;
+  std::array<uint8_t, BUFFER_BYTES> buffer{};
+};
+
+struct Console {
+  explicit Console(Machine& console_machine) : machine(console_machine) {}
+
+  Machine& machine;
+
+  // Attribute roles; the start-up of a program picks one of the three sets.
+  uint8_t ATTR_NORMAL = 0x1E;
+  uint8_t ATTR_BRIGHT = 0x1F;
+  uint8_t ATTR_DIM = 0x17;
+  uint8_t ATTR_HIGHLIGHT = 0x71;
+
+  bool mouse_present = false;
+  int mouse_buttons = 0;
+  /// Vertical mouse motion not yet turned into arrow keys by read_key.
+  int16_t motion_rest = 0;
+  /// Mickeys not yet reported by mouse_motion, per axis.
+  int16_t mouse_rest_x = 0;
+  int16_t mouse_rest_y = 0;
+
+  std::array<LineReadSlot, 4> line_slots{};
+};
+
+/// Sets the four roles from the colour set of a display type: 1 colour,
+/// 2 the alternative set, any other value monochrome.
+void set_attribute_roles(Console& console, int display_type);

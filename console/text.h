@@ -1,0 +1,22 @@
+#pragma once
+// The text and number conversions the programs share.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Texts of the system hold at most this many characters.
+constexpr size_t MAX_TEXT = 255;
+
+/// A sign column (minus or blank), then the digits: 42 gives " 42".
+void int_to_text(std::string& text, int16_t value);
+/// The integers of the text in order, in 16-bit arithmetic; a semicolon ends
+/// the list, one character after a number separates it from the next.
+void parse_int_list(std::string_view text, std::vector<int16_t>& values, int& count);
+/// a-z and the umlauts u, o, a of code page 437 in upper case.
+uint8_t upcase_char(uint8_t character);
+void upcase_text(std::string& text);
+void strip_blanks(std::string& text);
+/// Bit-for-bit comparison: +0.0 and -0.0 differ.
+void points_equal(float ax, float ay, float az, float bx, float by, float bz, bool& equal);
