@@ -1,0 +1,117 @@
+#include "dxfout/dxf_numbers.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+// Exact products of a 53-bit significand and 10^4 need more than 64 bits.
+__extension__ using Wide = unsigned __int128;
+
+constexpr int DECIMALS = 4;
+constexpr int SINGLE_DIGITS = 7;
+constexpr int DOUBLE_DIGITS = 16;
+
+std::string zero(bool negative) { return negative ? "-0.0000" : "0.0000"; }
+
+std::string wide_to_text(Wide value) {
+  char digits[48];
+  int at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + static_cast<int>(value % 10));
+    value /= 10;
+  } while (value != 0);
+  return std::string(digits + at, sizeof digits - at);
+}
+
+Wide power_of_ten(int n) {
+  Wide p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// magnitude x 10^decimals rounded half up, exactly: the magnitude is taken
+// apart into its integer significand and binary exponent.
+Wide scaled_half_up(double magnitude, int decimals) {
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);
+  const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // magnitude = significand / 2^shift
+  const Wide scaled = static_cast<Wide>(significand) * power_of_ten(decimals);
+  if (shift <= 0) return scaled << -shift;
+  if (shift >= 120) return 0;
+  const Wide kept = scaled >> shift;
+  const Wide rest = scaled - (kept << shift);
+  return rest >= (static_cast<Wide>(1) << (shift - 1)) ? kept + 1 : kept;
+}
+
+// value_in_units is the result in units of 10^-4.
+std::string fixed_text(bool negative, Wide value_in_units) {
+  const Wide unit = power_of_ten(DECIMALS);
+  std::string decimals = wide_to_text(value_in_units % unit);
+  decimals.insert(0, DECIMALS - decimals.size(), '0');
+  return (negative ? "-" : "") + wide_to_text(value_in_units / unit) + "." + decimals;
+}
+
+// Integer magnitudes with more digits than are kept: round the exact digit
+// string; the first dropped digit decides, as the rest can only add to it.
+std::string rounded_integer_text(bool negative, double magnitude, int kept_digits) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+  std::string digits = buffer;
+  const bool round_up = digits[kept_digits] >= '5';
+  for (size_t i = kept_digits; i < digits.size(); ++i) digits[i] = '0';
+  if (round_up) {
+    int i = kept_digits - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i < 0) {
+      digits.insert(0, 1, '1');
+    } else {
+      ++digits[i];
+    }
+  }
+  return (negative ? "-" : "") + digits + ".0000";
+}
+
+int integer_digits(double magnitude) {
+  int digits = 1;
+  double next = 10.0;
+  while (digits < 22 && magnitude >= next) {
+    ++digits;
+    next *= 10.0;  // exact up to 10^22
+  }
+  if (digits == 22 && magnitude >= next) {
+    char buffer[400];
+    return std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+  }
+  return digits;
+}
+
+std::string real_text(double value, int significant_digits) {
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  if (magnitude == 0.0 || std::isnan(magnitude)) return zero(false);
+  if (std::isinf(magnitude)) return rounded_integer_text(negative, 1.79769313486231570e308, significant_digits);
+  // Below 0.00001 no kept digit can be non-zero.
+  if (magnitude < 0.00001) return zero(negative);
+  const double four_decimals_below = std::pow(10.0, significant_digits - DECIMALS);
+  if (magnitude < four_decimals_below) {
+    const Wide units = scaled_half_up(magnitude, DECIMALS);
+    return units == 0 ? zero(negative) : fixed_text(negative, units);
+  }
+  const int digits = integer_digits(magnitude);
+  const int decimals = significant_digits - digits;
+  if (decimals < 0) return rounded_integer_text(negative, magnitude, significant_digits);
+  const Wide kept = scaled_half_up(magnitude, decimals);
+  return fixed_text(negative, kept * power_of_ten(DECIMALS - decimals));
+}
+}  // namespace
+
+std::string dxf_real(float value) { return real_text(static_cast<double>(value), SINGLE_DIGITS); }
+
+std::string dxf_real_double(double value) { return real_text(value, DOUBLE_DIGITS); }
+
+std::string dxf_int6(int16_t value) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < 6) digits.insert(0, 6 - digits.size(), ' ');
+  return digits;
+}
