@@ -1,0 +1,218 @@
+#include "format/drawing_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/status.h"
+#include "console/text.h"
+
+namespace {
+constexpr int TYPE_FACE = 31;
+constexpr int TYPE_MESH_HEADER = 32;
+constexpr int TYPE_MESH_ROW = 33;
+/// Corners closer than this in all three coordinates are one corner.
+constexpr float FACE_TOLERANCE = 0.0001f;
+constexpr int FACE_MINIMUM_POINTS = 4;  // three corners and the closing copy
+constexpr int MAX_FIELD_COUNT = 255;    // the count field has 8 bits
+
+bool differs(const CurrentEntity& e, int a, int b) {
+  return std::fabs(e.x[a] - e.x[b]) > FACE_TOLERANCE || std::fabs(e.y[a] - e.y[b]) > FACE_TOLERANCE ||
+         std::fabs(e.z[a] - e.z[b]) > FACE_TOLERANCE;
+}
+
+void copy_point(CurrentEntity& e, int to, int from) {
+  e.x[to] = e.x[from];
+  e.y[to] = e.y[from];
+  e.z[to] = e.z[from];
+}
+
+/// Drops repeated corners and closes the polygon with an exact copy of its
+/// first point; false when fewer than three distinct corners remain.
+bool clean_face(CurrentEntity& face) {
+  if (face.count < 1) return false;
+  int kept = 1;
+  for (int i = 2; i <= face.count; ++i) {
+    if (differs(face, i, kept)) copy_point(face, ++kept, i);
+  }
+  if (differs(face, kept, 1)) ++kept;
+  copy_point(face, kept, 1);
+  face.count = kept;
+  return face.count >= FACE_MINIMUM_POINTS;
+}
+
+void wait_for_key(Console& console) { read_key(console, 4); }
+
+void show_out_of_memory(DrawingStore& store, Console& console) {
+  ++store.report.entities_refused;
+  if (!store.show_messages) return;
+  scr_write(console, "Drawing is too big - out of memory.", 0, console.ATTR_NORMAL);
+  scr_newline(console);
+  scr_newline(console);
+  scr_write(console, "Press any key to continue...", 0, console.ATTR_NORMAL);
+  wait_for_key(console);
+  scr_newline(console);
+}
+
+void show_too_much_text(DrawingStore& store, Console& console) {
+  ++store.report.texts_not_stored;
+  if (!store.show_messages) return;
+  scr_write(console, "Too much text in drawing.  Press any key to continue...", 0, console.ATTR_NORMAL);
+  wait_for_key(console);
+  scr_newline(console);
+}
+
+/// A mesh row was refused: the rows stored before it and their header go
+/// too. A complete mesh before it, and rows with no header, stay.
+void remove_partial_mesh(DrawingStore& store) {
+  int32_t rows = 0;
+  for (int32_t k = store.entity_count; k >= 1; --k, ++rows) {
+    const uint32_t type = read_entity_field(store.tables, k, entity_field::TYPE_CODE);
+    if (type == TYPE_MESH_ROW) continue;
+    if (type == TYPE_MESH_HEADER &&
+        rows < static_cast<int32_t>(read_entity_field(store.tables, k, entity_field::POINT_COUNT))) {
+      store.point_count = read_entity_field(store.tables, k, entity_field::FIRST_POINT_INDEX);
+      store.entity_count = k - 1;
+      ++store.report.meshes_removed;
+    }
+    return;
+  }
+}
+
+bool has_room(const DrawingStore& store, const CurrentEntity& entity) {
+  const auto count = static_cast<uint64_t>(entity.count);
+  if (entity.type_code == TYPE_MESH_HEADER) {
+    return store.entity_count + entity.count < store.entity_capacity &&
+           store.point_count + count <= store.point_capacity;
+  }
+  // Twice the count, not once: the test is deliberately this strict.
+  return store.entity_count < store.entity_capacity && store.point_count + 2 * count <= store.point_capacity;
+}
+}  // namespace
+
+bool carries_text(int type_code) {
+  return type_code == 3 || type_code == 15 || type_code == 17 || type_code == 22 || type_code == 88;
+}
+
+void clear_drawing_store(DrawingStore& store) {
+  store.entity_count = 0;
+  store.point_count = 0;
+  store.text_count = 0;
+  store.text_bytes_used = 0;
+  store.current_entity.attribute_1 = 1.0f;
+  store.current_entity.line_type = 0;
+  for (std::string& name : store.layer_names) name.clear();
+  store.report = StoreReport{};
+}
+
+void reset_drawing_settings(DrawingStore& store) {
+  store.settings = DrawingSettings{};
+  store.header = DrawingHeader{};
+  store.current_layer = 1;
+  store.current_entity.colour = CurrentEntity{}.colour;
+  store.current_entity.attribute_2 = CurrentEntity{}.attribute_2;
+}
+
+int16_t store_entity(DrawingStore& store, Console& console) {
+  CurrentEntity& entity = store.current_entity;
+  const bool mesh_header = entity.type_code == TYPE_MESH_HEADER;
+  // More points than the working copy holds would be read past its end; a
+  // face needs room for its closing copy.
+  const int most = mesh_header ? MAX_FIELD_COUNT
+                   : entity.type_code == TYPE_FACE ? CurrentEntity::MAX_POINTS
+                                                   : CurrentEntity::POINT_ROOM;
+  entity.count = std::clamp(entity.count, 0, most);
+
+  if (entity.type_code == TYPE_FACE && !clean_face(entity)) {
+    ++store.report.faces_dropped;
+    return STORE_FACE_DROPPED;
+  }
+  if (!has_room(store, entity)) {
+    show_out_of_memory(store, console);
+    if (entity.type_code == TYPE_MESH_ROW) remove_partial_mesh(store);
+    return STATUS_FAILED;
+  }
+
+  const int32_t number = store.entity_count + 1;
+  EntityRecord record;
+  record.type_code = static_cast<uint8_t>(entity.type_code);
+  record.point_count = static_cast<uint8_t>(entity.count);
+  record.line_type = static_cast<int8_t>(static_cast<uint8_t>(entity.line_type));
+  record.attribute_1 = entity.attribute_1;
+  record.attribute_2 = entity.attribute_2;
+  record.colour = static_cast<uint8_t>(entity.colour);
+  record.first_point_index = store.point_count;
+  record.text_index = static_cast<uint16_t>(store.text_count);
+  record.layer = static_cast<uint8_t>(store.current_layer);
+  write_entity(store.tables, number, ENTITY_ALL_FIELDS, record);
+  store.entity_count = number;
+
+  if (!mesh_header) {
+    for (int i = 1; i <= entity.count; ++i) {
+      write_point(store.tables.points, store.point_count, entity.x[i], entity.y[i], entity.z[i]);
+      ++store.point_count;
+    }
+  }
+
+  if (!carries_text(entity.type_code)) return STATUS_OK;
+  if (store_text(store, entity.text, store.text_count) == STATUS_OK) {
+    ++store.text_count;
+    return STATUS_OK;
+  }
+  // An empty text in its place keeps the entity's text index its own, so a
+  // later text that fits is not shown for this entity too.
+  if (store_text(store, "", store.text_count) == STATUS_OK) ++store.text_count;
+  show_too_much_text(store, console);
+  return STATUS_FAILED;
+}
+
+void load_entity(DrawingStore& store, int32_t entity) {
+  EntityRecord record;
+  read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
+  CurrentEntity& current = store.current_entity;
+  current.type_code = record.type_code;
+  current.count = record.point_count;
+  current.line_type = record.line_type;
+  current.attribute_1 = record.attribute_1;
+  current.attribute_2 = record.attribute_2;
+  current.colour = record.colour;
+  current.first_point_index = record.first_point_index;
+  current.text_index = record.text_index;
+  current.layer = record.layer;
+
+  if (record.type_code == TYPE_MESH_HEADER) {
+    current.first_mesh_row = entity + 1;
+    current.last_mesh_row = entity + record.point_count;
+    return;
+  }
+  current.count = std::min(current.count, CurrentEntity::POINT_ROOM);
+  for (int i = 1; i <= current.count; ++i) {
+    read_point(store.tables.points, record.first_point_index + static_cast<uint32_t>(i - 1), current.x[i],
+               current.y[i], current.z[i]);
+  }
+  if (carries_text(record.type_code)) current.text = load_text(store, record.text_index);
+}
+
+int16_t store_text(DrawingStore& store, std::string_view text, int32_t index) {
+  text = text.substr(0, std::min(text.size(), MAX_TEXT));
+  const auto length = static_cast<int32_t>(text.size());
+  if (index < 0 || index >= DrawingStore::TEXT_CAPACITY) return STATUS_FAILED;
+  if (length + store.text_bytes_used >= DrawingStore::TEXT_BYTE_CAPACITY) return STATUS_FAILED;
+  int32_t position = store.text_bytes_used + 1;
+  store.text_start[index] = static_cast<uint16_t>(position);
+  write_text_byte(store.tables, position++, static_cast<uint8_t>(length));
+  for (char c : text) write_text_byte(store.tables, position++, static_cast<uint8_t>(c));
+  store.text_bytes_used += length + 1;
+  return STATUS_OK;
+}
+
+std::string load_text(DrawingStore& store, int32_t index) {
+  std::string text;
+  if (index < 0 || index >= store.text_count) return text;
+  int32_t position = store.text_start[index];
+  const uint8_t length = read_text_byte(store.tables, position++);
+  text.reserve(length);
+  for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(read_text_byte(store.tables, position++)));
+  return text;
+}
