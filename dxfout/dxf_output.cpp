@@ -1,0 +1,56 @@
+#include "dxfout/dxf_output.h"
+
+#include "console/dos_files.h"
+#include "dxfout/dxf_geometry.h"
+#include "dxfout/dxf_numbers.h"
+
+namespace {
+// The work string of the writer: 255 characters, so a line of up to 253
+// characters goes out with its CR LF in one write.
+constexpr int LINE_BUFFER = 255;
+}  // namespace
+
+void dxf_write_line(DxfOutput& out, std::string_view text) {
+  ++out.lines_written;
+  if (out.capture != nullptr) {
+    out.capture->append(text);
+    out.capture->append("\r\n");
+    return;
+  }
+  write_line(out.console, LINE_BUFFER, text, out.handle, out.status);
+  if (out.status != 0 && out.first_failure == 0) out.first_failure = out.status;
+}
+
+void dxf_group(DxfOutput& out, std::string_view code, std::string_view value) {
+  dxf_write_line(out, code);
+  dxf_write_line(out, value);
+}
+
+std::string dxf_layer_name(const DrawingStore& store, int layer) {
+  std::string name;
+  if (layer >= 0 && layer < DrawingStore::LAYER_SLOTS) {
+    for (char c : store.layer_names[static_cast<size_t>(layer)]) {
+      if (c != ' ') name.push_back(c);
+    }
+  }
+  if (name.empty()) name = "LAYER" + std::to_string(layer);
+  return name;
+}
+
+float dxf_scaled(const DxfOutput& out, float v) {
+  const float scale = out.store.settings.drawing_scale;
+  const long double divisor = scale == 0.0f ? 1.0L : static_cast<long double>(scale);
+  return static_cast<float>(static_cast<long double>(v) / divisor);
+}
+
+std::string dxf_coord(const DxfOutput& out, float v) { return dxf_real(dxf_scaled(out, v)); }
+
+std::string dxf_coord_z(const DxfOutput& out, float v) { return dxf_real(-dxf_scaled(out, v)); }
+
+void dxf_entity_head(DxfOutput& out, std::string_view name, std::string_view layer_name, int colour,
+                     int line_type) {
+  dxf_group(out, "  0", name);
+  dxf_group(out, "  8", layer_name);
+  dxf_group(out, " 62", dxf_int6(static_cast<int16_t>(colour)));
+  dxf_group(out, "  6", linetype_name(line_type));
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The DXF file being written and the primitives every exporter writes
+// through: one line at a time with CR LF, groups as a code line and a value
+// line, layer names, and coordinates divided by the drawing scale (Z negated:
+// the DXF Z axis points the other way from the drawing's).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "format/drawing_store.h"
+
+struct DxfOutput {
+  DxfOutput(Console& output_console, DrawingStore& output_store) : console(output_console), store(output_store) {}
+
+  Console& console;
+  DrawingStore& store;
+  /// The 3-D forms: Z groups, the polyline flag 8 and the vertex flag 32.
+  bool is_3d = false;
+  uint16_t handle = 0;
+  /// The status of the last write, and the first write that failed, so the
+  /// caller can tell the user after the file is closed.
+  int16_t status = 0;
+  int16_t first_failure = 0;
+  long lines_written = 0;
+  /// When set, lines are kept here (each with CR LF) instead of written: the
+  /// exporters' tests compare this text.
+  std::string* capture = nullptr;
+};
+
+/// The text and CR LF.
+void dxf_write_line(DxfOutput& out, std::string_view text);
+/// The group code line ("  0", " 10", ...) and the value line.
+void dxf_group(DxfOutput& out, std::string_view code, std::string_view value);
+/// The layer's name with every blank removed, or LAYER and the number when
+/// that leaves nothing.
+std::string dxf_layer_name(const DrawingStore& store, int layer);
+/// v / drawing_scale in the real form (a scale of 0 counts as 1).
+std::string dxf_coord(const DxfOutput& out, float v);
+/// -(v / drawing_scale) in the real form.
+std::string dxf_coord_z(const DxfOutput& out, float v);
+/// v / drawing_scale, rounded to single precision, for lengths and positions
+/// an exporter computes with before it writes them.
+float dxf_scaled(const DxfOutput& out, float v);
+/// The common head of an entity: name, layer, colour and line type.
+void dxf_entity_head(DxfOutput& out, std::string_view name, std::string_view layer_name, int colour,
+                     int line_type);
