@@ -10,38 +10,10 @@
 
 #include "console/status.h"
 #include "tests/fixtures/test_machine.h"
+#include "tests/fixtures/scoped_temp_dir.h"
 
 namespace {
 
-/// A fresh host folder, removed with everything in it at the end.
-class ScopedTempDir {
- public:
-  ScopedTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dos-files-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = std::filesystem::canonical(pattern).string();
-  }
-  ~ScopedTempDir() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  ScopedTempDir(const ScopedTempDir&) = delete;
-  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string host(std::string_view relative) const { return path_ + "/" + std::string(relative); }
-  void write(std::string_view relative, std::string_view content) const {
-    const std::filesystem::path file = host(relative);
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-  }
-  std::string read(std::string_view relative) const {
-    std::ifstream in(host(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  std::string path_;
-};
 
 /// A machine whose drive C: is a temporary folder (the tests run outside
 /// it, so C: is current, at its root).

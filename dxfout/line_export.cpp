@@ -3,6 +3,39 @@
 #include "dxfout/dxf_geometry.h"
 #include "dxfout/dxf_numbers.h"
 
+namespace {
+// Layer name, colour and line type as every group of one polyline repeats them.
+struct PolylineStyle {
+  std::string layer;
+  std::string colour;
+  std::string_view line_type;
+};
+
+PolylineStyle style_of(const DxfOutput& out, const CurrentEntity& e) {
+  return {dxf_layer_name(out.store, e.layer), dxf_int6(static_cast<int16_t>(e.colour)), linetype_name(e.line_type)};
+}
+
+/// A VERTEX; with a flag ("    32", "    64") also its Z and the flag.
+void write_vertex(DxfOutput& out, const PolylineStyle& style, const CurrentEntity& e, int k,
+                  std::string_view flag) {
+  dxf_group(out, "  0", "VERTEX");
+  dxf_group(out, "  8", style.layer);
+  dxf_group(out, " 62", style.colour);
+  dxf_group(out, "  6", style.line_type);
+  dxf_group(out, " 10", dxf_coord(out, e.x[k]));
+  dxf_group(out, " 20", dxf_coord(out, e.y[k]));
+  if (!flag.empty()) {
+    dxf_group(out, " 30", dxf_coord_z(out, e.z[k]));
+    dxf_group(out, " 70", flag);
+  }
+}
+
+void write_seqend(DxfOutput& out, const PolylineStyle& style) {
+  dxf_group(out, "  0", "SEQEND");
+  dxf_group(out, "  8", style.layer);
+}
+}  // namespace
+
 void export_line(DxfOutput& out) {
   CurrentEntity& e = out.store.current_entity;
   if (e.count < 1) return;
@@ -21,29 +54,15 @@ void write_polyline(DxfOutput& out) {
     write_segment_lines(out);
     return;
   }
-  const std::string layer = dxf_layer_name(out.store, e.layer);
-  const std::string colour = dxf_int6(static_cast<int16_t>(e.colour));
-  const std::string_view line_type = linetype_name(e.line_type);
+  const PolylineStyle style = style_of(out, e);
   dxf_group(out, "  0", "POLYLINE");
-  dxf_group(out, "  8", layer);
-  dxf_group(out, " 62", colour);
+  dxf_group(out, "  8", style.layer);
+  dxf_group(out, " 62", style.colour);
   dxf_group(out, " 66", "     1");
-  dxf_group(out, "  6", line_type);
+  dxf_group(out, "  6", style.line_type);
   if (out.is_3d) dxf_group(out, " 70", "     8");
-  for (int k = 1; k <= e.count; ++k) {
-    dxf_group(out, "  0", "VERTEX");
-    dxf_group(out, "  8", layer);
-    dxf_group(out, " 62", colour);
-    dxf_group(out, "  6", line_type);
-    dxf_group(out, " 10", dxf_coord(out, e.x[k]));
-    dxf_group(out, " 20", dxf_coord(out, e.y[k]));
-    if (out.is_3d) {
-      dxf_group(out, " 30", dxf_coord_z(out, e.z[k]));
-      dxf_group(out, " 70", "    32");
-    }
-  }
-  dxf_group(out, "  0", "SEQEND");
-  dxf_group(out, "  8", layer);
+  for (int k = 1; k <= e.count; ++k) write_vertex(out, style, e, k, out.is_3d ? "    32" : "");
+  write_seqend(out, style);
 }
 
 void write_segment_lines(DxfOutput& out) {
@@ -61,37 +80,26 @@ void write_segment_lines(DxfOutput& out) {
 void export_mesh(DxfOutput& out) {
   DrawingStore& store = out.store;
   CurrentEntity& e = store.current_entity;
-  const std::string layer = dxf_layer_name(store, e.layer);
-  const std::string colour = dxf_int6(static_cast<int16_t>(e.colour));
-  const std::string_view line_type = linetype_name(e.line_type);
+  const PolylineStyle style = style_of(out, e);
   const int rows = e.count;
   const int first_row = e.first_mesh_row;
   // N is the first row's count; with no rows it is whatever entity follows.
   int columns = 0;
   if (first_row >= 1 && first_row <= store.entity_count) {
-    columns = read_entity_field(store.tables, first_row, entity_field::POINT_COUNT);
+    columns = static_cast<int>(read_entity_field(store.tables, first_row, entity_field::POINT_COUNT));
   }
   dxf_group(out, "  0", "POLYLINE");
-  dxf_group(out, "  8", layer);
-  dxf_group(out, " 62", colour);
-  dxf_group(out, "  6", line_type);
+  dxf_group(out, "  8", style.layer);
+  dxf_group(out, " 62", style.colour);
+  dxf_group(out, "  6", style.line_type);
   dxf_group(out, " 66", "     1");
   dxf_group(out, " 70", "    16");
   dxf_group(out, " 71", dxf_int6(static_cast<int16_t>(rows)));
   dxf_group(out, " 72", dxf_int6(static_cast<int16_t>(columns)));
+  // Loading a row replaces the header's points; its style stays in use.
   for (int row = first_row; row < first_row + rows && row <= store.entity_count; ++row) {
     load_entity(store, row);
-    for (int k = 1; k <= e.count; ++k) {
-      dxf_group(out, "  0", "VERTEX");
-      dxf_group(out, "  8", layer);
-      dxf_group(out, " 62", colour);
-      dxf_group(out, "  6", line_type);
-      dxf_group(out, " 10", dxf_coord(out, e.x[k]));
-      dxf_group(out, " 20", dxf_coord(out, e.y[k]));
-      dxf_group(out, " 30", dxf_coord_z(out, e.z[k]));
-      dxf_group(out, " 70", "    64");
-    }
+    for (int k = 1; k <= e.count; ++k) write_vertex(out, style, e, k, "    64");
   }
-  dxf_group(out, "  0", "SEQEND");
-  dxf_group(out, "  8", layer);
+  write_seqend(out, style);
 }

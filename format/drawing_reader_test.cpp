@@ -14,35 +14,10 @@
 #include "console/screen.h"
 #include "console/status.h"
 #include "tests/fixtures/test_store.h"
+#include "tests/fixtures/scoped_temp_dir.h"
 
 namespace {
 
-/// Drive C: in a fresh host folder, removed at the end.
-class TempDrive {
- public:
-  TempDrive() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "drawing-reader-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDrive() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  TempDrive(const TempDrive&) = delete;
-  TempDrive& operator=(const TempDrive&) = delete;
-
-  MachineProfile profile() const {
-    MachineProfile p;
-    p.drive_map = "C=" + path_;
-    return p;
-  }
-  void write(const std::string& name, const std::string& content) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << content;
-  }
-
- private:
-  std::string path_;
-};
 
 using Lines = std::vector<std::string>;
 
@@ -112,7 +87,7 @@ class DrawingReaderTest : public testing::TestWithParam<StoreBinding> {
     return result;
   }
 
-  TempDrive drive_;
+  ScopedTempDir drive_;
   std::unique_ptr<TestStore> s_;
 };
 

@@ -14,38 +14,9 @@
 #include <iterator>
 #include <memory>
 
+#include "tests/fixtures/scoped_temp_dir.h"
 namespace {
 
-/// A fresh host folder, removed with everything in it at the end.
-class ScopedTempDir {
- public:
-  ScopedTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dos-fs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = std::filesystem::canonical(pattern).string();
-  }
-  ~ScopedTempDir() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  ScopedTempDir(const ScopedTempDir&) = delete;
-  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string host(std::string_view relative) const { return path_ + "/" + std::string(relative); }
-  void write(std::string_view relative, std::string_view content) const {
-    const std::filesystem::path file = host(relative);
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-  }
-  std::string read(std::string_view relative) const {
-    std::ifstream in(host(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void make_folder(std::string_view relative) const { std::filesystem::create_directories(host(relative)); }
-
- private:
-  std::string path_;
-};
 
 MachineProfile profile_with_drives(const std::string& drive_map) {
   MachineProfile profile;
