@@ -16,6 +16,9 @@
 #include <set>
 
 namespace {
+/// Bytes a handle holds before they go to the host file.
+constexpr size_t WRITE_BUFFER_BYTES = 64 * 1024;
+
 
 enum class EntryKind { file, folder, other };
 
@@ -380,7 +383,9 @@ DosFileSystem::DosFileSystem(const MachineProfile& profile, std::string_view wor
 
 DosFileSystem::~DosFileSystem() {
   for (OpenFile& file : files_) {
-    if (file.fd >= 0) ::close(file.fd);
+    if (file.fd < 0) continue;
+    flush(file);
+    ::close(file.fd);
     file.fd = -1;
   }
 }
@@ -450,7 +455,11 @@ int DosFileSystem::free_handle() const {
 
 void DosFileSystem::attach(int fd, uint8_t access, int drive, uint16_t& handle) {
   const int free = free_handle();  // the callers made sure there is one
-  files_[free] = OpenFile{fd, access, drive};
+  OpenFile& file = files_[free];
+  file = OpenFile{};
+  file.fd = fd;
+  file.access = access;
+  file.drive = drive;
   handle = static_cast<uint16_t>(free);
 }
 
@@ -555,9 +564,33 @@ int DosFileSystem::open(std::string_view name, uint8_t access_mode, uint16_t& ha
   return DOS_OK;
 }
 
+int DosFileSystem::flush(OpenFile& file) {
+  size_t done = 0;
+  while (done < file.pending.size()) {
+    const ssize_t put = ::write(file.fd, file.pending.data() + done, file.pending.size() - done);
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    // What did not fit is lost, as on a full DOS drive; later writes are short.
+    file.disk_full = true;
+    break;
+  }
+  file.pending.clear();
+  return file.disk_full ? DOS_DISK_FULL : DOS_OK;
+}
+
+int DosFileSystem::commit(uint16_t handle) {
+  OpenFile* file = open_file(handle);
+  if (file == nullptr) return DOS_INVALID_HANDLE;
+  return flush(*file);
+}
+
 int DosFileSystem::close(uint16_t handle) {
   OpenFile* file = open_file(handle);
   if (file == nullptr) return DOS_INVALID_HANDLE;
+  flush(*file);
   ::close(file->fd);
   *file = OpenFile{};
   return DOS_OK;
@@ -568,6 +601,7 @@ int DosFileSystem::read(uint16_t handle, std::span<uint8_t> buffer, size_t& byte
   OpenFile* file = open_file(handle);
   if (file == nullptr) return DOS_INVALID_HANDLE;
   if (file->access == DOS_OPEN_WRITE) return DOS_ACCESS_DENIED;
+  flush(*file);
   while (true) {
     const ssize_t got = ::read(file->fd, buffer.data(), buffer.size());
     if (got >= 0) {
@@ -585,16 +619,23 @@ int DosFileSystem::write(uint16_t handle, std::span<const uint8_t> bytes, size_t
   if (file == nullptr) return DOS_INVALID_HANDLE;
   if (file->access == DOS_OPEN_READ) return DOS_ACCESS_DENIED;
   Drive& drive = drives_[file->drive];
-  const off_t position = lseek(file->fd, 0, SEEK_CUR);
-  struct stat status {};
-  if (position < 0 || fstat(file->fd, &status) != 0) return DOS_ACCESS_DENIED;
-  const int64_t size = status.st_size;
+  if (file->pending.empty()) {
+    const off_t position = lseek(file->fd, 0, SEEK_CUR);
+    struct stat status {};
+    if (position < 0 || fstat(file->fd, &status) != 0) return DOS_ACCESS_DENIED;
+    file->pending_start = position;
+    file->size_before = status.st_size;
+  }
+  const int64_t position = file->pending_start + static_cast<int64_t>(file->pending.size());
+  const int64_t size = std::max(file->size_before, position);
 
   if (bytes.empty()) {
+    flush(*file);
     if (ftruncate(file->fd, position) != 0) return DOS_ACCESS_DENIED;
     if (drive.budget) *drive.budget = std::max<int64_t>(*drive.budget + size - position, 0);
     return DOS_OK;
   }
+  if (file->disk_full) return DOS_OK;
 
   size_t allowed = bytes.size();
   if (drive.budget) {
@@ -602,23 +643,13 @@ int DosFileSystem::write(uint16_t handle, std::span<const uint8_t> bytes, size_t
     const int64_t room = *drive.budget + size - position;
     allowed = static_cast<size_t>(std::clamp<int64_t>(room, 0, static_cast<int64_t>(allowed)));
   }
-  size_t done = 0;
-  while (done < allowed) {
-    const ssize_t put = ::write(file->fd, bytes.data() + done, allowed - done);
-    if (put > 0) {
-      done += static_cast<size_t>(put);
-      continue;
-    }
-    if (put < 0 && errno == EINTR) continue;
-    // A full host drive ends the write with what fit, as on DOS.
-    if (put < 0 && done == 0 && errno != ENOSPC && errno != EFBIG && errno != EDQUOT) return DOS_ACCESS_DENIED;
-    break;
-  }
-  bytes_written = done;
+  file->pending.insert(file->pending.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(allowed));
+  bytes_written = allowed;
   if (drive.budget) {
-    const int64_t grown = std::max<int64_t>(position + static_cast<int64_t>(done) - size, 0);
+    const int64_t grown = std::max<int64_t>(position + static_cast<int64_t>(allowed) - size, 0);
     *drive.budget = std::max<int64_t>(*drive.budget - grown, 0);
   }
+  if (file->pending.size() >= WRITE_BUFFER_BYTES) flush(*file);
   return DOS_OK;
 }
 
@@ -684,9 +715,10 @@ int DosFileSystem::find_next() {
   return DOS_OK;
 }
 
-int DosFileSystem::file_time(uint16_t handle, uint16_t& time, uint16_t& date) const {
-  const OpenFile* file = open_file(handle);
+int DosFileSystem::file_time(uint16_t handle, uint16_t& time, uint16_t& date) {
+  OpenFile* file = open_file(handle);
   if (file == nullptr) return DOS_INVALID_HANDLE;
+  flush(*file);
   struct stat status {};
   if (fstat(file->fd, &status) != 0) return DOS_INVALID_HANDLE;
   pack_date_time(status.st_mtime, time, date);

@@ -50,6 +50,7 @@ constexpr int DOS_INVALID_HANDLE = 6;
 constexpr int DOS_INVALID_ACCESS_CODE = 12;
 constexpr int DOS_INVALID_DRIVE = 15;
 constexpr int DOS_NO_MORE_FILES = 18;
+constexpr int DOS_DISK_FULL = 39;
 
 // Directory entry attributes.
 constexpr uint8_t DOS_ATTR_READ_ONLY = 0x01;
@@ -133,8 +134,14 @@ class DosFileSystem {
   /// 3Fh: bytes_read 0 at the end of the file.
   int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read);
   /// 40h: a full drive writes what fits and reports the short count with
-  /// success. Writing no bytes truncates the file at its position.
+  /// success. Writing no bytes truncates the file at its position. Bytes
+  /// are held in a buffer, as DOS holds them, and go to the host file when
+  /// it fills, at a read, commit or close; a host drive found full then
+  /// makes every later write of the handle short.
   int write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written);
+  /// 68h: writes the buffered bytes of the handle to the host file;
+  /// DOS_DISK_FULL when they did not all fit.
+  int commit(uint16_t handle);
   /// 47h, drive 0 = current, 1 = A: the current directory of the drive in
   /// DOS names, without drive and leading backslash ("" at the root).
   int current_directory(int drive, std::string& path) const;
@@ -145,7 +152,7 @@ class DosFileSystem {
   /// 4Fh: the next match of the search in the transfer area.
   int find_next();
   /// 5700h: the file's modification time and date in DOS packed form.
-  int file_time(uint16_t handle, uint16_t& time, uint16_t& date) const;
+  int file_time(uint16_t handle, uint16_t& time, uint16_t& date);
 
   /// Counts the calls of function 40h, so tests see how a line was written.
   long write_calls() const { return write_calls_; }
@@ -162,7 +169,14 @@ class DosFileSystem {
     int fd = -1;
     uint8_t access = DOS_OPEN_READ;
     int drive = 0;
+    /// Bytes written but not yet handed to the host, which go to the file
+    /// from pending_start on; the file's size when they began.
+    std::vector<uint8_t> pending;
+    int64_t pending_start = 0;
+    int64_t size_before = 0;
+    bool disk_full = false;
   };
+  static int flush(OpenFile& file);
   struct Location;
 
   int locate(std::string_view name, Location& location) const;

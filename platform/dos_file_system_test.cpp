@@ -451,3 +451,33 @@ TEST(DosFileSystemDrives, CurrentDriveAndDirectoryFollowTheWorkingDirectory) {
   EXPECT_EQ(root_drive.current_directory(0, path), DOS_OK);
   EXPECT_TRUE(path.ends_with("\\D\\PLANS")) << path;
 }
+
+TEST(DosFileSystemBuffering, BytesReachTheFileAtCommitCloseAndRead) {
+  ScopedTempDir dir;
+  DosFileSystem dos(dir.profile(), dir.path());
+  uint16_t handle = 0;
+  ASSERT_EQ(dos.create("C:\\OUT.TXT", 0, handle), DOS_OK);
+  size_t written = 0;
+  const std::string text = "line\r\n";
+  ASSERT_EQ(dos.write(handle, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), written), DOS_OK);
+  EXPECT_EQ(written, text.size());
+  EXPECT_EQ(dir.read("OUT.TXT"), "");  // still held
+  EXPECT_EQ(dos.commit(handle), DOS_OK);
+  EXPECT_EQ(dir.read("OUT.TXT"), text);
+  ASSERT_EQ(dos.write(handle, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), written), DOS_OK);
+  EXPECT_EQ(dos.close(handle), DOS_OK);
+  EXPECT_EQ(dir.read("OUT.TXT"), text + text);
+
+  // A large file goes out as the buffer fills, in order.
+  ASSERT_EQ(dos.create("C:\\BIG.TXT", 0, handle), DOS_OK);
+  std::string expected;
+  for (int i = 0; i < 30000; ++i) {
+    const std::string line = std::to_string(i) + "\r\n";
+    expected += line;
+    ASSERT_EQ(dos.write(handle, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()), written),
+              DOS_OK);
+  }
+  EXPECT_GT(dir.read("BIG.TXT").size(), 0u);
+  EXPECT_EQ(dos.close(handle), DOS_OK);
+  EXPECT_EQ(dir.read("BIG.TXT"), expected);
+}
