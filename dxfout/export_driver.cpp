@@ -1,0 +1,203 @@
+#include "dxfout/export_driver.h"
+
+#include "console/dos_files.h"
+#include "console/screen.h"
+#include "console/status.h"
+#include "dxfout/dxf_geometry.h"
+#include "dxfout/dxf_numbers.h"
+#include "dxfout/line_export.h"
+#include "platform/dos_file_system.h"
+
+namespace {
+constexpr int LAST_TABLE_LAYER = 20;
+constexpr int TEMPLATE_LINE = 255;
+
+ExporterTable make_exporters() {
+  ExporterTable table{};
+  table[1] = export_line;
+  table[32] = export_mesh;
+  return table;
+}
+
+void include_point(DrawingExtents& e, float x, float y, float z) {
+  if (x < e.min_x) {
+    e.min_x = x;
+  } else if (x > e.max_x) {
+    e.max_x = x;
+  }
+  if (y < e.min_y) {
+    e.min_y = y;
+  } else if (y > e.max_y) {
+    e.max_y = y;
+  }
+  if (z < e.min_z) {
+    e.min_z = z;
+  } else if (z > e.max_z) {
+    e.max_z = z;
+  }
+}
+
+void write_extent(DxfOutput& out, const char* name, float x, float y) {
+  dxf_group(out, "  9", name);
+  dxf_group(out, " 10", dxf_coord(out, x));
+  dxf_group(out, " 20", dxf_coord(out, y));
+}
+
+void copy_template(DxfOutput& out, const std::string& dxfhead_path) {
+  uint16_t handle = 0;
+  int16_t status = 0;
+  open_for_lines(out.console, dxfhead_path, DOS_OPEN_READ, handle, status);
+  if (status != STATUS_OK) return;
+  std::string line;
+  for (;;) {
+    read_line(out.console, TEMPLATE_LINE, line, handle, status);
+    if (status != STATUS_OK) break;
+    dxf_write_line(out, line);
+  }
+  close_file(out.console, handle);
+}
+
+void show_loading_screen(Console& console) {
+  scr_fill(console, 0, 0, 24, 79, console.ATTR_NORMAL);
+  scr_goto(console, 1, 27);
+  scr_write(console, PROGRAM_TITLE, 0, console.ATTR_BRIGHT);
+  scr_goto(console, 10, 10);
+}
+
+void show_translating(Console& console, const std::string& drawing_file_name, const std::string& dxf_file_name) {
+  scr_goto(console, 10, 10);
+  scr_repeat(console, ' ', 69, console.ATTR_NORMAL);
+  scr_write(console, "Translating ", 0, console.ATTR_NORMAL);
+  scr_write(console, drawing_file_name, 0, console.ATTR_BRIGHT);
+  scr_write(console, " to ", 0, console.ATTR_NORMAL);
+  scr_write(console, dxf_file_name, 0, console.ATTR_BRIGHT);
+  scr_write(console, "...", 0, console.ATTR_NORMAL);
+}
+}  // namespace
+
+const ExporterTable& entity_exporters() {
+  static const ExporterTable table = make_exporters();
+  return table;
+}
+
+DrawingExtents compute_extents(DrawingStore& store) {
+  DrawingExtents extents;
+  if (store.point_count == 0) return extents;
+  float x = 0, y = 0, z = 0;
+  read_point(store.tables.points, 0, x, y, z);
+  extents = {x, x, y, y, z, z};
+  for (int32_t entity = 1; entity <= store.entity_count; ++entity) {
+    EntityRecord record;
+    read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
+    if (record.type_code == 30) continue;
+    int64_t first = record.first_point_index;
+    const int64_t last = first + record.point_count - 1;
+    switch (record.type_code) {
+      case 2: case 5: case 7: case 16:
+        // The leading defining points of arcs and ellipses, judged by the
+        // entity's place in the point table rather than by its own count.
+        first += first >= 5 ? 3 : 1;
+        break;
+      default:
+        break;
+    }
+    // A mesh header's count is its rows, not points.
+    if (record.type_code == 32) continue;
+    for (int64_t i = first; i <= last; ++i) {
+      read_point(store.tables.points, static_cast<uint32_t>(i), x, y, z);
+      include_point(extents, x, y, z);
+    }
+  }
+  return extents;
+}
+
+void write_dxf_header(DxfOutput& out, const DrawingExtents& extents) {
+  dxf_group(out, "  0", "SECTION");
+  dxf_group(out, "  2", "HEADER");
+  dxf_group(out, "  9", "$ACADVER");
+  dxf_group(out, "  1", "AC1004");
+  write_extent(out, "$EXTMIN", extents.min_x, extents.min_y);
+  write_extent(out, "$EXTMAX", extents.max_x, extents.max_y);
+  write_extent(out, "$LIMMIN", extents.min_x, extents.min_y);
+  write_extent(out, "$LIMMAX", extents.max_x, extents.max_y);
+}
+
+void write_layer_entries(DxfOutput& out) {
+  DrawingStore& store = out.store;
+  // The lowest-numbered entity of each layer 0 to 20 gives its entry.
+  std::array<int32_t, LAST_TABLE_LAYER + 1> first_entity{};
+  int layers_left = LAST_TABLE_LAYER + 1;
+  for (int32_t entity = 1; entity <= store.entity_count && layers_left > 0; ++entity) {
+    const auto layer = static_cast<int>(read_entity_field(store.tables, entity, entity_field::LAYER));
+    if (layer <= LAST_TABLE_LAYER && first_entity[static_cast<size_t>(layer)] == 0) {
+      first_entity[static_cast<size_t>(layer)] = entity;
+      --layers_left;
+    }
+  }
+  for (int layer = 0; layer <= LAST_TABLE_LAYER; ++layer) {
+    const int32_t entity = first_entity[static_cast<size_t>(layer)];
+    if (entity == 0) continue;
+    EntityRecord record;
+    read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
+    dxf_group(out, "  0", "LAYER");
+    dxf_group(out, "  2", dxf_layer_name(store, layer));
+    dxf_group(out, " 70", " 64");
+    dxf_group(out, " 62", dxf_int6(record.colour));
+    dxf_group(out, "  6", linetype_name(record.line_type));
+  }
+  dxf_group(out, "  0", "ENDTAB");
+  dxf_group(out, "  0", "ENDSEC");
+  dxf_group(out, "  0", "SECTION");
+  dxf_group(out, "  2", "BLOCKS");
+  dxf_group(out, "  0", "ENDSEC");
+  dxf_group(out, "  0", "SECTION");
+  dxf_group(out, "  2", "ENTITIES");
+}
+
+void write_entities(DxfOutput& out) {
+  DrawingStore& store = out.store;
+  const ExporterTable& exporters = entity_exporters();
+  for (int32_t entity = 1; entity <= store.entity_count; ++entity) {
+    const auto type_code = read_entity_field(store.tables, entity, entity_field::TYPE_CODE);
+    const EntityExporter exporter = exporters[type_code & 0xFF];
+    if (exporter == nullptr) continue;
+    load_entity(store, entity);
+    exporter(out);
+  }
+  dxf_group(out, "  0", "ENDSEC");
+  dxf_group(out, "  0", "EOF");
+}
+
+DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, const std::string& drawing_file_name,
+                                         const std::string& dxf_file_name, const std::string& dxfhead_path,
+                                         bool is_3d) {
+  DxfExportResult result;
+  uint16_t input = 0;
+  open_for_lines(console, drawing_file_name, DOS_OPEN_READ, input, result.open_status);
+  if (result.open_status != STATUS_OK) return result;
+  DxfOutput out(console, store);
+  out.is_3d = is_3d;
+  create_file(console, dxf_file_name, 0, out.handle, result.create_status);
+  if (result.create_status != STATUS_OK) {
+    close_file(console, input);
+    return result;
+  }
+
+  clear_drawing_store(store);
+  show_loading_screen(console);
+  result.read_end = read_drawing(store, console, input, drawing_file_name);
+  show_translating(console, drawing_file_name, dxf_file_name);
+
+  write_dxf_header(out, compute_extents(store));
+  copy_template(out, dxfhead_path);
+  write_layer_entries(out);
+  write_entities(out);
+
+  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && out.first_failure == 0) {
+    out.first_failure = static_cast<int16_t>(error);
+  }
+  close_file(console, out.handle);
+  close_file(console, input);
+  result.write_status = out.first_failure;
+  return result;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Writes one DXF file from one drawing file: loads the drawing into the
+// store, writes HEADER with the extents, copies the header template, writes
+// one LAYER entry per used layer 0 to 20, an empty BLOCKS section and the
+// ENTITIES section, in which each entity goes to the exporter of its type.
+
+#include <array>
+#include <string>
+
+#include "console/console.h"
+#include "dxfout/dxf_output.h"
+#include "format/drawing_reader.h"
+#include "format/drawing_store.h"
+
+/// Program title, written at row 1, column 27 of the translator's screens.
+constexpr const char* PROGRAM_TITLE = "Plancraft DXF Translator";
+
+struct DrawingExtents {
+  float min_x = 0, max_x = 0, min_y = 0, max_y = 0, min_z = 0, max_z = 0;
+};
+
+/// The extents of every stored point but the leading defining points of
+/// arcs and ellipses, and but the edge references of type 30.
+DrawingExtents compute_extents(DrawingStore& store);
+
+/// One exporter a type code; types without one write nothing.
+using EntityExporter = void (*)(DxfOutput&);
+using ExporterTable = std::array<EntityExporter, 256>;
+/// The exporters of the entity types written so far.
+const ExporterTable& entity_exporters();
+
+/// What one translation did with its files, for the caller to report. A DOS
+/// status other than 0 names the step that failed.
+struct DxfExportResult {
+  int16_t open_status = 0;    // the input drawing
+  int16_t create_status = 0;  // the output DXF file
+  int16_t write_status = 0;   // the first failed or short write (27: the drive is full)
+  DrawingReadEnd read_end = DrawingReadEnd::END_OF_FILE;
+  bool ok() const { return open_status == 0 && create_status == 0 && write_status == 0; }
+};
+
+/// The translation proper, names given. An input that cannot be opened
+/// creates no output; an output that cannot be created is not written. The
+/// template contributes no lines when it cannot be opened.
+DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, const std::string& drawing_file_name,
+                                         const std::string& dxf_file_name, const std::string& dxfhead_path,
+                                         bool is_3d);
+
+/// The sections around the template and the entities, for tests: HEADER
+/// up to the $LIMMAX value, then (after the template) the LAYER entries up
+/// to the ENTITIES heading, then every entity and the end.
+void write_dxf_header(DxfOutput& out, const DrawingExtents& extents);
+void write_layer_entries(DxfOutput& out);
+void write_entities(DxfOutput& out);

@@ -1,0 +1,127 @@
+#include "dxfout/export_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "console/dos_files.h"
+#include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/scoped_temp_dir.h"
+#include "tests/fixtures/test_store.h"
+
+namespace {
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(PLANCRAFT_SOURCE_DIR) + "/tests/fixtures/golden/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A drawing in a temporary drive C:, translated with the given template.
+struct Translation {
+  Translation(const std::string& drawing, const std::string& template_text) : s(StoreBinding::EXPANDED, 3000, 10000,
+                                                                                 dir.profile()) {
+    dir.write("IN.PL3", drawing);
+    dir.write("HEAD.SYS", template_text);
+  }
+  DxfExportResult run(const std::string& input = "C:\\IN.PL3", const std::string& output = "C:\\OUT.DXF") {
+    return translate_drawing_to_dxf(s.t.console, s.store, input, output, "C:\\HEAD.SYS",
+                                    input.find(".PL3") != std::string::npos);
+  }
+  ScopedTempDir dir;
+  TestStore s;
+};
+
+const std::string LAYER_OPENING = dxf_lines({"  0", "TABLE", "  2", "LAYER", " 70", "     1"});
+}  // namespace
+
+TEST(ExportDriver, GoldenDrawingWithLinesMeshAndLayers) {
+  Translation t(fixture("LINES.PL3"), fixture("TEMPLATE.SYS"));
+  const DxfExportResult result = t.run();
+  EXPECT_TRUE(result.ok());
+  EXPECT_EQ(t.dir.read("OUT.DXF"), fixture("LINES.DXF"));
+}
+
+TEST(ExportDriver, NoPointsGivesZeroExtentsAndAnEmptyTemplateAddsNothing) {
+  Translation t("0 0 100 100 0\r\n", "");
+  ASSERT_TRUE(t.run().ok());
+  std::string header = dxf_lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1004"});
+  for (const char* name : {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"}) {
+    header += dxf_lines({"  9", name, " 10", "0.0000", " 20", "0.0000"});
+  }
+  EXPECT_EQ(t.dir.read("OUT.DXF"),
+            header + dxf_lines({"  0", "ENDTAB", "  0", "ENDSEC", "  0", "SECTION", "  2", "BLOCKS", "  0", "ENDSEC",
+                                "  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"}));
+}
+
+TEST(ExportDriver, LayerEntriesFromTheLowestNumberedEntityOfLayers0To20) {
+  TestStore s(StoreBinding::CONVENTIONAL);
+  std::string text;
+  DxfOutput out(s.t.console, s.store);
+  out.capture = &text;
+  const struct {
+    int layer, colour, line_type;
+  } entities[] = {{21, 2, 1}, {5, 3, 4}, {5, 9, 1}, {30, 4, 0}, {0, 1, 12}};
+  for (const auto& e : entities) {
+    s.store.current_layer = e.layer;
+    CurrentEntity& entity = s.entity(1, 2);
+    entity.colour = e.colour;
+    entity.line_type = e.line_type;
+    ASSERT_EQ(s.store_entity_now(), 0);
+  }
+  s.store.layer_names[5] = "FIVE";
+  write_layer_entries(out);
+  EXPECT_EQ(text, dxf_lines({"  0", "LAYER", "  2", "LAYER0", " 70", " 64", " 62", "     1", "  6", "CONTINUOUS",
+                             "  0", "LAYER", "  2", "FIVE", " 70", " 64", " 62", "     3", "  6", "PHANTOM",
+                             "  0", "ENDTAB", "  0", "ENDSEC", "  0", "SECTION", "  2", "BLOCKS", "  0", "ENDSEC",
+                             "  0", "SECTION", "  2", "ENTITIES"}));
+}
+
+TEST(ExportDriver, OnlyHighLayersWriteNoEntriesButNameTheirEntities) {
+  Translation t("0 0 10 10 0\r\n21 22 0 0 0 0\r\n1 2 1 0 0 7 0\r\n0 0\r\n1 1\r\n", LAYER_OPENING);
+  ASSERT_TRUE(t.run("C:\\IN.PL3", "C:\\OUT.DXF").ok());
+  const std::string dxf = t.dir.read("OUT.DXF");
+  EXPECT_EQ(dxf.find("  0\r\nLAYER\r\n"), std::string::npos);
+  EXPECT_NE(dxf.find("  8\r\nLAYER22\r\n"), std::string::npos);
+}
+
+TEST(ExportDriver, ExtentsSkipDefiningPointsAndCoverUnexportedTypes) {
+  TestStore s(StoreBinding::EXPANDED);
+  // A type 16 first in the table: only its first point is passed over.
+  CurrentEntity& arc = s.entity(16, 3);
+  arc.x[1] = -500;
+  ASSERT_EQ(s.store_entity_now(), 0);
+  CurrentEntity& text = s.entity(17, 1);
+  text.x[1] = 40;
+  text.y[1] = -7;
+  text.text = "T";
+  ASSERT_EQ(s.store_entity_now(), 0);
+  const DrawingExtents e = compute_extents(s.store);
+  EXPECT_EQ(e.min_x, -500.0f);  // point 0 always starts the extents
+  EXPECT_EQ(e.max_x, 40.0f);
+  EXPECT_EQ(e.min_y, -7.0f);
+  EXPECT_EQ(e.max_y, 6.0f);
+}
+
+TEST(ExportDriver, MissingInputCreatesNothingAndFailuresAreReported) {
+  Translation t("0 0 10 10 0\r\n", "");
+  DxfExportResult missing = t.run("C:\\NONE.PL2", "C:\\OUT.DXF");
+  EXPECT_EQ(missing.open_status, 2);
+  EXPECT_FALSE(std::filesystem::exists(t.dir.host("OUT.DXF")));
+
+  DxfExportResult bad_output = t.run("C:\\IN.PL3", "C:\\NO\\OUT.DXF");
+  EXPECT_EQ(bad_output.create_status, 3);
+  EXPECT_FALSE(bad_output.ok());
+}
+
+TEST(ExportDriver, FullDriveIsAShortWrite) {
+  ScopedTempDir dir;
+  MachineProfile profile = dir.profile();
+  profile.free_disk_bytes = 500;
+  TestStore s(StoreBinding::CONVENTIONAL, 3000, 10000, profile);
+  dir.write("IN.PL2", "0 0 10 10 0\r\n1 2 1 0 0 7 0\r\n0 0\r\n1 1\r\n");
+  const DxfExportResult result = translate_drawing_to_dxf(s.t.console, s.store, "C:\\IN.PL2", "C:\\OUT.DXF", "", false);
+  EXPECT_EQ(result.write_status, 27);
+  EXPECT_FALSE(result.ok());
+  EXPECT_LE(dir.read("OUT.DXF").size(), 500u);
+}
