@@ -724,3 +724,33 @@ int DosFileSystem::file_time(uint16_t handle, uint16_t& time, uint16_t& date) {
   pack_date_time(status.st_mtime, time, date);
   return DOS_OK;
 }
+
+int DosFileSystem::dos_name_of(std::string_view host_path, std::string& dos_name) const {
+  dos_name.clear();
+  const std::string path = canonical_host_path(host_path, process_working_directory());
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return DOS_FILE_NOT_FOUND;
+  int best = -1;
+  for (int d = 0; d < DOS_DRIVES; ++d) {
+    const Drive& drive = drives_[d];
+    if (!drive.present) continue;
+    const bool inside = drive.root == "/" || path == drive.root || path.starts_with(drive.root + "/");
+    if (inside && (best < 0 || drive.root.size() > drives_[best].root.size())) best = d;
+  }
+  if (best < 0) return DOS_PATH_NOT_FOUND;
+  const std::string& root = drives_[best].root;
+  std::string name = std::string(1, static_cast<char>('A' + best)) + ":";
+  std::string folder = root;
+  for (const std::string& part : host_names_of(std::string_view(path).substr(root == "/" ? 0 : root.size()))) {
+    std::vector<FolderEntry> entries;
+    read_folder(folder, entries);
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const FolderEntry& e) { return e.host_name == part; });
+    if (entry == entries.end() || entry->hidden) return DOS_PATH_NOT_FOUND;
+    name += "\\" + entry->dos_name;
+    folder = child(folder, part);
+  }
+  if (name.size() == 2) name += "\\";
+  dos_name = std::move(name);
+  return DOS_OK;
+}

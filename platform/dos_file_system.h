@@ -154,6 +154,14 @@ class DosFileSystem {
   /// 5700h: the file's modification time and date in DOS packed form.
   int file_time(uint16_t handle, uint16_t& time, uint16_t& date);
 
+  /// The DOS name ("C:\\PLANS\\MYHOUS_1.PL2") under which the programs see
+  /// an existing host file or folder: the drive whose root is the longest
+  /// prefix of its path, then the DOS name of every part below it. The
+  /// shell form of the programs takes host paths and hands these on.
+  /// DOS_FILE_NOT_FOUND when it does not exist, DOS_PATH_NOT_FOUND when no
+  /// drive holds it or a part is hidden.
+  int dos_name_of(std::string_view host_path, std::string& dos_name) const;
+
   /// Counts the calls of function 40h, so tests see how a line was written.
   long write_calls() const { return write_calls_; }
   int open_handles() const;

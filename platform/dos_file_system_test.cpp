@@ -481,3 +481,35 @@ TEST(DosFileSystemBuffering, BytesReachTheFileAtCommitCloseAndRead) {
   EXPECT_EQ(dos.close(handle), DOS_OK);
   EXPECT_EQ(dir.read("BIG.TXT"), expected);
 }
+
+TEST(DosFileSystemHostNames, HostPathsBecomeTheNamesThatOpenThem) {
+  ScopedTempDir dir;
+  dir.write("plans/my house plan.pl2", "A");
+  dir.write("plans/garage.pl2", "B");
+  dir.write(".hidden/x.pl2", "C");
+  DosFileSystem dos(dir.profile(), dir.path());
+  const struct {
+    std::string host;
+    int error;
+    std::string dos_name;
+  } cases[] = {
+      {dir.host("plans/my house plan.pl2"), DOS_OK, "C:\\PLANS\\MYHOUS_1.PL2"},
+      {dir.host("plans/garage.pl2"), DOS_OK, "C:\\PLANS\\GARAGE.PL2"},
+      {dir.host("plans/../plans/garage.pl2"), DOS_OK, "C:\\PLANS\\GARAGE.PL2"},
+      {dir.host("plans"), DOS_OK, "C:\\PLANS"},
+      {dir.path(), DOS_OK, "C:\\"},
+      {dir.host("plans/none.pl2"), DOS_FILE_NOT_FOUND, ""},
+      {dir.host(".hidden/x.pl2"), DOS_PATH_NOT_FOUND, ""},
+      {"/etc/hostname", DOS_PATH_NOT_FOUND, ""},  // outside every drive
+  };
+  for (const auto& c : cases) {
+    std::string name = "stale";
+    EXPECT_EQ(dos.dos_name_of(c.host, name), c.error) << c.host;
+    EXPECT_EQ(name, c.dos_name) << c.host;
+  }
+  std::string content;
+  std::string name;
+  ASSERT_EQ(dos.dos_name_of(dir.host("plans/my house plan.pl2"), name), DOS_OK);
+  EXPECT_EQ(read_whole(dos, name, content), DOS_OK);
+  EXPECT_EQ(content, "A");
+}

@@ -1,0 +1,77 @@
+"""dxftrans from the shell: outputs, names, failures and exit statuses."""
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", pathlib.Path(__file__).resolve().parents[2] / "build"))
+GOLDEN = pathlib.Path(__file__).resolve().parents[1] / "fixtures" / "golden"
+DXFTRANS = BUILD / "dxftrans"
+
+
+def run(arguments, cwd, env=None):
+    return subprocess.run([str(DXFTRANS), *arguments], cwd=cwd, capture_output=True, text=True,
+                          env=env, stdin=subprocess.DEVNULL, timeout=60)
+
+
+class ShellTranslation(unittest.TestCase):
+    def setUp(self):
+        self.dir = pathlib.Path(tempfile.mkdtemp(prefix="dxftrans-shell-"))
+        shutil.copy(GOLDEN / "LINES.PL3", self.dir / "my lines.pl3")
+        shutil.copy(GOLDEN / "TEMPLATE.SYS", self.dir / "head.sys")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def test_output_is_byte_exact_under_any_host_name(self):
+        result = run(["--template", "head.sys", "-o", "out file.dxf", "my lines.pl3"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((self.dir / "out file.dxf").read_bytes(), (GOLDEN / "LINES.DXF").read_bytes())
+        self.assertIn("Translating my lines.pl3 to out file.dxf...", result.stdout)
+
+    def test_output_beside_input_or_in_directory_and_replaced(self):
+        (self.dir / "my lines.dxf").write_text("old")
+        result = run(["-q", "--template", "head.sys", "my lines.pl3"], self.dir)
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        self.assertEqual((self.dir / "my lines.dxf").read_bytes(), (GOLDEN / "LINES.DXF").read_bytes())
+        (self.dir / "out").mkdir()
+        shutil.copy(GOLDEN / "LINES.PL3", self.dir / "UPPER.PL3")
+        result = run(["-q", "--template", "head.sys", "-d", "out", "UPPER.PL3", "my lines.pl3"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(sorted(p.name for p in (self.dir / "out").iterdir()), ["UPPER.DXF", "my lines.dxf"])
+
+    def test_failures_name_the_file_and_exit_1(self):
+        result = run(["-q", "--template", "head.sys", "missing.pl2", "my lines.pl3", "notes.txt"], self.dir)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.splitlines(), [
+            "dxftrans: missing.pl2: no such file",
+            "dxftrans: notes.txt: no such file",
+        ])
+        self.assertTrue((self.dir / "my lines.dxf").exists())  # the good file is still translated
+        result = run(["-o", "my lines.pl3", "my lines.pl3"], self.dir)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("the output would replace the input", result.stderr)
+        self.assertEqual((self.dir / "my lines.pl3").read_bytes(), (GOLDEN / "LINES.PL3").read_bytes())
+        result = run(["-o", "no/such/dir/x.dxf", "my lines.pl3"], self.dir)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("no/such/dir/x.dxf: cannot be created", result.stderr)
+
+    def test_usage_errors_exit_2_and_help_and_version_exit_0(self):
+        for arguments in (["-x", "a.pl2"], ["-o", "a.dxf", "a.pl2", "b.pl2"], ["--template"]):
+            result = run(arguments, self.dir)
+            self.assertEqual(result.returncode, 2, arguments)
+            self.assertIn("Try 'dxftrans --help'", result.stderr)
+        self.assertEqual(run(["--help"], self.dir).returncode, 0)
+        self.assertIn("dxftrans", run(["--version"], self.dir).stdout)
+
+    def test_installed_template_when_none_is_given(self):
+        result = run(["-q", "my lines.pl3"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        text = (self.dir / "my lines.dxf").read_bytes()
+        self.assertIn(b"LTYPE\r\n  2\r\nDASHED\r\n", text)
+
+
+if __name__ == "__main__":
+    unittest.main()

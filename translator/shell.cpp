@@ -1,0 +1,214 @@
+#include "translator/shell.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "console/console.h"
+#include "platform/batch_terminal.h"
+#include "platform/dos_file_system.h"
+#include "platform/machine.h"
+#include "translator/export_command.h"
+#include "translator/store_reservation.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* VERSION = "dxftrans 0.1.0";
+constexpr int16_t DRIVE_FULL = 27;
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+bool is_regular_file(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+/// DXFHEAD.SYS in the folder, in any case of its name.
+std::optional<std::string> template_in(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  const std::string exact = (fs::path(folder) / "DXFHEAD.SYS").string();
+  if (is_regular_file(exact)) return exact;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (lower(entry.path().filename().string()) == "dxfhead.sys" && entry.is_regular_file(error)) {
+      return entry.path().string();
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> find_template(const CommandLine& command, const InstalledFiles& installed) {
+  if (!command.template_path.empty()) return command.template_path;
+  for (const std::string& folder : {std::string("."), installed.executable_directory.empty()
+                                                           ? std::string()
+                                                           : installed.executable_directory + "/../data",
+                                    installed.data_directory}) {
+    if (auto found = template_in(folder)) return found;
+  }
+  return std::nullopt;
+}
+
+/// The output beside the input, in the case of the input's extension.
+std::string output_path(const CommandLine& command, const fs::path& input, const std::string& extension) {
+  if (!command.output.empty()) return command.output;
+  const std::string old_extension = input.extension().string();
+  const bool lower_case = !old_extension.empty() && old_extension == lower(old_extension);
+  const std::string name = input.stem().string() + (lower_case ? lower(extension) : extension);
+  if (!command.directory.empty()) return (fs::path(command.directory) / name).string();
+  return (input.parent_path() / name).string();
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+/// Makes sure the output exists, so that its host name is the one the user
+/// gave and the DOS name that reaches it can be looked up.
+bool prepare_output(const std::string& path, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0666);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  return true;
+}
+
+void report_counts(std::ostream& err, const std::string& file, const StoreReport& report) {
+  const struct {
+    int count;
+    const char* what;
+  } counts[] = {
+      {report.entities_refused, " entities not stored: the drawing store is full"},
+      {report.texts_not_stored, " texts not stored: the text store is full"},
+      {report.faces_dropped, " faces dropped: fewer than three distinct corners"},
+      {report.points_dropped, " points dropped: a record keeps at most 200 points"},
+      {report.entities_cut_short, " records cut short by the end of the file"},
+      {report.records_skipped, " records read but not stored"},
+      {report.meshes_removed, " unfinished meshes removed"},
+  };
+  for (const auto& c : counts) {
+    if (c.count > 0) err << "dxftrans: warning: " << file << ": " << c.count << c.what << '\n';
+  }
+  if (report.reading_stopped_full > 0) {
+    err << "dxftrans: warning: " << file
+        << ": reading stopped: not enough memory is available to read the whole drawing\n";
+  }
+}
+
+struct Shell {
+  const CommandLine& command;
+  std::ostream& out;
+  std::ostream& err;
+  Machine& machine;
+  Translator& translator;
+
+  bool fail(const std::string& file, const std::string& why) {
+    err << "dxftrans: " << file << ": " << why << '\n';
+    return false;
+  }
+
+  bool translate_drawing(const std::string& input) {
+    const std::string output = output_path(command, fs::path(input), ".DXF");
+    if (same_file(input, output)) return fail(input, "the output would replace the input");
+    std::string dos_input;
+    if (machine.dos.dos_name_of(input, dos_input) != DOS_OK) {
+      return fail(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+    }
+    std::string reason;
+    if (!prepare_output(output, reason)) return fail(output, "cannot be created: " + reason);
+    std::string dos_output;
+    if (machine.dos.dos_name_of(output, dos_output) != DOS_OK) {
+      return fail(output, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+    }
+    if (!command.quiet) out << "Translating " << input << " to " << output << "...\n" << std::flush;
+
+    translator.batch_mode = true;
+    translator.drawing_file_name = dos_input;
+    translator.dxf_file_name = dos_output;
+    translator.is_3d = lower(input).find(".pl3") != std::string::npos;
+    const DxfExportResult result = export_drawing_to_dxf(translator);
+    report_counts(err, input, translator.store.report);
+    if (result.open_status != 0) {
+      return fail(input, "cannot be opened (DOS error " + std::to_string(result.open_status) + ")");
+    }
+    if (result.create_status != 0) {
+      return fail(output, "cannot be created (DOS error " + std::to_string(result.create_status) + ")");
+    }
+    if (result.write_status == DRIVE_FULL || result.write_status == DOS_DISK_FULL) {
+      return fail(output, "write failed: the drive is full");
+    }
+    if (result.write_status != 0) {
+      return fail(output, "write failed (DOS error " + std::to_string(result.write_status) + ")");
+    }
+    return true;
+  }
+
+  bool translate(const std::string& file) {
+    if (!is_regular_file(file)) return fail(file, "no such file");
+    const std::string extension = lower(fs::path(file).extension().string());
+    if (extension == ".pl2" || extension == ".pl3" || extension == ".vx1") return translate_drawing(file);
+    if (extension == ".dxf") return fail(file, "DXF to drawing is not supported yet");
+    return fail(file, "not a drawing (.PL2, .PL3, .VX1) or a DXF file");
+  }
+};
+}  // namespace
+
+int run_shell(const CommandLine& command, const InstalledFiles& installed, std::ostream& out, std::ostream& err) {
+  if (command.help) {
+    out << usage_text();
+    return 0;
+  }
+  if (command.version) {
+    out << VERSION << '\n';
+    return 0;
+  }
+  if (!command.usage_error.empty()) {
+    err << "dxftrans: " << command.usage_error << "\nTry 'dxftrans --help' for more information.\n";
+    return 2;
+  }
+  if (!command.directory.empty() && !fs::is_directory(command.directory)) {
+    err << "dxftrans: " << command.directory << ": no such directory\n";
+    return 1;
+  }
+
+  BatchTerminal terminal;
+  Machine machine(profile_from_environment(), terminal);
+  Console console(machine);
+  set_attribute_roles(console, 1);
+  DrawingStore store;
+  store.show_messages = false;
+  Translator translator(console, store);
+  if (!reserve_drawing_store(translator)) {
+    err << "dxftrans: not enough memory is available for the drawing store\n";
+    return 1;
+  }
+
+  const std::optional<std::string> template_path = find_template(command, installed);
+  translator.dxfhead_path.clear();
+  if (!template_path || !is_regular_file(*template_path)) {
+    if (!command.template_path.empty()) {
+      err << "dxftrans: " << command.template_path << ": no such header template\n";
+      release_drawing_store(translator);
+      return 1;
+    }
+    err << "dxftrans: warning: no DXFHEAD.SYS found: the DXF files get no line types, styles or layer table head\n";
+  } else if (machine.dos.dos_name_of(*template_path, translator.dxfhead_path) != DOS_OK) {
+    err << "dxftrans: warning: " << *template_path << ": not reachable through the drives; no template used\n";
+  }
+
+  bool all_translated = true;
+  Shell shell{command, out, err, machine, translator};
+  for (const std::string& file : command.files) all_translated = shell.translate(file) && all_translated;
+  release_drawing_store(translator);
+  return all_translated ? 0 : 1;
+}

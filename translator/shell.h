@@ -1,0 +1,18 @@
+#pragma once
+// The shell form of dxftrans: translates the files named on the command
+// line with the batch path of the menu, writing progress to `out` and
+// warnings and failures to `err`, one line each.
+
+#include <ostream>
+#include <string>
+
+#include "translator/command_line.h"
+
+/// Where the template installed with the program is looked for, in order.
+struct InstalledFiles {
+  std::string executable_directory;
+  std::string data_directory;
+};
+
+/// The exit status: 0 every file translated, 1 a file failed, 2 a usage error.
+int run_shell(const CommandLine& command, const InstalledFiles& installed, std::ostream& out, std::ostream& err);

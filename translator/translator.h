@@ -1,0 +1,32 @@
+#pragma once
+// The program-wide state of dxftrans: its settings from start-up and the
+// translation at hand.
+
+#include <string>
+
+#include "console/console.h"
+#include "dxfout/export_driver.h"
+#include "format/drawing_store.h"
+
+struct Translator {
+  Translator(Console& translator_console, DrawingStore& translator_store)
+      : console(translator_console), store(translator_store) {}
+
+  Console& console;
+  DrawingStore& store;
+
+  std::string program_title = PROGRAM_TITLE;
+  int display_type = 1;
+  /// The DXF header template copied into every DXF file.
+  std::string dxfhead_path = "DXFHEAD.SYS";
+  bool is_3d = false;
+  /// A batch runs: the translations take their names from the two below
+  /// and do not prompt.
+  bool batch_mode = false;
+  std::string drawing_file_name;
+  std::string dxf_file_name;
+  std::string primary_drawing_ext = ".PL2";
+  std::string secondary_drawing_ext = ".PL3";
+  /// Start-up took expanded memory; it stays taken until the program ends.
+  bool expanded_memory_taken = false;
+};
