@@ -1,5 +1,6 @@
 #include "dxfout/dxf_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,11 +8,15 @@ namespace {
 // Exact products of a 53-bit significand and 10^4 need more than 64 bits.
 __extension__ using Wide = unsigned __int128;
 
-constexpr int DECIMALS = 4;
+constexpr int DXF_DECIMALS = 4;
 constexpr int SINGLE_DIGITS = 7;
 constexpr int DOUBLE_DIGITS = 16;
 
-std::string zero(bool negative) { return negative ? "-0.0000" : "0.0000"; }
+std::string zero(bool negative, int decimals) {
+  std::string text = negative ? "-0" : "0";
+  if (decimals > 0) text += "." + std::string(static_cast<size_t>(decimals), '0');
+  return text;
+}
 
 std::string wide_to_text(Wide value) {
   char digits[48];
@@ -44,17 +49,19 @@ Wide scaled_half_up(double magnitude, int decimals) {
   return rest >= (static_cast<Wide>(1) << (shift - 1)) ? kept + 1 : kept;
 }
 
-// value_in_units is the result in units of 10^-4.
-std::string fixed_text(bool negative, Wide value_in_units) {
-  const Wide unit = power_of_ten(DECIMALS);
-  std::string decimals = wide_to_text(value_in_units % unit);
-  decimals.insert(0, DECIMALS - decimals.size(), '0');
-  return (negative ? "-" : "") + wide_to_text(value_in_units / unit) + "." + decimals;
+// value_in_units is the result in units of 10^-decimals.
+std::string fixed_text(bool negative, Wide value_in_units, int decimals) {
+  const Wide unit = power_of_ten(decimals);
+  std::string text = (negative ? "-" : "") + wide_to_text(value_in_units / unit);
+  if (decimals == 0) return text;
+  std::string fraction = wide_to_text(value_in_units % unit);
+  fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
+  return text + "." + fraction;
 }
 
 // Integer magnitudes with more digits than are kept: round the exact digit
 // string; the first dropped digit decides, as the rest can only add to it.
-std::string rounded_integer_text(bool negative, double magnitude, int kept_digits) {
+std::string rounded_integer_text(bool negative, double magnitude, int kept_digits, int decimals) {
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
   std::string digits = buffer;
@@ -69,7 +76,9 @@ std::string rounded_integer_text(bool negative, double magnitude, int kept_digit
       ++digits[i];
     }
   }
-  return (negative ? "-" : "") + digits + ".0000";
+  std::string text = (negative ? "-" : "") + digits;
+  if (decimals > 0) text += "." + std::string(static_cast<size_t>(decimals), '0');
+  return text;
 }
 
 int integer_digits(double magnitude) {
@@ -86,29 +95,37 @@ int integer_digits(double magnitude) {
   return digits;
 }
 
-std::string real_text(double value, int significant_digits) {
+// The real form: at most significant_digits digits kept and at most
+// `decimals` of them after the point, the rest printed as zeros.
+std::string real_text(double value, int significant_digits, int decimals) {
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
-  if (magnitude == 0.0 || std::isnan(magnitude)) return zero(false);
-  if (std::isinf(magnitude)) return rounded_integer_text(negative, 1.79769313486231570e308, significant_digits);
-  // Below 0.00001 no kept digit can be non-zero.
-  if (magnitude < 0.00001) return zero(negative);
-  const double four_decimals_below = std::pow(10.0, significant_digits - DECIMALS);
-  if (magnitude < four_decimals_below) {
-    const Wide units = scaled_half_up(magnitude, DECIMALS);
-    return units == 0 ? zero(negative) : fixed_text(negative, units);
+  if (magnitude == 0.0 || std::isnan(magnitude)) return zero(false, decimals);
+  if (std::isinf(magnitude)) {
+    return rounded_integer_text(negative, 1.79769313486231570e308, significant_digits, decimals);
+  }
+  // Below half a unit of the last decimal no kept digit can be non-zero.
+  if (magnitude < 0.1 * std::pow(10.0, -decimals)) return zero(negative, decimals);
+  const double all_decimals_below = std::pow(10.0, significant_digits - decimals);
+  if (magnitude < all_decimals_below) {
+    const Wide units = scaled_half_up(magnitude, decimals);
+    return units == 0 ? zero(negative, decimals) : fixed_text(negative, units, decimals);
   }
   const int digits = integer_digits(magnitude);
-  const int decimals = significant_digits - digits;
-  if (decimals < 0) return rounded_integer_text(negative, magnitude, significant_digits);
-  const Wide kept = scaled_half_up(magnitude, decimals);
-  return fixed_text(negative, kept * power_of_ten(DECIMALS - decimals));
+  const int kept_decimals = significant_digits - digits;
+  if (kept_decimals < 0) return rounded_integer_text(negative, magnitude, significant_digits, decimals);
+  const Wide kept = scaled_half_up(magnitude, kept_decimals);
+  return fixed_text(negative, kept * power_of_ten(decimals - kept_decimals), decimals);
 }
 }  // namespace
 
-std::string dxf_real(float value) { return real_text(static_cast<double>(value), SINGLE_DIGITS); }
+std::string dxf_real(float value) { return real_text(static_cast<double>(value), SINGLE_DIGITS, DXF_DECIMALS); }
 
-std::string dxf_real_double(double value) { return real_text(value, DOUBLE_DIGITS); }
+std::string dxf_real_double(double value) { return real_text(value, DOUBLE_DIGITS, DXF_DECIMALS); }
+
+std::string real_with_decimals(float value, int decimals) {
+  return real_text(static_cast<double>(value), SINGLE_DIGITS, std::clamp(decimals, 0, MAX_REAL_DECIMALS));
+}
 
 std::string dxf_int6(int16_t value) {
   std::string digits = std::to_string(value);
