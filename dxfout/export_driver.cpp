@@ -3,9 +3,13 @@
 #include "console/dos_files.h"
 #include "console/screen.h"
 #include "console/status.h"
+#include "dxfout/arc_export.h"
 #include "dxfout/dxf_geometry.h"
 #include "dxfout/dxf_numbers.h"
+#include "dxfout/face_export.h"
 #include "dxfout/line_export.h"
+#include "dxfout/spline_export.h"
+#include "dxfout/text_export.h"
 #include "platform/dos_file_system.h"
 
 namespace {
@@ -15,6 +19,14 @@ constexpr int TEMPLATE_LINE = 255;
 ExporterTable make_exporters() {
   ExporterTable table{};
   table[1] = export_line;
+  table[2] = export_ellipse;
+  table[3] = export_text;
+  table[4] = export_spline;
+  table[5] = export_ellipse;
+  table[7] = export_ellipse;
+  table[15] = export_text;
+  table[16] = export_arc;
+  table[31] = export_face;
   table[32] = export_mesh;
   return table;
 }

@@ -1,0 +1,204 @@
+#include "dxfout/arc_export.h"
+
+#include <cmath>
+
+#include "dxfout/dxf_geometry.h"
+#include "dxfout/dxf_numbers.h"
+#include "dxfout/line_export.h"
+
+namespace {
+constexpr int TYPE_FULL_ELLIPSE = 2;
+constexpr int TYPE_CLOCKWISE_ARC = 5;
+/// A point or axis of no length is moved by this much to give it a direction.
+constexpr float NUDGE = 0.01f;
+constexpr float NO_LENGTH = 1e-10f;
+/// Below this an axis component counts as 0 when the fitting point is found.
+constexpr float AXIS_ZERO = 0.0001f;
+constexpr float ON_AXIS_LINE = 0.00001f;
+/// A fitting point this close to the end of the axis is taken as the end.
+constexpr float AT_AXIS_END = 0.005f;
+constexpr float BEYOND_AXIS_END = 1.00001f;
+/// The approximation's step changes at these semi-axis lengths.
+constexpr float MEDIUM_AXIS = 190.0f;
+constexpr float LONG_AXIS = 570.0f;
+
+void copy_point(CurrentEntity& e, int to, int from) {
+  e.x[to] = e.x[from];
+  e.y[to] = e.y[from];
+  e.z[to] = e.z[from];
+}
+
+float step_for(float a) {
+  float step = 0.0f;
+  if (a >= LONG_AXIS) {
+    step = static_cast<float>(PI_10 / 95);
+  } else if (a >= MEDIUM_AXIS) {
+    step = static_cast<float>(6 * PI_10 / a);
+  } else {
+    step = static_cast<float>(2 * PI_10 / a);
+  }
+  if (step > PI_10 / 4) step = static_cast<float>(PI_10 / 4);
+  return step;
+}
+
+struct LocalPoint {
+  float along, across;
+};
+
+/// A point relative to the centre (ux, uy) in axis coordinates, from the
+/// axis vector (dx, dy) of length d; along the axis the sign may be lost,
+/// which the fit does not need.
+LocalPoint fitting_point(float ux, float uy, float dx, float dy, float d) {
+  if (std::fabs(dx) >= AXIS_ZERO && std::fabs(dy) >= AXIS_ZERO) {
+    const float w = uy - ux * dy / dx;
+    return {d * ux / dx + w * dy / d, w * dx / d};
+  }
+  if (std::fabs(dy) >= AXIS_ZERO) return {uy, ux};  // the axis is vertical
+  return {ux, uy};
+}
+
+/// The ellipse of a type 2, 5 or 7 entity; false when it is rejected.
+/// May change points 2, 3 and 6 of `e`.
+bool fit_ellipse(CurrentEntity& e, EllipseArc& arc) {
+  int n = e.count;
+  if (n < 1) return false;
+  const bool full_turn = e.type_code == TYPE_FULL_ELLIPSE;
+  if (n == 1) {
+    e.x[2] = e.x[1];
+    e.y[2] = e.y[1] + NUDGE;
+    e.z[2] = e.z[1];
+    n = 2;
+  }
+  if (!full_turn) {
+    if (n < 3) return false;
+    if (n < 7 && e.x[2] == e.x[3] && e.y[2] == e.y[3]) return false;
+  }
+  if (n == 4) {
+    copy_point(e, 6, 4);  // a four-point entity's last point is its axis point
+    n = 6;
+  }
+
+  const float cx = e.x[1];
+  const float cy = e.y[1];
+  Vector2 axis{};
+  if (n < 6) {
+    axis = vector_2d(cx, cy, e.x[2], e.y[2]);
+    if (axis.length <= 0.0f) {
+      e.x[2] += NUDGE;
+      axis = vector_2d(cx, cy, e.x[2], e.y[2]);
+    }
+  } else {
+    axis = vector_2d(cx, cy, e.x[6], e.y[6]);
+  }
+  const float d = axis.length > 0.0f ? axis.length : NO_LENGTH;
+  const float dx = axis.dx;
+  const float dy = axis.dy;
+  const float a = d;
+  float k = 1.0f;
+  const float sin_theta = dy / d;
+  const float cos_theta = dx / d;
+  if (n < 3) {
+    // A closed ellipse of centre and axis point: a circle through a point a
+    // quarter turn on.
+    e.x[3] = cx - dy;
+    e.y[3] = cy + dx;
+    e.z[3] = e.z[1];
+  }
+
+  const float ux3 = e.x[3] - cx, uy3 = e.y[3] - cy;
+  const float ux2 = e.x[2] - cx, uy2 = e.y[2] - cy;
+  const LocalPoint p3{ux3 * cos_theta + uy3 * sin_theta, uy3 * cos_theta - ux3 * sin_theta};
+  const LocalPoint p2{ux2 * cos_theta + uy2 * sin_theta, uy2 * cos_theta - ux2 * sin_theta};
+
+  if (n >= 7) {
+    k = vector_2d(cx, cy, e.x[7], e.y[7]).length / a;
+  } else {
+    LocalPoint fit = fitting_point(ux3, uy3, dx, dy, d);
+    if (std::fabs(fit.across) < ON_AXIS_LINE) {
+      if (n < 4) return false;
+      fit = fitting_point(ux2, uy2, dx, dy, d);
+    }
+    if (std::fabs(p3.across) < AT_AXIS_END && std::fabs(std::fabs(fit.along / a) - 1.0f) < AT_AXIS_END) {
+      fit.along = a;
+    }
+    const float along_ratio = fit.along / a;
+    if (along_ratio * along_ratio > BEYOND_AXIS_END) return false;
+    if (a * a > fit.along * fit.along) k = std::fabs(fit.across) / std::sqrt(a * a - fit.along * fit.along);
+  }
+  if (k <= 0.0f) return false;
+
+  arc.cx = cx;
+  arc.cy = cy;
+  arc.z = e.z[1];
+  arc.a = a;
+  arc.k = k;
+  arc.cos_theta = cos_theta;
+  arc.sin_theta = sin_theta;
+  arc.end = direction_angle(p3.along, p3.across / k);
+  arc.start = n < 6 ? 0.0f : direction_angle(p2.along, p2.across / k);
+  if (full_turn) arc.end = arc.start;
+  arc.clockwise = e.type_code == TYPE_CLOCKWISE_ARC;
+  return true;
+}
+}  // namespace
+
+void export_arc(DxfOutput& out) {
+  const CurrentEntity& e = out.store.current_entity;
+  if (e.count < 3) return;
+  const bool circle = e.x[2] == e.x[3] && e.y[2] == e.y[3];
+  dxf_entity_head(out, circle ? "CIRCLE" : "ARC", dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
+  dxf_group(out, " 10", dxf_coord(out, e.x[1]));
+  dxf_group(out, " 20", dxf_coord(out, e.y[1]));
+  if (out.is_3d) dxf_group(out, " 30", dxf_coord_z(out, e.z[1]));
+  dxf_group(out, " 40", dxf_coord(out, vector_3d(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2]).length));
+  if (circle) return;
+  const float start = direction_angle(e.x[2] - e.x[1], e.y[2] - e.y[1]);
+  const Vector2 to_end = vector_2d(e.x[1], e.y[1], e.x[3], e.y[3]);
+  const float end = direction_angle(to_end.dx, to_end.dy);
+  dxf_group(out, " 50", dxf_real_double(degrees(start)));
+  dxf_group(out, " 51", dxf_real_double(degrees(end)));
+}
+
+bool approximate_ellipse_arc(const EllipseArc& arc, CurrentEntity& e) {
+  if (!(arc.a > 0.0f)) return false;
+  const float step = step_for(arc.a);
+  constexpr double full_turn = PI_10 + PI_10;
+  // The last slot is kept for the point at the end.
+  constexpr int last_step_point = CurrentEntity::MAX_POINTS - 1;
+  int m = 0;
+  auto add_point = [&](float angle) {
+    ++m;
+    const float x = arc.a * std::cos(angle);
+    const float y = arc.a * arc.k * std::sin(angle);
+    e.x[m] = x * arc.cos_theta - y * arc.sin_theta + arc.cx;
+    e.y[m] = x * arc.sin_theta + y * arc.cos_theta + arc.cy;
+    e.z[m] = arc.z;
+  };
+  float start = arc.start;
+  float end = arc.end;
+  if (!arc.clockwise) {
+    if (start >= end) end = static_cast<float>(end + full_turn);
+    while (end > start && m < last_step_point) {
+      add_point(start);
+      start += step;
+    }
+  } else {
+    if (end >= start) end = static_cast<float>(end - full_turn);
+    while (start > end && m < last_step_point) {
+      add_point(start);
+      start -= step;
+    }
+  }
+  add_point(end);
+  e.count = m;
+  return true;
+}
+
+void export_ellipse_arc(DxfOutput& out, const EllipseArc& arc) {
+  if (approximate_ellipse_arc(arc, out.store.current_entity)) export_line(out);
+}
+
+void export_ellipse(DxfOutput& out) {
+  EllipseArc arc;
+  if (fit_ellipse(out.store.current_entity, arc)) export_ellipse_arc(out, arc);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Circles, arcs and ellipses. A three-point arc (type 16: centre, start, end)
+// is written as one DXF CIRCLE or ARC. The elliptical types have no DXF
+// entity of this level: type 2 (a closed ellipse), 5 (an arc clockwise) and
+// 7 (an arc counter-clockwise) are fitted to an ellipse and drawn as a
+// POLYLINE through points along it, spaced by the size of the curve.
+
+#include "dxfout/dxf_output.h"
+#include "format/drawing_store.h"
+
+/// Type 16, and the arcs and circles of the dimensions. Reads points 1
+/// (centre), 2 (start) and 3 (end) of current_entity: a CIRCLE when start
+/// and end have equal X and Y (Z is not compared), else an ARC running
+/// counter-clockwise from the direction of the start to that of the end,
+/// both angles as direction_angle gives them (-90 .. 270 degrees). The
+/// radius is the distance in space from centre to start. A point count
+/// below 3 writes nothing: the caller must set it.
+void export_arc(DxfOutput& out);
+
+/// An elliptical arc in the drawing plane: centre (cx, cy), first semi-axis
+/// a along (cos_theta, sin_theta), second semi-axis a * k across it, and the
+/// parametric angles in radians from start to end.
+struct EllipseArc {
+  float cx = 0.0f;
+  float cy = 0.0f;
+  /// The Z every point of the approximation gets.
+  float z = 0.0f;
+  float a = 0.0f;
+  float k = 1.0f;
+  float cos_theta = 1.0f;
+  float sin_theta = 0.0f;
+  float start = 0.0f;
+  float end = 0.0f;
+  bool clockwise = false;
+};
+
+/// Replaces the points of `e` with points along the arc: one per angular
+/// step from start towards end, then the point at end. Counter-clockwise an
+/// end not above the start gets a full turn added (start = end is the whole
+/// ellipse); clockwise an end not below the start loses one. The step is
+/// 2 pi / a below a = 190, 6 pi / a from 190 to 570 (a jump at 190), pi / 95
+/// from 570, never more than pi / 4; angles and sums are single precision.
+/// At most 200 points. Returns false, and leaves `e` alone, when a <= 0.
+/// Nothing is written: the DXF import reuses the chain.
+bool approximate_ellipse_arc(const EllipseArc& arc, CurrentEntity& e);
+
+/// approximate_ellipse_arc on current_entity, then export_line with the
+/// entity's layer, colour and line type (a negative line type gives LINEs).
+void export_ellipse_arc(DxfOutput& out, const EllipseArc& arc);
+
+/// Types 2, 5 and 7. Point 1 is the centre; the first axis runs to point 2
+/// (to point 6 when there are 6 or more points, a four-point entity's point 4
+/// being its axis point); the second axis is |centre, point 7|, or is fitted
+/// through point 3 (through point 2 when point 3 lies on the axis line).
+/// Arcs run from point 2 to point 3, type 5 clockwise, type 7
+/// counter-clockwise; type 2 is the whole ellipse, from point 2 round.
+/// Rejected, writing nothing: no points; an arc of fewer than 3 points, or
+/// of fewer than 7 whose points 2 and 3 coincide; a fitting point on the axis
+/// line of a 2- or 3-point entity; a fitting point beyond the end of the
+/// axis; a second axis of no length. The points take the centre's Z.
+void export_ellipse(DxfOutput& out);

@@ -1,0 +1,70 @@
+#include "dxfout/text_export.h"
+
+#include <cmath>
+
+#include "dxfout/dxf_geometry.h"
+#include "dxfout/dxf_numbers.h"
+
+namespace {
+/// Degrees rounded to single precision, as the angles are written.
+float single_degrees(float radians) { return static_cast<float>(180.0 * static_cast<double>(radians) / PI_10); }
+}  // namespace
+
+void export_text(DxfOutput& out) {
+  CurrentEntity& e = out.store.current_entity;
+  const auto length_in_characters = static_cast<int>(e.text.size());
+  if (e.count < 1 || length_in_characters == 0) return;
+  const DrawingSettings& settings = out.store.settings;
+  const auto grid_length =
+      static_cast<float>(TEXT_CHARACTER_WIDTH * length_in_characters - TEXT_TRAILING_SPACE);
+  const auto default_angle = static_cast<float>(settings.default_text_angle * PI_10 / 180);
+  const float along_x = std::cos(default_angle);
+  const float along_y = std::sin(default_angle);
+
+  if (e.count < 2) {
+    const float length = grid_length * settings.default_text_size;
+    e.x[2] = e.x[1] + length * along_x;
+    e.y[2] = e.y[1] + length * along_y;
+    e.z[2] = e.z[1];
+  }
+  // A baseline of no length in plan has no direction: it is laid along the
+  // default angle, centred on its point. (Judged in plan, not in space: two
+  // points one above the other give no direction either.)
+  if (vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]).length <= 0.0f) {
+    const float length = grid_length * settings.default_text_size / TEXT_CHARACTER_WIDTH;
+    e.x[1] -= length / 2 * along_x;
+    e.y[1] -= length / 2 * along_y;
+    e.x[2] = e.x[1] + length * along_x;
+    e.y[2] = e.y[1] + length * along_y;
+  }
+
+  const Vector2 baseline = vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]);
+  if (baseline.length <= 0.0f) return;
+  const float unit = baseline.length / grid_length;
+  if (e.count < 3) {
+    const float height = TEXT_CHARACTER_HEIGHT * unit;
+    e.x[3] = e.x[1] + height * (-baseline.dy / baseline.length);
+    e.y[3] = e.y[1] + height * (baseline.dx / baseline.length);
+    e.z[3] = e.z[1];
+  }
+  const float rotation = direction_angle(baseline.dx, baseline.dy);
+  const Vector2 up = vector_2d(e.x[1], e.y[1], e.x[3], e.y[3]);
+  const float up_angle = direction_angle(up.dx, up.dy);
+  // A quarter turn in single precision, as direction_angle gives it, so
+  // upright text comes out with an obliquing angle of exactly 0.
+  constexpr auto quarter_turn = static_cast<float>(PI_10 / 2);
+  const float obliquing = quarter_turn + rotation - up_angle;
+
+  dxf_entity_head(out, "TEXT", dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
+  dxf_group(out, " 10", dxf_coord(out, e.x[1]));
+  dxf_group(out, " 20", dxf_coord(out, e.y[1]));
+  if (out.is_3d) dxf_group(out, " 30", dxf_coord_z(out, e.z[1]));
+  dxf_group(out, " 40", dxf_coord(out, up.length));
+  dxf_group(out, " 50", dxf_real(single_degrees(rotation)));
+  dxf_group(out, " 51", dxf_real(single_degrees(obliquing)));
+  dxf_group(out, "  1", e.text);
+  dxf_group(out, " 72", "     3");
+  dxf_group(out, " 11", dxf_coord(out, e.x[2]));
+  dxf_group(out, " 21", dxf_coord(out, e.y[2]));
+  if (out.is_3d) dxf_group(out, " 31", dxf_coord_z(out, e.z[2]));
+}
