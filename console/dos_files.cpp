@@ -239,3 +239,12 @@ void current_directory(Console& console, int drive_number, std::string& destinat
   destination = std::move(path);
   status = STATUS_OK;
 }
+
+void write_block(Console& console, std::string_view bytes, uint16_t handle, int16_t& status) {
+  status = STATUS_OK;
+  if (handle == 0) {
+    status = STATUS_WRITE_TO_HANDLE_0;
+    return;
+  }
+  if (!bytes.empty()) write_bytes(dos_of(console), handle, bytes_of(bytes), status);
+}

@@ -44,6 +44,10 @@ void read_line(Console& console, int maximum_length, std::string& destination, u
 /// after the line, and a text of that byte alone gets no CR LF. Status 27
 /// when fewer bytes were written than asked (a full drive).
 void write_line(Console& console, int buffer_size, std::string_view text, uint16_t handle, int16_t& status);
+/// Writes lines the caller has already ended, as they are, in one call: a
+/// writer that collects many lines hands them to DOS in blocks. Status as
+/// write_line's: -1 for handle 0, the DOS error, 27 for a short write.
+void write_block(Console& console, std::string_view bytes, uint16_t handle, int16_t& status);
 /// The names of the files matching the pattern, each padded to 12
 /// characters, in directory order, at most 600 (count stops there). Count
 /// -1 when the search fails other than by finding nothing. free_bytes is the

@@ -117,14 +117,65 @@ std::string real_text(double value, int significant_digits, int decimals) {
   const Wide kept = scaled_half_up(magnitude, kept_decimals);
   return fixed_text(negative, kept * power_of_ten(decimals - kept_decimals), decimals);
 }
+
+// Single-precision values below 10^7 (nearly every coordinate) take this
+// path: a float's 24-bit significand times 10^10 fits in 64 bits, so the
+// same exact half-up rounding needs no wide arithmetic.
+constexpr uint64_t POWERS_OF_TEN[] = {1ull,          10ull,          100ull,          1000ull,
+                                      10000ull,      100000ull,      1000000ull,      10000000ull,
+                                      100000000ull,  1000000000ull,  10000000000ull,  100000000000ull,
+                                      1000000000000ull, 10000000000000ull, 100000000000000ull};
+
+uint64_t float_scaled_half_up(float magnitude, int decimals) {
+  int exponent = 0;
+  const float fraction = std::frexp(magnitude, &exponent);
+  const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 24));
+  const int shift = 24 - exponent;  // magnitude = significand / 2^shift, shift >= 1 here
+  const uint64_t scaled = significand * POWERS_OF_TEN[decimals];
+  if (shift >= 64) return 0;
+  const uint64_t kept = scaled >> shift;
+  const uint64_t rest = scaled - (kept << shift);
+  return rest >= (uint64_t{1} << (shift - 1)) ? kept + 1 : kept;
+}
+
+std::string float_fixed_text(bool negative, uint64_t units, int decimals) {
+  char text[48];
+  int at = sizeof text;
+  for (int i = 0; i < decimals; ++i) {
+    text[--at] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  if (decimals > 0) text[--at] = '.';
+  do {
+    text[--at] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (negative) text[--at] = '-';
+  return std::string(text + at, sizeof text - static_cast<size_t>(at));
+}
+
+std::string float_real_text(float value, int decimals) {
+  const float magnitude = std::fabs(value);
+  if (!(magnitude < 1e7f) || magnitude < 1e-11f) {
+    return real_text(static_cast<double>(value), SINGLE_DIGITS, decimals);
+  }
+  const bool negative = std::signbit(value);
+  // Digits before the point, at most 7 here.
+  int digits = 1;
+  while (digits < SINGLE_DIGITS && magnitude >= static_cast<float>(POWERS_OF_TEN[digits])) ++digits;
+  const int kept_decimals = std::min(decimals, SINGLE_DIGITS - digits);
+  const uint64_t kept = float_scaled_half_up(magnitude, kept_decimals);
+  if (kept == 0) return zero(negative, decimals);
+  return float_fixed_text(negative, kept * POWERS_OF_TEN[decimals - kept_decimals], decimals);
+}
 }  // namespace
 
-std::string dxf_real(float value) { return real_text(static_cast<double>(value), SINGLE_DIGITS, DXF_DECIMALS); }
+std::string dxf_real(float value) { return float_real_text(value, DXF_DECIMALS); }
 
 std::string dxf_real_double(double value) { return real_text(value, DOUBLE_DIGITS, DXF_DECIMALS); }
 
 std::string real_with_decimals(float value, int decimals) {
-  return real_text(static_cast<double>(value), SINGLE_DIGITS, std::clamp(decimals, 0, MAX_REAL_DECIMALS));
+  return float_real_text(value, std::clamp(decimals, 0, MAX_REAL_DECIMALS));
 }
 
 std::string dxf_int6(int16_t value) {

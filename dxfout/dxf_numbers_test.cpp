@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 
 TEST(DxfReal, SinglePrecisionForms) {
   const struct {
@@ -69,4 +72,57 @@ TEST(DxfInt6, RightAlignedInSix) {
   EXPECT_EQ(dxf_int6(-1), "    -1");
   EXPECT_EQ(dxf_int6(-32768), "-32768");
   EXPECT_EQ(dxf_int6(32767), " 32767");
+}
+
+namespace {
+// The real form worked out on the exact decimal digits of the value, as a
+// person would: keep e + 4 significant digits (at most 7), look at the first
+// dropped digit, carry, and print four decimals.
+std::string reference_real(float value) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%.100f", static_cast<double>(std::fabs(value)));
+  std::string text = buffer;
+  const size_t point = text.find('.');
+  std::string digits = text.substr(0, point) + text.substr(point + 1);
+  int integer_digits = static_cast<int>(point);
+  const size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return "0.0000";
+  const int e = integer_digits - static_cast<int>(first);  // digits before the point, <= 0 below 1
+  const int kept = std::clamp(e + 4, 0, 7);
+  // Index in `digits` of the first dropped digit.
+  size_t cut = first + static_cast<size_t>(kept);
+  if (e + 4 <= 0) cut = static_cast<size_t>(integer_digits + 4);
+  const bool up = cut < digits.size() && digits[cut] >= '5';
+  for (size_t i = cut; i < digits.size(); ++i) digits[i] = '0';
+  if (up) {
+    int i = static_cast<int>(cut) - 1;
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
+    if (i < 0) {
+      digits.insert(0, 1, '1');
+      ++integer_digits;
+    } else {
+      ++digits[static_cast<size_t>(i)];
+    }
+  }
+  std::string integer = digits.substr(0, static_cast<size_t>(integer_digits));
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
+  return (std::signbit(value) ? "-" : "") + integer + "." + digits.substr(static_cast<size_t>(integer_digits), 4);
+}
+}  // namespace
+
+TEST(DxfReal, AgreesWithTheDigitsOfTheExactValue) {
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    // Magnitudes from 1e-6 to 1e9, and exact ties on sixteenths.
+    const float mantissa = static_cast<float>(next() % 1000000) / 1000000.0f;
+    const int exponent = static_cast<int>(next() % 16) - 6;
+    float value = mantissa * std::pow(10.0f, static_cast<float>(exponent));
+    if (i % 4 == 0) value = static_cast<float>(next() % 160000) / 16.0f;
+    if (next() % 2) value = -value;
+    ASSERT_EQ(dxf_real(value), reference_real(value)) << std::hexfloat << value;
+  }
 }

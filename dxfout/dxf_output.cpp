@@ -5,20 +5,22 @@
 #include "dxfout/dxf_numbers.h"
 
 namespace {
-// The work string of the writer: 255 characters, so a line of up to 253
-// characters goes out with its CR LF in one write.
-constexpr int LINE_BUFFER = 255;
+constexpr size_t BLOCK_BYTES = 64 * 1024;
 }  // namespace
+
+void dxf_flush(DxfOutput& out) {
+  if (out.pending.empty()) return;
+  write_block(out.console, out.pending, out.handle, out.status);
+  if (out.status != 0 && out.first_failure == 0) out.first_failure = out.status;
+  out.pending.clear();
+}
 
 void dxf_write_line(DxfOutput& out, std::string_view text) {
   ++out.lines_written;
-  if (out.capture != nullptr) {
-    out.capture->append(text);
-    out.capture->append("\r\n");
-    return;
-  }
-  write_line(out.console, LINE_BUFFER, text, out.handle, out.status);
-  if (out.status != 0 && out.first_failure == 0) out.first_failure = out.status;
+  std::string& lines = out.capture != nullptr ? *out.capture : out.pending;
+  lines.append(text);
+  lines.append("\r\n");
+  if (out.capture == nullptr && out.pending.size() >= BLOCK_BYTES) dxf_flush(out);
 }
 
 void dxf_group(DxfOutput& out, std::string_view code, std::string_view value) {

@@ -24,6 +24,9 @@ struct DxfOutput {
   int16_t status = 0;
   int16_t first_failure = 0;
   long lines_written = 0;
+  /// Lines not yet handed to DOS: they go out in blocks, which gives the
+  /// same file as a write per line at a fraction of the calls.
+  std::string pending;
   /// When set, lines are kept here (each with CR LF) instead of written: the
   /// exporters' tests compare this text.
   std::string* capture = nullptr;
@@ -31,6 +34,8 @@ struct DxfOutput {
 
 /// The text and CR LF.
 void dxf_write_line(DxfOutput& out, std::string_view text);
+/// Hands the collected lines to DOS; the writer of a file calls it last.
+void dxf_flush(DxfOutput& out);
 /// The group code line ("  0", " 10", ...) and the value line.
 void dxf_group(DxfOutput& out, std::string_view code, std::string_view value);
 /// The layer's name with every blank removed, or LAYER and the number when

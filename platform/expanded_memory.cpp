@@ -1,6 +1,9 @@
 #include "platform/expanded_memory.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+void ExpandedMemory::FreeBlock::operator()(uint8_t* bytes) const { std::free(bytes); }
 
 ExpandedMemory::ExpandedMemory(bool present, int total_pages, int free_pages)
     : present_(present),
@@ -17,9 +20,12 @@ int ExpandedMemory::allocate(int pages, int& handle) {
   // Handle 0 belongs to the operating system.
   for (int h = 1; h < MAX_HANDLES; ++h) {
     if (handle_in_use_[h]) continue;
+    // calloc of a large block maps fresh zero pages instead of clearing them.
+    auto* bytes = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(pages), EMS_PAGE_BYTES));
+    if (bytes == nullptr) return EMS_NOT_ENOUGH_FREE_PAGES;
     handle_in_use_[h] = true;
-    handles_[h].resize(static_cast<size_t>(pages));
-    for (Page& page : handles_[h]) page.bytes = std::make_unique<uint8_t[]>(EMS_PAGE_BYTES);
+    handles_[h].bytes.reset(bytes);
+    handles_[h].count = pages;
     free_pages_ -= pages;
     handle = h;
     return EMS_OK;
@@ -31,21 +37,20 @@ int ExpandedMemory::map(int handle, int logical_page, int window) {
   ++map_calls_;
   if (handle <= 0 || handle >= MAX_HANDLES || !handle_in_use_[handle]) return EMS_INVALID_HANDLE;
   if (window < 0 || window >= EMS_WINDOWS) return EMS_PHYSICAL_PAGE_OUT_OF_RANGE;
-  std::vector<Page>& pages = handles_[handle];
-  if (logical_page < 0 || logical_page >= static_cast<int>(pages.size())) return EMS_LOGICAL_PAGE_OUT_OF_RANGE;
-  windows_[window] = pages[logical_page].bytes.get();
+  const HandlePages& pages = handles_[handle];
+  if (logical_page < 0 || logical_page >= pages.count) return EMS_LOGICAL_PAGE_OUT_OF_RANGE;
+  windows_[window] = pages.page(logical_page);
   return EMS_OK;
 }
 
 int ExpandedMemory::release(int handle) {
   if (handle <= 0 || handle >= MAX_HANDLES || !handle_in_use_[handle]) return EMS_INVALID_HANDLE;
-  for (Page& page : handles_[handle]) {
-    for (uint8_t*& shown : windows_) {
-      if (shown == page.bytes.get()) shown = nullptr;
-    }
+  HandlePages& pages = handles_[handle];
+  for (uint8_t*& shown : windows_) {
+    if (shown >= pages.page(0) && shown < pages.page(pages.count)) shown = nullptr;
   }
-  free_pages_ += static_cast<int>(handles_[handle].size());
-  handles_[handle].clear();
+  free_pages_ += pages.count;
+  pages = HandlePages{};
   handle_in_use_[handle] = false;
   return EMS_OK;
 }

@@ -49,13 +49,19 @@ class ExpandedMemory {
   int open_handles() const;
 
  private:
-  struct Page {
-    std::unique_ptr<uint8_t[]> bytes;
+  struct FreeBlock {
+    void operator()(uint8_t* bytes) const;
+  };
+  /// A handle's pages in one block, zeroed by the host only where touched.
+  struct HandlePages {
+    std::unique_ptr<uint8_t, FreeBlock> bytes;
+    int count = 0;
+    uint8_t* page(int n) const { return bytes.get() + static_cast<size_t>(n) * EMS_PAGE_BYTES; }
   };
   bool present_;
   int total_pages_;
   int free_pages_;
-  std::vector<std::vector<Page>> handles_;  // index = handle; empty = free
+  std::vector<HandlePages> handles_;  // index = handle
   std::vector<bool> handle_in_use_;
   uint8_t* windows_[EMS_WINDOWS] = {nullptr, nullptr, nullptr, nullptr};
   long map_calls_ = 0;
