@@ -130,8 +130,9 @@ uint64_t float_scaled_half_up(float magnitude, int decimals) {
   int exponent = 0;
   const float fraction = std::frexp(magnitude, &exponent);
   const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 24));
-  const int shift = 24 - exponent;  // magnitude = significand / 2^shift, shift >= 1 here
+  const int shift = 24 - exponent;  // magnitude = significand / 2^shift, shift >= 0 below 10^7
   const uint64_t scaled = significand * POWERS_OF_TEN[decimals];
+  if (shift <= 0) return scaled;
   if (shift >= 64) return 0;
   const uint64_t kept = scaled >> shift;
   const uint64_t rest = scaled - (kept << shift);
