@@ -3,11 +3,15 @@
 #include "console/dos_files.h"
 #include "console/screen.h"
 #include "console/status.h"
+#include "dxfout/angular_dimension_export.h"
 #include "dxfout/arc_export.h"
+#include "dxfout/arrow_export.h"
 #include "dxfout/dxf_geometry.h"
 #include "dxfout/dxf_numbers.h"
 #include "dxfout/face_export.h"
 #include "dxfout/line_export.h"
+#include "dxfout/linear_dimension_export.h"
+#include "dxfout/radial_dimension_export.h"
 #include "dxfout/spline_export.h"
 #include "dxfout/text_export.h"
 #include "platform/dos_file_system.h"
@@ -26,8 +30,12 @@ ExporterTable make_exporters() {
   table[7] = export_ellipse;
   table[15] = export_text;
   table[16] = export_arc;
+  table[18] = export_linear_dimension;
+  table[19] = export_angular_dimension;
+  table[24] = export_arrow_line;
   table[31] = export_face;
   table[32] = export_mesh;
+  table[72] = export_radial_dimension;
   return table;
 }
 
