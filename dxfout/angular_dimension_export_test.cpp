@@ -9,27 +9,17 @@
 #include <utility>
 
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 namespace {
-struct AngularFixture {
-  explicit AngularFixture(bool is_3d = false) : out(s.t.console, s.store) {
-    out.is_3d = is_3d;
-    out.capture = &text;
+struct AngularFixture : ExportFixture {
+  explicit AngularFixture(bool is_3d = false) : ExportFixture(is_3d) {
     s.store.layer_names[0] = "DIM";
     s.store.settings.default_text_size = 2.5f;
   }
   /// A type-19 entity in current_entity, on layer 0 in colour 7.
-  void set(int line_type, std::initializer_list<std::array<float, 3>> points) {
-    CurrentEntity& e = s.store.current_entity;
-    e.type_code = 19;
-    e.line_type = line_type;
-    e.colour = 7;
-    e.layer = 0;
-    e.count = static_cast<int>(points.size());
-    int k = 1;
-    for (const auto& p : points) set_entity_point(e, k++, {p[0], p[1], p[2]});
-  }
+  void set(int line_type, std::initializer_list<std::array<float, 3>> points) { set_entity(19, line_type, points); }
   /// The names of the entities written, in order.
   std::string entity_names() const {
     std::string names;
@@ -40,9 +30,6 @@ struct AngularFixture {
     }
     return names;
   }
-  TestStore s{StoreBinding::CONVENTIONAL};
-  std::string text;
-  DxfOutput out;
 };
 
 using Xy = std::pair<const char*, const char*>;

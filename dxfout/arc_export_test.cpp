@@ -10,34 +10,18 @@
 
 #include "dxfout/dxf_geometry.h"
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 namespace {
-struct ArcFixture {
-  explicit ArcFixture(bool is_3d = false) : out(s.t.console, s.store) {
-    out.is_3d = is_3d;
-    out.capture = &text;
+struct ArcFixture : ExportFixture {
+  explicit ArcFixture(bool is_3d = false) : ExportFixture(is_3d) {
     s.store.layer_names[0] = "PLAN";
   }
   /// Puts the entity in current_entity, on layer 0 in colour 7.
   void set(int type_code, std::initializer_list<std::array<float, 3>> points, int line_type = 0) {
-    CurrentEntity& e = s.store.current_entity;
-    e.type_code = type_code;
-    e.line_type = line_type;
-    e.colour = 7;
-    e.layer = 0;
-    e.count = static_cast<int>(points.size());
-    int k = 1;
-    for (const auto& p : points) {
-      e.x[k] = p[0];
-      e.y[k] = p[1];
-      e.z[k] = p[2];
-      ++k;
-    }
+    set_entity(type_code, line_type, points);
   }
-  TestStore s{StoreBinding::CONVENTIONAL};
-  std::string text;
-  DxfOutput out;
 };
 
 struct Vertex {

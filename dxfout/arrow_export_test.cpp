@@ -7,31 +7,18 @@
 #include <utility>
 
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 namespace {
-struct ArrowFixture {
-  explicit ArrowFixture(bool is_3d = false) : out(s.t.console, s.store) {
-    out.is_3d = is_3d;
-    out.capture = &text;
+struct ArrowFixture : ExportFixture {
+  explicit ArrowFixture(bool is_3d = false) : ExportFixture(is_3d) {
     s.store.layer_names[0] = "MARKS";
   }
   /// A type-24 entity in current_entity, on layer 0 in colour 7.
-  void set(int style, std::initializer_list<std::array<float, 3>> points) {
-    CurrentEntity& e = s.store.current_entity;
-    e.type_code = 24;
-    e.line_type = style;
-    e.colour = 7;
-    e.layer = 0;
-    e.count = static_cast<int>(points.size());
-    int k = 1;
-    for (const auto& p : points) set_entity_point(e, k++, {p[0], p[1], p[2]});
-  }
+  void set(int style, std::initializer_list<std::array<float, 3>> points) { set_entity(24, style, points); }
   /// The chain (0, 0)-(100, 0) and a mark size of 10.
   void set_example(int style) { set(style, {{0, 0, 0}, {100, 0, 0}, {0, 0, 0}, {10, 0, 0}}); }
-  TestStore s{StoreBinding::CONVENTIONAL};
-  std::string text;
-  DxfOutput out;
 };
 
 using Xy = std::pair<const char*, const char*>;

@@ -8,6 +8,7 @@
 
 #include "dxfout/dxf_numbers.h"
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 namespace {
@@ -25,10 +26,8 @@ void set_points(CurrentEntity& e, std::initializer_list<Point> points) {
   }
 }
 
-struct FaceFixture {
-  explicit FaceFixture(bool is_3d = false) : out(s.t.console, s.store) {
-    out.is_3d = is_3d;
-    out.capture = &text;
+struct FaceFixture : ExportFixture {
+  explicit FaceFixture(bool is_3d = false) : ExportFixture(is_3d) {
     CurrentEntity& e = s.store.current_entity;
     e.layer = 1;
     e.colour = 3;
@@ -39,9 +38,6 @@ struct FaceFixture {
     set_points(s.store.current_entity, points);
     export_face(out);
   }
-  TestStore s{StoreBinding::CONVENTIONAL};
-  std::string text;
-  DxfOutput out;
 };
 
 /// A 3DFACE of four corners, each with its Z (negated) as DXF has it.

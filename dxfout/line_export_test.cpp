@@ -3,28 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 namespace {
-struct ExportFixture {
-  explicit ExportFixture(bool is_3d) : out(s.t.console, s.store) {
-    out.is_3d = is_3d;
-    out.capture = &text;
-    s.store.layer_names[2] = " W A";
-  }
+struct LineFixture : ExportFixture {
+  explicit LineFixture(bool is_3d) : ExportFixture(is_3d, StoreBinding::EXPANDED) { s.store.layer_names[2] = " W A"; }
+  /// Stores the entity on layer 2.
   void add(int type_code, int line_type, std::initializer_list<std::array<float, 3>> points) {
-    CurrentEntity& e = s.store.current_entity;
-    e.type_code = type_code;
-    e.line_type = line_type;
-    e.colour = 7;
-    e.count = static_cast<int>(points.size());
-    int k = 1;
-    for (const auto& p : points) {
-      e.x[k] = p[0];
-      e.y[k] = p[1];
-      e.z[k] = p[2];
-      ++k;
-    }
+    set_entity(type_code, line_type, points);
     s.store.current_layer = 2;
     ASSERT_EQ(s.store_entity_now(), 0);
   }
@@ -32,14 +19,11 @@ struct ExportFixture {
     load_entity(s.store, number);
     exporter(out);
   }
-  TestStore s{StoreBinding::EXPANDED};
-  std::string text;
-  DxfOutput out;
 };
 }  // namespace
 
 TEST(ExportLine, OnePointIn3dIsDoubled) {
-  ExportFixture f(true);
+  LineFixture f(true);
   f.s.store.settings.drawing_scale = 2.0f;
   f.add(1, 0, {{10, -3, 4}});
   f.export_entity(1, export_line);
@@ -53,7 +37,7 @@ TEST(ExportLine, OnePointIn3dIsDoubled) {
 }
 
 TEST(ExportLine, TwoDimensionalHasNoZNorFlags) {
-  ExportFixture f(false);
+  LineFixture f(false);
   f.add(1, 9, {{0, 0, 5}, {1, 2, 5}});
   f.export_entity(1, export_line);
   EXPECT_EQ(f.text, dxf_lines({"  0", "POLYLINE", "  8", "WA", " 62", "     7", " 66", "     1", "  6", "CONTINUOUS",
@@ -65,7 +49,7 @@ TEST(ExportLine, TwoDimensionalHasNoZNorFlags) {
 }
 
 TEST(ExportLine, NegativeLineTypeWritesPairsAsLines) {
-  ExportFixture f(true);
+  LineFixture f(true);
   f.add(1, -1, {{1, 1, 9}, {2, 2, 9}, {3, 3, 9}, {4, 4, 9}, {5, 5, 9}});
   f.export_entity(1, export_line);
   EXPECT_EQ(f.text, dxf_lines({"  0", "LINE", "  8", "WA", " 62", "     7", "  6", "CONTINUOUS", " 10", "1.0000",
@@ -75,7 +59,7 @@ TEST(ExportLine, NegativeLineTypeWritesPairsAsLines) {
 }
 
 TEST(ExportLine, NoPointsWritesNothing) {
-  ExportFixture f(false);
+  LineFixture f(false);
   CurrentEntity& e = f.s.store.current_entity;
   e.type_code = 1;
   e.count = 0;
@@ -84,7 +68,7 @@ TEST(ExportLine, NoPointsWritesNothing) {
 }
 
 TEST(ExportMesh, HeaderThenRowsWithZAlways) {
-  ExportFixture f(false);
+  LineFixture f(false);
   f.add(32, 3, {});
   f.s.store.current_entity.count = 2;  // a mesh header counts its rows
   ASSERT_EQ(f.s.store.entity_count, 1);

@@ -8,35 +8,23 @@
 
 #include "dxfout/arrow_export.h"
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 namespace {
-struct LinearFixture {
-  LinearFixture() : out(s.t.console, s.store) {
-    out.capture = &text;
+struct LinearFixture : ExportFixture {
+  LinearFixture() {
     s.store.layer_names[0] = "DIM";
     s.store.settings.default_text_size = 2.0f;
     s.store.settings.default_text_angle = 30.0f;
   }
   /// A type-18 entity in current_entity, on layer 0 in colour 7.
-  void set(int line_type, std::initializer_list<std::array<float, 3>> points) {
-    CurrentEntity& e = s.store.current_entity;
-    e.type_code = 18;
-    e.line_type = line_type;
-    e.colour = 7;
-    e.layer = 0;
-    e.count = static_cast<int>(points.size());
-    int k = 1;
-    for (const auto& p : points) set_entity_point(e, k++, {p[0], p[1], p[2]});
-  }
+  void set(int line_type, std::initializer_list<std::array<float, 3>> points) { set_entity(18, line_type, points); }
   /// A and B, the extension lines of the first worked example, the size 2.5.
   void set_example(int line_type, float bx, float by = 0) {
     set(line_type, {{0, 0, 0}, {bx, by, 0}, {0, -20, 0}, {0, 5, 0}, {100, -20, 0}, {100, 5, 0}, {0, 0, 0},
                     {2.5f, 0, 0}});
   }
-  TestStore s{StoreBinding::CONVENTIONAL};
-  std::string text;
-  DxfOutput out;
 };
 
 using Xy = std::pair<const char*, const char*>;

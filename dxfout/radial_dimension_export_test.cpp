@@ -8,6 +8,7 @@
 
 #include "dxfout/arrow_export.h"
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 namespace {
@@ -18,30 +19,17 @@ constexpr int style_field(int arrow, int mode, int kind) {
   return field > 127 ? field - 256 : field;
 }
 
-struct RadialFixture {
-  RadialFixture() : out(s.t.console, s.store) {
-    out.capture = &text;
+struct RadialFixture : ExportFixture {
+  RadialFixture() {
     s.store.layer_names[0] = "DIM";
     s.store.settings.default_text_size = 2.5f;
   }
   /// A type-72 entity in current_entity, on layer 0 in colour 7.
-  void set(int line_type, std::initializer_list<std::array<float, 3>> points) {
-    CurrentEntity& e = s.store.current_entity;
-    e.type_code = 72;
-    e.line_type = line_type;
-    e.colour = 7;
-    e.layer = 0;
-    e.count = static_cast<int>(points.size());
-    int k = 1;
-    for (const auto& p : points) set_entity_point(e, k++, {p[0], p[1], p[2]});
-  }
+  void set(int line_type, std::initializer_list<std::array<float, 3>> points) { set_entity(72, line_type, points); }
   /// The circle of radius 10 at the origin, the leader bending at (15, 5) to (20, 5).
   void set_example(int kind, int mode = 1) {
     set(style_field(0, mode, kind), {{0, 0, 0}, {10, 0, 0}, {15, 5, 0}, {20, 5, 0}});
   }
-  TestStore s{StoreBinding::CONVENTIONAL};
-  std::string text;
-  DxfOutput out;
 };
 
 using Xy = std::pair<const char*, const char*>;

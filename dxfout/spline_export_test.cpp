@@ -9,6 +9,7 @@
 
 #include "dxfout/dxf_numbers.h"
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 namespace {
@@ -56,17 +57,13 @@ std::string polyline(int from_x, int to_x, const char* y) {
   return text + dxf_lines({"  0", "SEQEND", "  8", "LAYER3"});
 }
 
-struct SplineFixture {
-  SplineFixture() : out(s.t.console, s.store) {
-    out.capture = &text;
+struct SplineFixture : ExportFixture {
+  SplineFixture() {
     CurrentEntity& e = s.store.current_entity;
     e.layer = 3;
     e.colour = 5;
     e.line_type = 1;
   }
-  TestStore s{StoreBinding::CONVENTIONAL};
-  std::string text;
-  DxfOutput out;
 };
 
 double turn_between(const Point& a, const Point& b, const Point& c) {

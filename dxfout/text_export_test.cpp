@@ -6,34 +6,17 @@
 #include <initializer_list>
 
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"
 
 namespace {
-struct TextFixture {
-  explicit TextFixture(bool is_3d = false) : out(s.t.console, s.store) {
-    out.is_3d = is_3d;
-    out.capture = &text;
+struct TextFixture : ExportFixture {
+  explicit TextFixture(bool is_3d = false) : ExportFixture(is_3d) {
     s.store.layer_names[4] = "NOTES";
   }
   void set(const char* string, std::initializer_list<std::array<float, 3>> points, int type_code = 3) {
-    CurrentEntity& e = s.store.current_entity;
-    e.type_code = type_code;
-    e.text = string;
-    e.line_type = 0;
-    e.colour = 2;
-    e.layer = 4;
-    e.count = static_cast<int>(points.size());
-    int k = 1;
-    for (const auto& p : points) {
-      e.x[k] = p[0];
-      e.y[k] = p[1];
-      e.z[k] = p[2];
-      ++k;
-    }
+    set_entity(type_code, 0, points, 2, 4).text = string;
   }
-  TestStore s{StoreBinding::CONVENTIONAL};
-  std::string text;
-  DxfOutput out;
 };
 
 const std::string TEXT_HEAD = dxf_lines({"  0", "TEXT", "  8", "NOTES", " 62", "     2", "  6", "CONTINUOUS"});
