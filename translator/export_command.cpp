@@ -1,6 +1,56 @@
 #include "translator/export_command.h"
 
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace {
+constexpr int FAILURE_ROW = 12;
+constexpr int FAILURE_COLUMN = 10;
+
+/// Asks for the two names; false when the user pressed ESC.
+bool ask_export_names(Translator& t) {
+  show_name_question(t, "Enter the input Plancraft drawing name (or press \"ENTER\").");
+  t.prompt.prompt_text = ": ";
+  t.prompt.name_default_ext = t.primary_drawing_ext;
+  prompt_input_name(t, -1);
+  if (t.prompt.prompt_status == 27) return false;
+  t.drawing_file_name = t.prompt.accepted_name;
+  t.is_3d = t.drawing_file_name.find(".PL3") != std::string::npos;
+
+  show_name_question(t, "Enter the output DXF file name (or press \"ENTER\").");
+  t.prompt.prompt_text = ": ";
+  t.prompt.name_default_ext = ".DXF";
+  prompt_output_name(t);
+  if (t.prompt.prompt_status == 27) return false;
+  t.dxf_file_name = t.prompt.accepted_name;
+  return true;
+}
+
+void show_failure(Translator& t, const std::string& text) {
+  Console& console = t.console;
+  scr_goto(console, FAILURE_ROW, FAILURE_COLUMN);
+  scr_write(console, text, 0, console.ATTR_BRIGHT);
+  scr_newline(console);
+  scr_tab(console, FAILURE_COLUMN);
+  scr_write(console, "Press any key to continue...", 0, console.ATTR_DIM);
+  read_key(console, 4);
+}
+
+void report_failure(Translator& t, const DxfExportResult& result) {
+  if (result.open_status != 0) {
+    show_failure(t, "Unable to open " + t.drawing_file_name + ".");
+  } else if (result.create_status != 0) {
+    show_failure(t, "Unable to create " + t.dxf_file_name + ".");
+  } else if (result.write_status != 0) {
+    show_failure(t, "Error writing " + t.dxf_file_name + " - the disk may be full.");
+  }
+}
+}  // namespace
+
 DxfExportResult export_drawing_to_dxf(Translator& t) {
-  if (!t.batch_mode) t.is_3d = t.drawing_file_name.find(".PL3") != std::string::npos;
-  return translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name, t.dxfhead_path, t.is_3d);
+  if (!t.batch_mode && !ask_export_names(t)) return {};
+  const DxfExportResult result =
+      translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name, t.dxfhead_path, t.is_3d);
+  if (t.store.show_messages && !result.ok()) report_failure(t, result);
+  return result;
 }

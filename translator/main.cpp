@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "format/drawing_store.h"
+#include "platform/curses_terminal.h"
+#include "platform/machine.h"
 #include "translator/command_line.h"
+#include "translator/menu.h"
 #include "translator/shell.h"
 
 namespace {
@@ -16,14 +21,36 @@ std::string executable_directory() {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : self.parent_path().string();
 }
+
+/// The menu program in the terminal. What it has to say after the screen
+/// is gone goes to standard error once the terminal is given back.
+int run_menu_program() {
+  StartupEnd end = StartupEnd::READY;
+  {
+    std::string error;
+    const std::unique_ptr<Terminal> terminal = open_curses_terminal(error);
+    if (!terminal) {
+      std::cerr << "dxftrans: " << error << "\n";
+      return 1;
+    }
+    Machine machine(profile_from_environment(), *terminal);
+    Console console(machine);
+    DrawingStore store;
+    Translator translator(console, store);
+    end = run_dxftrans(translator);
+    machine.present();
+  }
+  if (end == StartupEnd::NO_MEMORY) {
+    std::cerr << "dxftrans: Not enough memory is available.\n";
+    return 1;
+  }
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) {
-    std::cerr << "dxftrans: the menu is not built yet; translate from the shell: dxftrans --help\n";
-    return 2;
-  }
+  if (arguments.empty()) return run_menu_program();
   const InstalledFiles installed{executable_directory(), PLANCRAFT_DATA_DIR};
   return run_shell(parse_command_line(arguments), installed, std::cout, std::cerr);
 }

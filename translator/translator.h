@@ -5,8 +5,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/file_selector.h"
 #include "dxfout/export_driver.h"
 #include "format/drawing_store.h"
+#include "translator/prompts.h"
 
 struct Translator {
   Translator(Console& translator_console, DrawingStore& translator_store)
@@ -29,4 +31,9 @@ struct Translator {
   std::string secondary_drawing_ext = ".PL3";
   /// Start-up took expanded memory; it stays taken until the program ends.
   bool expanded_memory_taken = false;
+
+  /// The file selector's remembered paths and specifications and its results.
+  FileSelector selector;
+  /// The texts of the name prompts.
+  NamePrompt prompt;
 };

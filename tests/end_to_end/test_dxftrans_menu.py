@@ -1,0 +1,359 @@
+"""dxftrans with no arguments in tmux: start-up, the menu, the name prompts,
+the file selector, batch export, the listing and the end, as a user walks
+them with the keyboard and with the mouse."""
+
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+from tmux_screen import TmuxScreen, program_path
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+GOLDEN = ROOT / "tests" / "fixtures" / "golden"
+TEMPLATE = ROOT / "data" / "DXFHEAD.SYS"
+TITLE = "Plancraft DXF Translator"
+
+# The xterm 256-colour entries of the 16 PC colours.
+VGA = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
+
+
+def colours(attribute):
+    """(fg, bg) as tmux shows a PC attribute byte of the colour set."""
+    return VGA[attribute & 0x0F], VGA[attribute >> 4 & 0x07]
+
+
+NORMAL, BRIGHT, DIM, HIGHLIGHT = colours(0x1E), colours(0x1F), colours(0x17), colours(0x71)
+CHOSEN, CHOSEN_CURSOR = colours(0x1C), colours(0x7C)
+
+MENU_ITEMS = [
+    "1. Translate a Plancraft Drawing to DXF Format.",
+    "2. Translate Several Plancraft Drawings to DXF Format.",
+    "3. Translate a DXF File to Plancraft 2-D Format.",
+    "4. Translate Several DXF Files to Plancraft 2-D Format.",
+    "5. Translate a DXF File to Plancraft 3-D Format.",
+    "6. Translate Several DXF Files to Plancraft 3-D Format.",
+    "7. List the Drawings on Disk.",
+    "8. Stop the Program.",
+]
+
+
+class ShownTimes:
+    """Matches a screen on which the text shows at least `times` times."""
+
+    def __init__(self, text, times):
+        self.text, self.times = text, times
+
+    def search(self, screen):
+        return screen.count(self.text) >= self.times
+
+    def __repr__(self):
+        return "%r %d times" % (self.text, self.times)
+
+
+class MenuSession(unittest.TestCase):
+    """A folder of drawings made drive C:, and dxftrans started in it."""
+
+    drawings = ("HOUSE.PL3",)
+
+    def setUp(self):
+        self.dir = pathlib.Path(tempfile.mkdtemp(prefix="dxftrans-menu-"))
+        for name in self.drawings:
+            shutil.copy(GOLDEN / "LINES.PL3", self.dir / name)
+        shutil.copy(TEMPLATE, self.dir / "DXFHEAD.SYS")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def start(self):
+        t = TmuxScreen(["dxftrans"], env={"PLANCRAFT_DRIVES": "C=%s" % self.dir}, program_dir=str(self.dir))
+        self.addCleanup(t.close)
+        t.wait_for(MENU_ITEMS[7])
+        return t
+
+    def reference(self, *names):
+        """The DXF files the shell form writes for the drawings, by name."""
+        out = self.dir / "reference"
+        out.mkdir(exist_ok=True)
+        result = subprocess.run([program_path("dxftrans"), "-q", "--template", "DXFHEAD.SYS", "-d", "reference",
+                                 *names], cwd=self.dir, capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return {p.name: p.read_bytes() for p in out.iterdir()}
+
+    def highlighted_items(self, t):
+        cells = t.cells()
+        return [k for k in range(1, 9) if (cells[4 + k][16].fg, cells[4 + k][16].bg) == HIGHLIGHT]
+
+    def wait_highlight(self, t, item, timeout=5):
+        deadline = time.monotonic() + timeout
+        while self.highlighted_items(t) != [item]:
+            if time.monotonic() > deadline:
+                self.fail("item %d not highlighted: %s\n%s" % (item, self.highlighted_items(t), t.text()))
+            time.sleep(0.02)
+
+    def wait_cell(self, t, row, column, expected, timeout=5):
+        """Waits until the cell shows the (fg, bg) pair."""
+        deadline = time.monotonic() + timeout
+        while True:
+            cell = t.cells()[row][column]
+            if (cell.fg, cell.bg) == expected:
+                return
+            if time.monotonic() > deadline:
+                self.fail("cell %d,%d is %s, not %s:\n%s" % (row, column, (cell.fg, cell.bg), expected, t.text()))
+            time.sleep(0.02)
+
+    def assert_given_back(self, t, status=0):
+        self.assertEqual(t.wait_exit(), status, t.text())
+        flags = t.stty_flags()
+        for flag in ("icanon", "echo", "isig", "icrnl", "opost"):
+            self.assertIn(flag, flags)
+        self.assertEqual(t.display("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1")
+
+    def click(self, t, column, row, shows):
+        """A left click that the program sees while the button is down."""
+        t.mouse(column, row, "press")
+        t.wait_for(shows)
+        t.mouse(column, row, "release")
+
+
+class StartAndStop(MenuSession):
+    def test_menu_screen_highlight_and_arrows(self):
+        t = self.start()
+        lines = t.wait_stable()
+        self.assertEqual(lines[1][27:51], TITLE)
+        self.assertEqual(lines[3][7:9] + lines[3][72:74], "╔══╗")
+        self.assertEqual(lines[14][7:9] + lines[14][72:74], "╚══╝")
+        for k, text in enumerate(MENU_ITEMS, start=1):
+            self.assertEqual(lines[4 + k][15:15 + len(text)], text)
+        self.assertEqual(lines[17][15:50], "Use ARROW keys to select a command.")
+        self.assertEqual(lines[18][15:50], 'Press "ENTER" to issue the command.')
+        cells = t.cells()
+        self.assertEqual((cells[1][27].fg, cells[1][27].bg), BRIGHT)
+        self.assertEqual((cells[3][7].fg, cells[3][7].bg), DIM)
+        self.assertEqual((cells[17][15].fg, cells[17][15].bg), DIM)
+        self.assertEqual([(cells[5][c].fg, cells[5][c].bg) for c in (15, 40, 61)], [HIGHLIGHT] * 3)
+        self.assertEqual((cells[6][15].fg, cells[6][15].bg), NORMAL)
+        self.assertEqual(t.display("#{cursor_y} #{cursor_x}"), "5 15")
+
+        t.send_keys("Up")  # stays on item 1
+        t.send_keys("Down", "Down")
+        self.wait_highlight(t, 3)
+        self.assertEqual(t.display("#{cursor_y} #{cursor_x}"), "7 15")
+        t.send_keys("8")  # a digit only moves the highlight
+        self.wait_highlight(t, 8)
+        t.send_keys("9", "0", "Escape", "F1", "Down")
+        t.send_keys("Up")
+        self.wait_highlight(t, 7)
+        t.send_keys("Down", "Enter")
+        self.assert_given_back(t)
+        self.assertNotIn(TITLE, t.text())
+
+    def test_ctrl_c_gives_the_terminal_back(self):
+        t = self.start()
+        t.send_keys("C-c")
+        self.assert_given_back(t, 128 + signal.SIGINT)
+
+    def test_idle_menu_and_mouse_motion_use_almost_no_cpu(self):
+        t = self.start()
+
+        def cpu_seconds():
+            with open("/proc/%d/stat" % t.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+        before, started = cpu_seconds(), time.monotonic()
+        for i in range(20):
+            t.mouse(40 + i % 4, 12, "move")  # sideways: the highlight stays
+            time.sleep(0.05)
+        time.sleep(1.0)
+        used = (cpu_seconds() - before) / (time.monotonic() - started)
+        self.assertLess(used, 0.3, "a waiting menu must block, not spin")
+        self.wait_highlight(t, 1)
+
+
+class ItemOne(MenuSession):
+    def test_typed_names_write_the_dxf_file_of_the_shell_form(self):
+        expected = self.reference("HOUSE.PL3")["HOUSE.DXF"]
+        t = self.start()
+        t.send_keys("Enter")
+        t.wait_for('Enter the input Plancraft drawing name (or press "ENTER").')
+        lines = t.wait_stable()
+        self.assertEqual(lines[10][10:68], 'Enter the input Plancraft drawing name (or press "ENTER").')
+        self.assertEqual(lines[11][10:12], ": ")
+        self.assertEqual(t.display("#{cursor_y} #{cursor_x}"), "11 12")
+        t.send_text("GONE")
+        t.send_keys("Enter")
+        t.wait_for("GONE was not found. Try again: ")
+        self.assertEqual(t.lines()[13][:44], "          GONE was not found. Try again:    ")
+        t.send_text("house")  # found as HOUSE.PL3
+        t.send_keys("Enter")
+        t.wait_for('Enter the output DXF file name (or press "ENTER").')
+        t.send_text("A*B")
+        t.send_keys("Enter")
+        t.wait_for("          A*B is invalid - Try again: ")
+        t.send_text("OUT")
+        t.send_keys("Enter")
+        self.wait_highlight(t, 1)
+        self.assertEqual((self.dir / "OUT.DXF").read_bytes(), expected)
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+    def test_enter_opens_the_file_selector_and_an_existing_output_is_asked_about(self):
+        expected = self.reference("HOUSE.PL3")["HOUSE.DXF"]
+        (self.dir / "HOUSE.DXF").write_bytes(b"old")
+        t = self.start()
+        t.send_keys("Enter")
+        t.wait_for("(or press")
+        t.send_keys("Enter")  # an empty name: the file selector
+        t.wait_for("Drive and Path for Input File:")
+        lines = t.wait_stable()
+        self.assertEqual(lines[8][:40], " Drive and Path for Input File: C:\\     ")
+        # The chooser of drawings to export offers the other extension.
+        self.assertEqual(lines[9][7:37], "Filespec for Input file: *.PL3")
+        cells = t.cells()
+        self.assertEqual((cells[8][32].fg, cells[8][32].bg), HIGHLIGHT)
+        self.assertEqual((cells[9][32].fg, cells[9][32].bg), BRIGHT)
+        t.send_keys("Enter", "Enter")  # ENTER through both fields accepts them
+        t.wait_for("Use INSERT key if you want to enter a file name.")
+        lines = t.wait_stable()
+        self.assertEqual(lines[3][:14], "Directory: C:\\")
+        self.assertEqual(lines[5][:9], "HOUSE.PL3")
+        self.assertEqual(lines[20][35:49], "File Selected:")
+        self.wait_cell(t, 5, 3, HIGHLIGHT)  # the list cursor
+        t.send_keys("Enter")
+        t.wait_for('Enter the output DXF file name (or press "ENTER").')
+        t.send_keys("Enter")  # proposes the input name without its extension
+        t.wait_for("C:\\HOUSE already exists. Do you want to re-use it? ")
+        t.send_text("x")  # ignored
+        t.send_text("n")
+        t.wait_for("          Enter the output drawing name: ")
+        self.assertIn("C:\\HOUSE already exists. Do you want to re-use it? N", t.text())
+        self.assertEqual((self.dir / "HOUSE.DXF").read_bytes(), b"old")
+        t.send_keys("Enter")  # the same proposal, the same question
+        t.wait_for(ShownTimes("already exists. Do you want to re-use it?", 2))
+        t.send_text("y")
+        self.wait_highlight(t, 1)
+        self.assertEqual((self.dir / "HOUSE.DXF").read_bytes(), expected)
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+
+class BatchAndListing(MenuSession):
+    drawings = ("A.PL2", "B.PL2", "C.PL2", "D.PL2", "E.PL2")
+
+    def test_item_two_with_three_drawings_chosen_by_keys_and_one_by_the_mouse(self):
+        expected = self.reference("A.PL2", "B.PL2", "D.PL2", "E.PL2")
+        (self.dir / "OUT").mkdir()
+        t = self.start()
+        t.send_keys("2")
+        self.wait_highlight(t, 2)
+        t.send_keys("Enter")
+        t.wait_for("Drive and Path for Output File:")
+        # The specification typed over with *.pl2, the output path typed.
+        t.send_keys("Enter")
+        self.wait_cell(t, 9, 32, HIGHLIGHT)
+        t.send_text("*.pl2")
+        t.send_keys("Enter")
+        self.wait_cell(t, 11, 32, HIGHLIGHT)
+        t.send_text("OUT")
+        t.send_keys("Enter")
+        t.wait_for("No. of Files Selected:  0")
+        lines = t.wait_stable()
+        self.assertEqual([lines[5 + i][:5] for i in range(5)], ["A.PL2", "B.PL2", "C.PL2", "D.PL2", "E.PL2"])
+        self.assertEqual(lines[20][:16], "║ Abort  [ESC] ║")
+        self.assertEqual(lines[20][18:34], "║ Accept  [F1] ║")
+        self.wait_cell(t, 5, 3, HIGHLIGHT)
+        # A and B with ENTER, C skipped with Down, D with ENTER.
+        t.send_keys("Enter", "Enter")
+        t.wait_for("No. of Files Selected:  2")
+        t.send_keys("Down", "Enter")
+        t.wait_for("No. of Files Selected:  3")
+        self.wait_cell(t, 5, 3, CHOSEN)
+        self.wait_cell(t, 7, 3, DIM)
+        self.wait_cell(t, 9, 3, HIGHLIGHT)  # the cursor moved on to E
+        # E with the mouse: onto B, down to E, press.
+        t.mouse(3, 6, "move")
+        self.wait_cell(t, 6, 3, CHOSEN_CURSOR)
+        t.mouse(3, 9, "move")
+        self.wait_cell(t, 9, 3, HIGHLIGHT)
+        self.click(t, 3, 9, "No. of Files Selected:  4")
+        t.send_keys("F1")
+        self.wait_highlight(t, 2)
+        written = {p.name: p.read_bytes() for p in (self.dir / "OUT").iterdir()}
+        self.assertEqual(written, expected)
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+    def test_item_seven_lists_the_drawings_and_comes_back(self):
+        t = self.start()
+        t.send_keys("7", "Enter")
+        t.wait_for("Default Drive and Path:")
+        lines = t.wait_stable()
+        self.assertEqual(lines[8][8:44], "Default Drive and Path: C:\\         ")
+        self.assertEqual(lines[9][12:37], "File Specification: *.PL2")
+        self.assertEqual(lines[14][9:39], "║ Cancel ║          ║ Accept ║")
+        t.send_keys("F1")
+        t.wait_for("Continue  [")
+        lines = t.wait_stable()
+        self.assertTrue(lines[2].startswith("Drive C: - Space Available:"), lines[2])
+        self.assertEqual(lines[3][:14], "Directory: C:\\")
+        self.assertEqual(lines[20][:21], "║ Continue  [◄─┘]   ║")
+        self.assertEqual([lines[5 + i][:5] for i in range(5)], ["A.PL2", "B.PL2", "C.PL2", "D.PL2", "E.PL2"])
+        t.send_keys("Enter")  # one page: ENTER goes back to the menu
+        self.wait_highlight(t, 7)
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+    def test_the_mouse_alone(self):
+        t = self.start()
+        t.mouse(40, 12, "move")
+        for _ in range(6):  # six wheel notches: item 7
+            t.mouse(40, 12, "wheeldown")
+        self.wait_highlight(t, 7)
+        self.click(t, 40, 12, "Default Drive and Path:")
+        t.wait_stable()
+        self.click(t, 33, 14, "Continue  [")  # Accept
+        t.wait_stable()
+        self.click(t, 40, 12, MENU_ITEMS[0])  # anywhere: continue
+        self.wait_highlight(t, 7)
+        t.mouse(40, 12, "wheeldown")
+        self.wait_highlight(t, 8)
+        t.mouse(40, 12, "press")
+        self.assert_given_back(t)
+
+
+class FiftyDrawings(MenuSession):
+    drawings = tuple("D%02d.PL2" % i for i in range(1, 56))
+
+    def test_a_batch_takes_fifty_and_writes_what_the_shell_form_writes(self):
+        expected = self.reference(*self.drawings[:50])
+        (self.dir / "OUT").mkdir()
+        t = self.start()
+        t.send_keys("2", "Enter")
+        t.wait_for("Drive and Path for Output File:")
+        t.send_keys("Enter")
+        self.wait_cell(t, 9, 32, HIGHLIGHT)
+        t.send_text("*.PL2")
+        t.send_keys("Enter")
+        self.wait_cell(t, 11, 32, HIGHLIGHT)
+        t.send_text("C:\\OUT\\")
+        t.send_keys("Enter")
+        t.wait_for("No. of Files Selected:  0")
+        t.send_keys(*["Enter"] * 51)  # the 51st choice is ignored
+        t.wait_for("No. of Files Selected: 50")
+        self.wait_cell(t, 5 + 51 % 14, 16 * (51 // 14) + 1, HIGHLIGHT)  # on D52
+        self.wait_cell(t, 5 + 50 % 14, 16 * (50 // 14) + 1, DIM)        # D51 unchosen
+        t.send_keys("F1")
+        self.wait_highlight(t, 2, timeout=60)
+        written = {p.name: p.read_bytes() for p in (self.dir / "OUT").iterdir()}
+        self.assertEqual(sorted(written), sorted(expected))
+        for name in expected:
+            self.assertEqual(written[name], expected[name], name)
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+
+if __name__ == "__main__":
+    unittest.main()

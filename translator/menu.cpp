@@ -1,0 +1,164 @@
+#include "translator/menu.h"
+
+#include <array>
+
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/mouse.h"
+#include "console/screen.h"
+#include "translator/export_command.h"
+#include "translator/import_command.h"
+#include "translator/store_reservation.h"
+
+namespace {
+constexpr int ITEM_COLUMN = 15;
+constexpr int FIRST_ITEM_ROW = 5;
+
+constexpr std::array<const char*, MENU_ITEMS + 1> ITEM_TEXTS = {
+    "",
+    "1. Translate a Plancraft Drawing to DXF Format.",
+    "2. Translate Several Plancraft Drawings to DXF Format.",
+    "3. Translate a DXF File to Plancraft 2-D Format.",
+    "4. Translate Several DXF Files to Plancraft 2-D Format.",
+    "5. Translate a DXF File to Plancraft 3-D Format.",
+    "6. Translate Several DXF Files to Plancraft 3-D Format.",
+    "7. List the Drawings on Disk.",
+    "8. Stop the Program.",
+};
+
+void draw_menu_screen(Translator& t) {
+  Console& console = t.console;
+  scr_fill(console, 0, 0, 24, 79, console.ATTR_NORMAL);
+  scr_goto(console, 1, 27);
+  scr_write(console, t.program_title, 0, console.ATTR_BRIGHT);
+  scr_box(console, 3, 7, 14, 73, BOX_DOUBLE, console.ATTR_DIM);
+  scr_goto(console, 17, ITEM_COLUMN);
+  scr_write(console, "Use ARROW keys to select a command.", 0, console.ATTR_DIM);
+  scr_tab(console, ITEM_COLUMN);
+  scr_write(console, "Press \"ENTER\" to issue the command.", 0, console.ATTR_DIM);
+}
+
+void draw_items(Translator& t, const MenuState& menu) {
+  Console& console = t.console;
+  for (int k = 1; k <= MENU_ITEMS; ++k) {
+    if (k != menu.menu_choice && k != menu.menu_previous && !menu.menu_full_redraw) continue;
+    scr_goto(console, FIRST_ITEM_ROW - 1 + k, ITEM_COLUMN);
+    scr_write(console, ITEM_TEXTS[static_cast<size_t>(k)], 0,
+              k == menu.menu_choice ? console.ATTR_HIGHLIGHT : console.ATTR_NORMAL);
+  }
+}
+
+/// Item 8: a blank screen, the expanded memory given back.
+void stop_program(Translator& t) {
+  leave_blank_screen(t.console);
+  release_drawing_store(t);
+}
+
+/// Runs the command; false for item 8, which ends the menu.
+bool run_command(Translator& t, int item) {
+  switch (item) {
+    case 1: export_drawing_to_dxf(t); break;
+    case 2: batch_export(t); break;
+    case 3: t.is_3d = false; translate_dxf_to_drawing(t); break;
+    case 4: t.is_3d = false; batch_import(t); break;
+    case 5: t.is_3d = true; translate_dxf_to_drawing(t); break;
+    case 6: t.is_3d = true; batch_import(t); break;
+    case 7: select_translator_files(t, 0); break;
+    default: stop_program(t); return false;
+  }
+  return true;
+}
+
+/// Motion made during a command must not move the highlight afterwards.
+void discard_mouse_motion(Console& console) {
+  if (console.mouse_present) {
+    int16_t dx = 0, dy = 0, dz = 0;
+    int buttons = 0;
+    mouse_motion(console, dx, dy, dz, buttons);
+  }
+  console.motion_rest = 0;
+}
+}  // namespace
+
+void set_drawing_extensions(Translator& t) {
+  t.primary_drawing_ext = t.is_3d ? ".PL3" : ".PL2";
+  t.secondary_drawing_ext = t.is_3d ? ".PL2" : ".PL3";
+  t.selector.remembered_specs[0] = "*" + t.primary_drawing_ext;
+  t.selector.remembered_specs[1] = "*" + t.secondary_drawing_ext;
+}
+
+std::string batch_base_name(std::string_view full_name) {
+  std::string name(full_name);
+  if (const size_t colon = name.find(':'); colon != std::string::npos) name.erase(0, colon + 1);
+  for (size_t slash = name.find('\\'); slash != std::string::npos; slash = name.find('\\')) name.erase(0, slash + 1);
+  if (const size_t period = name.find('.'); period != std::string::npos) name.erase(period);
+  return name;
+}
+
+void batch_export(Translator& t) {
+  FileSelector& selector = t.selector;
+  select_translator_files(t, 1);
+  if (selector.selection_count == 0) return;
+  t.batch_mode = true;
+  for (int i = 1; i <= selector.selection_count; ++i) {
+    t.drawing_file_name = selector.selection_list[static_cast<size_t>(i)];
+    t.dxf_file_name = selector.selection_list[0] + batch_base_name(t.drawing_file_name) + ".DXF";
+    export_drawing_to_dxf(t);
+  }
+  t.batch_mode = false;
+  selector.selection_count = 0;
+}
+
+void batch_import(Translator& t) {
+  FileSelector& selector = t.selector;
+  set_drawing_extensions(t);
+  select_translator_files(t, 2);
+  if (selector.selection_count == 0) return;
+  t.batch_mode = true;
+  for (int i = 1; i <= selector.selection_count; ++i) {
+    t.dxf_file_name = selector.selection_list[static_cast<size_t>(i)];
+    t.drawing_file_name = selector.selection_list[0] + batch_base_name(t.dxf_file_name) + t.primary_drawing_ext;
+    translate_dxf_to_drawing(t);
+  }
+  t.batch_mode = false;
+  selector.selection_count = 0;
+}
+
+void run_menu(Translator& t, MenuState& menu) {
+  Console& console = t.console;
+  for (;;) {
+    set_drawing_extensions(t);
+    if (menu.menu_full_redraw) draw_menu_screen(t);
+    draw_items(t, menu);
+    menu.menu_previous = menu.menu_choice;
+    scr_goto(console, FIRST_ITEM_ROW - 1 + menu.menu_choice, ITEM_COLUMN);
+    bool next_pass = false;
+    while (!next_pass) {
+      const uint8_t code = read_key(console, 5);
+      menu.menu_full_redraw = false;
+      if (code >= '1' && code <= '8') {
+        menu.menu_choice = code - '0';
+        next_pass = true;
+      } else if (code == key::ENTER || code == key::LEFT_BUTTON) {
+        if (!run_command(t, menu.menu_choice)) return;
+        discard_mouse_motion(console);
+        menu.menu_full_redraw = true;
+        next_pass = true;
+      } else if (code == key::UP && menu.menu_choice > 1) {
+        --menu.menu_choice;
+        next_pass = true;
+      } else if (code == key::DOWN && menu.menu_choice < MENU_ITEMS) {
+        ++menu.menu_choice;
+        next_pass = true;
+      }
+    }
+  }
+}
+
+StartupEnd run_dxftrans(Translator& t) {
+  const StartupEnd end = run_startup(t);
+  if (end != StartupEnd::READY) return end;
+  MenuState menu;
+  run_menu(t, menu);
+  return end;
+}

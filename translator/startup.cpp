@@ -1,0 +1,130 @@
+#include "translator/startup.h"
+
+#include <array>
+
+#include "console/dos_files.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/mouse.h"
+#include "console/screen.h"
+#include "console/status.h"
+#include "console/text.h"
+#include "format/drawing_numbers.h"
+#include "translator/store_reservation.h"
+
+namespace {
+constexpr const char* TEMPLATE_NAME = "DXFHEAD.SYS";
+constexpr int TEMPLATE_PATH_LENGTH = 40;
+constexpr int FROM_VIDEO_MODE = -1;
+
+struct ConfigurationFile {
+  const char* name;
+  const char* version;
+};
+constexpr std::array<ConfigurationFile, 2> CONFIGURATION_FILES = {{
+    {"PLCR.SYS", "VERSION4.0"},
+    {"PLCR1.SYS", "VERSION3.0"},
+}};
+
+std::string read_one_line(Console& console, uint16_t handle) {
+  std::string line;
+  int16_t status = STATUS_OK;
+  read_line(console, static_cast<int>(MAX_TEXT), line, handle, status);
+  return status == STATUS_OK ? line : std::string();
+}
+
+int display_type_from_lines(Console& console, uint16_t handle, const ConfigurationFile& file) {
+  std::string version = read_one_line(console, handle);
+  strip_blanks(version);
+  upcase_text(version);
+  if (version != file.version) return FROM_VIDEO_MODE;
+  read_one_line(console, handle);
+  NumberList numbers;
+  split_numbers(read_one_line(console, handle), numbers);
+  if (numbers.count >= 1 && round_to_integer(numbers.at(1)) == 50) return 2;
+  // The colour set needs the fourth number; a shorter line says nothing.
+  if (numbers.count < 4) return FROM_VIDEO_MODE;
+  return round_to_integer(numbers.at(4)) <= 3 ? 0 : 1;
+}
+
+void show_template_question(Console& console) {
+  scr_fill(console, 0, 0, 24, 79, console.ATTR_NORMAL);
+  scr_newline(console);
+  scr_tab(console, 2);
+  scr_write(console, "File \"DXFHEAD.SYS\" was NOT found.", 0, console.ATTR_BRIGHT);
+  scr_tab(console, 2);
+  scr_write(console, "Enter the drive or path name for \"DXFHEAD.SYS\" or press \"ESC\" to abort.", 0,
+            console.ATTR_BRIGHT);
+  scr_newline(console);
+}
+
+bool exists(Console& console, const std::string& name) {
+  int result = 0;
+  file_exists(console, name, result);
+  return result == 1;
+}
+}  // namespace
+
+int display_type_from_configuration(Console& console) {
+  for (const ConfigurationFile& file : CONFIGURATION_FILES) {
+    int found = 0;
+    file_exists(console, file.name, found);
+    if (found == 0) continue;
+    if (found < 0) return FROM_VIDEO_MODE;
+    uint16_t handle = 0;
+    int16_t status = STATUS_OK;
+    open_for_lines(console, file.name, DOS_OPEN_READ, handle, status);
+    if (status != STATUS_OK) return FROM_VIDEO_MODE;
+    const int display_type = display_type_from_lines(console, handle, file);
+    close_file(console, handle);
+    return display_type;
+  }
+  return FROM_VIDEO_MODE;
+}
+
+int display_type_from_video_mode(Console& console) { return console.machine.video.mode() & 1; }
+
+bool find_dxf_header_template(Translator& t) {
+  Console& console = t.console;
+  std::string candidate = TEMPLATE_NAME;
+  while (!exists(console, candidate)) {
+    std::string answer;
+    while (answer.empty()) {
+      show_template_question(console);
+      uint8_t ending = key::NONE;
+      edit_line(console, "  : ", answer, TEMPLATE_PATH_LENGTH, ending, console.ATTR_BRIGHT);
+      if (ending == key::ESC) return false;
+      strip_blanks(answer);
+      upcase_text(answer);
+    }
+    if (answer.find(TEMPLATE_NAME) == std::string::npos) {
+      if (answer.back() != ':' && answer.back() != '\\') answer.push_back('\\');
+      answer += TEMPLATE_NAME;
+    }
+    candidate = answer;
+  }
+  t.dxfhead_path = candidate;
+  return true;
+}
+
+void leave_blank_screen(Console& console) {
+  scr_clear(console);
+  scr_write(console, " ", 0, 0x07);
+}
+
+StartupEnd run_startup(Translator& t) {
+  Console& console = t.console;
+  t.program_title = PROGRAM_TITLE;
+  t.display_type = display_type_from_configuration(console);
+  if (t.display_type == FROM_VIDEO_MODE) t.display_type = display_type_from_video_mode(console);
+  set_attribute_roles(console, t.display_type);
+  int buttons = 0;
+  bool present = false;
+  mouse_reset(console, buttons, present);
+  if (!find_dxf_header_template(t)) {
+    leave_blank_screen(console);
+    release_drawing_store(t);
+    return StartupEnd::ABORTED;
+  }
+  return reserve_drawing_store(t) ? StartupEnd::READY : StartupEnd::NO_MEMORY;
+}
