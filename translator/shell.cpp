@@ -13,6 +13,7 @@
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
 #include "translator/export_command.h"
+#include "translator/import_command.h"
 #include "translator/store_reservation.h"
 
 namespace fs = std::filesystem;
@@ -153,11 +154,55 @@ struct Shell {
     return true;
   }
 
+  // DXF to drawing: .PL2, or .PL3 with --3d; the import's own counts
+  // follow the store's as warnings.
+  bool translate_dxf(const std::string& input) {
+    const std::string output = output_path(command, fs::path(input), command.three_d ? ".PL3" : ".PL2");
+    if (same_file(input, output)) return fail(input, "the output would replace the input");
+    std::string dos_input;
+    if (machine.dos.dos_name_of(input, dos_input) != DOS_OK) {
+      return fail(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+    }
+    std::error_code error;
+    const bool output_existed = fs::exists(output, error);
+    std::string reason;
+    if (!prepare_output(output, reason)) return fail(output, "cannot be created: " + reason);
+    std::string dos_output;
+    if (machine.dos.dos_name_of(output, dos_output) != DOS_OK) {
+      return fail(output, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+    }
+    if (!command.quiet) out << "Translating " << input << " to " << output << "...\n" << std::flush;
+
+    translator.batch_mode = true;
+    translator.dxf_file_name = dos_input;
+    translator.drawing_file_name = dos_output;
+    translator.is_3d = command.three_d;
+    const DxfImportResult result = translate_dxf_to_drawing(translator).result;
+    report_counts(err, input, translator.store.report);
+    for (const std::string& warning : dxf_import_warnings(result)) {
+      err << "dxftrans: warning: " << input << ": " << warning << '\n';
+    }
+    if (result.open_status != 0) {
+      if (!output_existed) fs::remove(output, error);
+      return fail(input, "cannot be opened (DOS error " + std::to_string(result.open_status) + ")");
+    }
+    if (result.create_status != 0) {
+      return fail(output, "cannot be created (DOS error " + std::to_string(result.create_status) + ")");
+    }
+    if (result.write_status == DRIVE_FULL || result.write_status == DOS_DISK_FULL) {
+      return fail(output, "write failed: the drive is full");
+    }
+    if (result.write_status != 0) {
+      return fail(output, "write failed (DOS error " + std::to_string(result.write_status) + ")");
+    }
+    return true;
+  }
+
   bool translate(const std::string& file) {
     if (!is_regular_file(file)) return fail(file, "no such file");
     const std::string extension = lower(fs::path(file).extension().string());
     if (extension == ".pl2" || extension == ".pl3" || extension == ".vx1") return translate_drawing(file);
-    if (extension == ".dxf") return fail(file, "DXF to drawing is not supported yet");
+    if (extension == ".dxf") return translate_dxf(file);
     return fail(file, "not a drawing (.PL2, .PL3, .VX1) or a DXF file");
   }
 };

@@ -1,0 +1,294 @@
+#include "dxfin/block_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/status.h"
+#include "dxfin/entity_deletion.h"
+#include "tests/fixtures/block_conversion_reference.h"
+#include "tests/fixtures/dxf_import.h"
+
+namespace {
+using Entities = std::vector<std::string>;
+
+std::string section(const std::string& name, const std::string& body) {
+  return dxf_groups({{0, "SECTION"}, {2, name}}) + body + dxf_groups({{0, "ENDSEC"}});
+}
+
+std::string block(const std::string& name, const std::string& body, const std::string& bx = "0",
+                  const std::string& by = "0") {
+  return dxf_groups({{0, "BLOCK"}, {2, name}, {10, bx}, {20, by}, {30, "0"}}) + body + dxf_groups({{0, "ENDBLK"}});
+}
+
+std::string line(const std::string& x1, const std::string& y1, const std::string& x2, const std::string& y2) {
+  return dxf_groups({{0, "LINE"}, {8, "0"}, {10, x1}, {20, y1}, {11, x2}, {21, y2}});
+}
+
+std::string insert(const std::string& name, const std::string& x, const std::string& y,
+                   std::initializer_list<std::pair<int, std::string_view>> more = {}) {
+  return dxf_groups({{0, "INSERT"}, {8, "0"}, {2, name}, {10, x}, {20, y}}) + dxf_groups(more);
+}
+
+const std::string END = dxf_groups({{0, "EOF"}});
+
+/// The drawing layers' entities only: what the writer writes.
+Entities drawing_entities(DrawingStore& store) {
+  Entities texts;
+  for (int32_t k = 1; k <= store.entity_count; ++k) {
+    if (read_entity_field(store.tables, k, entity_field::LAYER) <= LAST_DRAWING_LAYER) {
+      texts.push_back(entity_text(store, k));
+    }
+  }
+  return texts;
+}
+
+/// Converts the same file both ways and expects the same store.
+void expect_same_conversion(const std::string& dxf, int32_t entity_capacity, uint32_t point_capacity,
+                            const std::string& label) {
+  ImportedDxf fast(dxf, StoreBinding::CONVENTIONAL, entity_capacity, point_capacity, false);
+  ImportedDxf simple(dxf, StoreBinding::EXPANDED, entity_capacity, point_capacity, false);
+  ASSERT_EQ(store_state(fast.s.store), store_state(simple.s.store)) << label;
+  convert_blocks(*fast.import);
+  convert_blocks_one_at_a_time(*simple.import);
+  EXPECT_EQ(report_state(*fast.import), report_state(*simple.import)) << label;
+  EXPECT_EQ(store_state(fast.s.store), store_state(simple.s.store)) << label;
+}
+
+std::string random_number(std::mt19937& random, int low, int high) {
+  return std::to_string(low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1)));
+}
+
+/// A random DXF file of blocks (lines, faces, points, nested and
+/// self-inserting references) and references to them, defined and not.
+std::string random_dxf(std::mt19937& random) {
+  const int blocks = 1 + static_cast<int>(random() % 6);
+  const auto name = [&](int b) { return "B" + std::to_string(b); };
+  const auto entity = [&](int nesting_blocks) {
+    switch (random() % 6) {
+      case 0:
+      case 1:
+        return line(random_number(random, -5, 5), random_number(random, -5, 5), random_number(random, -5, 5),
+                    random_number(random, -5, 5));
+      case 2:
+        return dxf_groups({{0, "3DFACE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, random_number(random, 0, 2)},
+                           {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"}, {33, random_number(random, 0, 1)}});
+      case 3: return dxf_groups({{0, "POINT"}, {10, random_number(random, 0, 9)}, {20, "1"}});
+      default: {
+        const std::string target = name(1 + static_cast<int>(random() % static_cast<unsigned>(nesting_blocks + 1)));
+        const char* scales[] = {"1", "-1", "2", "0.5"};
+        return insert(target, random_number(random, -9, 9), random_number(random, -9, 9),
+                      {{41, scales[random() % 4]}, {42, scales[random() % 4]}, {50, random_number(random, 0, 359)}});
+      }
+    }
+  };
+  std::string block_section;
+  for (int b = 1; b <= blocks; ++b) {
+    std::string body;
+    const int count = static_cast<int>(random() % 5);
+    for (int i = 0; i < count; ++i) body += entity(blocks);
+    block_section += block(name(b), body, random_number(random, -2, 2), random_number(random, -2, 2));
+  }
+  std::string entity_section;
+  const int count = 1 + static_cast<int>(random() % 40);
+  for (int i = 0; i < count; ++i) {
+    entity_section += random() % 3 == 0 ? entity(blocks) : insert(name(1 + static_cast<int>(random() % (blocks + 1))),
+                                                                   random_number(random, -50, 50), "0");
+  }
+  // Either order of the sections: references inside blocks are met first or last.
+  if (random() % 2 == 0) return section("BLOCKS", block_section) + section("ENTITIES", entity_section) + END;
+  return section("ENTITIES", entity_section) + section("BLOCKS", block_section) + END;
+}
+}  // namespace
+
+TEST(BlockConversion, ScaledRotatedAndMirroredInserts) {
+  const std::string blocks = section("BLOCKS", block("DOOR", line("1", "1", "2", "1"), "1", "1"));
+  ImportedDxf rotated(blocks + section("ENTITIES", insert("DOOR", "10", "10", {{41, "2"}, {42, "2"}, {50, "90"}})) + END);
+  EXPECT_EQ(drawing_entities(rotated.s.store), Entities{"1 L1 C1: 10 10 0 | 10 12 0"});
+  ImportedDxf mirrored(blocks + section("ENTITIES", insert("DOOR", "10", "10", {{41, "-1"}})) + END);
+  EXPECT_EQ(drawing_entities(mirrored.s.store), Entities{"1 L1 C1: 10 10 0 | 9 10 0"});
+  ImportedDxf unit_z(blocks + section("ENTITIES", insert("DOOR", "3", "4", {{43, "1.0"}})) + END);
+  ImportedDxf no_z(blocks + section("ENTITIES", insert("DOOR", "3", "4")) + END);
+  EXPECT_EQ(unit_z.entities(), no_z.entities());
+  EXPECT_EQ(unit_z.entities(), (Entities{"1 L22 C1: 1 1 0 | 2 1 0", "1 L1 C1: 3 4 0 | 4 4 0"}))
+      << "the definition stays on its pseudo-layer; the reference is gone";
+}
+
+TEST(BlockConversion, MirroringKeepsTheDrawnSideOfCurvesAndArcs) {
+  BlockPlacement mirror;
+  mirror.scale = {-1.0f, 1.0f, 1.0f};
+  mirror.mirrors = true;
+  CurrentEntity arc;  // centre (0, 0), from (1, 0) counter-clockwise to (0, 1)
+  arc.type_code = 16;
+  arc.count = 3;
+  arc.x[1] = 0, arc.y[1] = 0;
+  arc.x[2] = 1, arc.y[2] = 0;
+  arc.x[3] = 0, arc.y[3] = 1;
+  place_block_entity(arc, mirror);
+  EXPECT_EQ((std::vector<float>{arc.x[1], arc.y[1], arc.x[2], arc.y[2], arc.x[3], arc.y[3]}),
+            (std::vector<float>{0, 0, 0, 1, -1, 0}))
+      << "start and end change places: from (0, 1) counter-clockwise to (-1, 0)";
+  for (const auto& [from, to] : {std::pair{5, 7}, std::pair{7, 5}, std::pair{1, 1}}) {
+    CurrentEntity curve;
+    curve.type_code = from;
+    curve.count = 1;
+    place_block_entity(curve, mirror);
+    EXPECT_EQ(curve.type_code, to);
+  }
+  // A nested reference combines scales by multiplication, rotations by addition.
+  BlockPlacement outer;
+  outer.scale = {2.0f, 3.0f, 4.0f};
+  outer.rotation = 0.5f;
+  CurrentEntity nested;
+  nested.type_code = TYPE_BLOCK_REFERENCE;
+  nested.count = 2;
+  nested.x[2] = -1.0f, nested.y[2] = 1.0f, nested.z[2] = 0.5f;
+  nested.attribute_2 = 0.25f;
+  place_block_entity(nested, outer);
+  EXPECT_EQ((std::vector<float>{nested.x[2], nested.y[2], nested.z[2], nested.attribute_2}),
+            (std::vector<float>{-2.0f, 3.0f, 2.0f, 0.75f}));
+}
+
+TEST(BlockConversion, NestedBlocksUndefinedReferencesAndDimensions) {
+  ImportedDxf dxf(section("BLOCKS", block("B", line("0", "0", "1", "0")) + block("A", insert("B", "5", "0")) +
+                                        block("*D1", line("2", "2", "3", "3"))) +
+                  section("ENTITIES", insert("A", "0", "0") + insert("NOWHERE", "1", "1") +
+                                          dxf_groups({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {10, "9"}, {20, "9"}})) +
+                  END);
+  EXPECT_EQ(drawing_entities(dxf.s.store), (Entities{"1 L1 C1: 5 0 0 | 6 0 0", "1 L1 C1: 2 2 0 | 3 3 0"}));
+  EXPECT_EQ(dxf.report().references_expanded, 3);
+  EXPECT_EQ(dxf.report().references_undefined, 1);
+  EXPECT_EQ(dxf.report().references_left, 0);
+}
+
+TEST(BlockConversion, ASelfInsertingBlockEndsWhenTheStoreIsFull) {
+  ImportedDxf dxf(section("BLOCKS", block("SELF", line("0", "0", "1", "0") + insert("SELF", "1", "0"))) +
+                      section("ENTITIES", insert("SELF", "0", "0")) + END,
+                  StoreBinding::EXPANDED, 500, 100000);
+  EXPECT_TRUE(dxf.report().conversion_stopped_full);
+  EXPECT_EQ(dxf.s.store.report.entities_refused, 1) << "one message, not one per copy";
+  EXPECT_LE(dxf.s.store.entity_count, 500);
+  int references = 0;
+  for (int32_t k = 1; k <= dxf.s.store.entity_count; ++k) {
+    references += read_entity_field(dxf.s.store.tables, k, entity_field::TYPE_CODE) == TYPE_BLOCK_REFERENCE;
+  }
+  EXPECT_GE(references, 1);
+  EXPECT_EQ(dxf.report().references_left, references);
+  expect_same_conversion(dxf.text, 500, 100000, "self-inserting");
+}
+
+TEST(BlockConversion, At10000ReferencesTheRestAreLeft) {
+  std::string references;
+  for (int i = 0; i < MAX_REFERENCES + 5; ++i) references += insert("NONE", "0", "0");
+  ImportedDxf dxf(section("ENTITIES", references) + END, StoreBinding::EXPANDED, 20000, 40000);
+  EXPECT_EQ(dxf.report().references_undefined, MAX_REFERENCES);
+  EXPECT_EQ(dxf.report().references_left, 5);
+  EXPECT_EQ(dxf.s.store.entity_count, 5);
+}
+
+TEST(BlockConversion, RepeatArrayOfSixLines) {
+  ImportedDxf dxf(section("ENTITIES", dxf_groups({{0, "REPEAT"}}) + line("0", "0", "1", "0") +
+                                          dxf_groups({{0, "ENDREP"}, {70, "3"}, {71, "2"}, {40, "10"}, {41, "5"}})) +
+                  END);
+  EXPECT_EQ(dxf.entities(), (Entities{"1 L1 C1: 0 0 0 | 1 0 0", "1 L1 C1: 0 5 0 | 1 5 0", "1 L1 C1: 10 0 0 | 11 0 0",
+                                      "1 L1 C1: 10 5 0 | 11 5 0", "1 L1 C1: 20 0 0 | 21 0 0",
+                                      "1 L1 C1: 20 5 0 | 21 5 0"}));
+  EXPECT_EQ(dxf.import->repeat_depth, 0);
+}
+
+TEST(BlockConversion, RepeatOfAReferenceMovesItsInsertionNotItsScales) {
+  ImportedDxf dxf(section("BLOCKS", block("B", line("0", "0", "1", "0"))) +
+                  section("ENTITIES", dxf_groups({{0, "REPEAT"}}) + insert("B", "0", "0", {{41, "2"}}) +
+                                          dxf_groups({{0, "ENDREP"}, {70, "2"}, {71, "1"}, {40, "10"}})) +
+                  END);
+  EXPECT_EQ(drawing_entities(dxf.s.store), (Entities{"1 L1 C1: 0 0 0 | 2 0 0", "1 L1 C1: 10 0 0 | 12 0 0"}));
+}
+
+TEST(BlockConversion, RepeatArraysStopAtAFullStoreAndUnmatchedEndrepsCopyNothing) {
+  ImportedDxf dxf(section("ENTITIES", dxf_groups({{0, "ENDREP"}, {70, "5"}, {0, "REPEAT"}}) +
+                                          line("0", "0", "1", "0") +
+                                          dxf_groups({{0, "ENDREP"}, {70, "30000"}, {71, "30000"}, {40, "1"}})) +
+                      END,
+                  StoreBinding::CONVENTIONAL, 100, 1000);
+  EXPECT_EQ(dxf.s.store.entity_count, 100);
+  EXPECT_EQ(dxf.s.store.report.entities_refused, 1);
+  EXPECT_EQ(dxf.report().arrays_cut_short, 1);
+  EXPECT_EQ(dxf.report().unmatched_endreps, 1);
+}
+
+TEST(EntityDeletion, RemovesPointsTextAndRecordAndLowersLaterIndexes) {
+  TestStore s(StoreBinding::EXPANDED);
+  s.entity(1, 2, 0.0f);
+  s.store_entity_now();
+  s.entity(TYPE_BLOCK_REFERENCE, 2, 10.0f).text = "NAME";
+  s.store_entity_now();
+  s.entity(3, 1, 20.0f).text = "AFTER";
+  s.store_entity_now();
+  s.entity(32, 3);  // a mesh header: no points of its own
+  s.store_entity_now();
+  delete_entity(s.store, 2);
+  EXPECT_EQ(entity_texts(s.store), (Entities{"1 L1 C0: 1 2 3 | 2 4 6", "3 L1 C0 \"AFTER\": 21 22 23", "32 L1 C0: 3 rows"}));
+  EXPECT_EQ(s.store.point_count, 3u);
+  EXPECT_EQ(s.store.text_count, 1);
+  EXPECT_EQ(s.store.text_bytes_used, 6);
+  EXPECT_EQ(read_entity_field(s.store.tables, 2, entity_field::FIRST_POINT_INDEX), 2u);
+  EXPECT_EQ(read_entity_field(s.store.tables, 2, entity_field::TEXT_INDEX), 0u);
+  delete_entity(s.store, 3);
+  EXPECT_EQ(s.store.point_count, 3u) << "a mesh header takes no points with it";
+  delete_entity(s.store, 7);
+  EXPECT_EQ(s.store.entity_count, 2);
+}
+
+TEST(EntityDeletion, TogetherEqualsOneAtATime) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 40; ++round) {
+    TestStore one(StoreBinding::CONVENTIONAL), together(StoreBinding::EXPANDED);
+    for (TestStore* s : {&one, &together}) {
+      std::mt19937 same(static_cast<unsigned>(round));
+      for (int k = 0; k < 60; ++k) {
+        const int type = same() % 3 == 0 ? TYPE_BLOCK_REFERENCE : static_cast<int>(1 + same() % 2 * 2);
+        s->entity(type, 1 + static_cast<int>(same() % 5), static_cast<float>(k)).text = std::to_string(same());
+        s->store_entity_now();
+      }
+    }
+    std::vector<EntityRemoval> removals;
+    for (int32_t k = 1; k <= 60; ++k) {
+      if (random() % 4 == 0) removals.push_back({k, entity_carries_text(together.store, k)});
+    }
+    for (auto it = removals.rbegin(); it != removals.rend(); ++it) delete_entity(one.store, it->entity);
+    delete_entities(together.store, removals);
+    EXPECT_EQ(store_state(together.store), store_state(one.store)) << "round " << round;
+  }
+}
+
+TEST(BlockConversion, MarkingAndRemovingTogetherGivesTheOneByOneResult) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 200; ++round) {
+    const std::string dxf = random_dxf(random);
+    const int32_t entities = 20 + static_cast<int32_t>(random() % 400);
+    const uint32_t points = 40 + static_cast<uint32_t>(random() % 1500);
+    expect_same_conversion(dxf, entities, points, "round " + std::to_string(round));
+    if (HasFailure()) return;
+  }
+}
+
+TEST(BlockConversion, SamenessWhenTheTextStoreOverflows) {
+  // 600 references to a block of a 40-character name: the 20000 text bytes
+  // hold 487 such names, then empty ones, then none, so the last references
+  // keep no text of their own. With the file's references met before the
+  // blocks, every expansion stores a nested reference's name in the room
+  // the processed ones freed.
+  const std::string outer(40, 'O');
+  std::string references;
+  for (int i = 0; i < 600; ++i) references += insert(outer, std::to_string(i), "0");
+  const std::string blocks =
+      block(outer, line("0", "0", "1", "0") + insert("INNER", "0", "1")) + block("INNER", line("0", "0", "0", "1"));
+  expect_same_conversion(section("ENTITIES", references) + section("BLOCKS", blocks) + END, 30000, 200000,
+                         "references first");
+  expect_same_conversion(section("BLOCKS", blocks) + section("ENTITIES", references) + END, 30000, 200000,
+                         "blocks first");
+  expect_same_conversion(section("ENTITIES", references) + section("BLOCKS", blocks) + END, 1200, 200000,
+                         "a store that fills");
+}

@@ -1,0 +1,437 @@
+#include "dxfin/dxf_group_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "dxfin/dxf_group_codes.h"
+#include "platform/dos_file_system.h"
+
+namespace {
+constexpr char END_OF_FILE_MARK = 0x1A;
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+/// Bytes asked for with each read of a file; a line longer than this still
+/// reads, along the slow path.
+constexpr size_t BLOCK_BYTES = 256 * 1024;
+constexpr int32_t HIGHEST_CODE = 32767;
+
+/// Bytes looked through for line ends at a time.
+constexpr size_t INDEX_BYTES = 64 * 1024;
+
+/// Exact powers of ten in double precision.
+constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t EXACT_SIGNIFICAND = uint64_t{1} << 53;
+constexpr int MAX_KEPT_DIGITS = 19;
+/// The 29 low bits of a double that a float drops, and their half step.
+constexpr uint64_t FLOAT_DROPPED_BITS = (uint64_t{1} << 29) - 1;
+constexpr uint64_t FLOAT_HALF_STEP = uint64_t{1} << 28;
+/// Units of the double an inexact result may be off by, with room to spare.
+constexpr int64_t NEAR_HALF_MARGIN = 16;
+/// Inside these the quick result is a normal float; the rest take the general way.
+constexpr double SMALLEST_SAFE = 1.0000001 * static_cast<double>(std::numeric_limits<float>::min());
+constexpr double LARGEST_SAFE = 0.9999999 * static_cast<double>(std::numeric_limits<float>::max());
+
+bool contains(const char* start, size_t length, char byte) {
+  return length > 0 && std::memchr(start, byte, length) != nullptr;
+}
+
+/// Blanks: the space, and the tab some producers put before numbers.
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+/// The code line as a group code: every blank removed, an integer from 0
+/// to 32767; false for anything else (negative codes included: -1 would
+/// read as the end of the file).
+bool parse_code_slowly(std::string_view line, int16_t& code) {
+  int32_t value = 0;
+  bool digits = false;
+  bool sign_allowed = true;
+  for (char c : line) {
+    if (is_blank(c)) continue;
+    if (sign_allowed && c == '+') {
+      sign_allowed = false;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    sign_allowed = false;
+    digits = true;
+    value = value * 10 + (c - '0');
+    if (value > HIGHEST_CODE) return false;
+  }
+  if (!digits) return false;
+  code = static_cast<int16_t>(value);
+  return true;
+}
+
+/// The usual form first: blanks, then up to five digits to the end.
+bool parse_code(std::string_view line, int16_t& code) {
+  size_t at = 0;
+  while (at < line.size() && line[at] == ' ') ++at;
+  const size_t first = at;
+  int32_t value = 0;
+  while (at < line.size() && at - first < 5 && line[at] >= '0' && line[at] <= '9') value = value * 10 + (line[at++] - '0');
+  if (at == line.size() && at > first && value <= HIGHEST_CODE) {
+    code = static_cast<int16_t>(value);
+    return true;
+  }
+  return parse_code_slowly(line, code);
+}
+
+void show_invalid_number(DxfGroupReader& reader) {
+  DxfReadCounts& counts = reader.counts;
+  if (counts.invalid_numbers++ == 0) {
+    counts.first_invalid_number_line = reader.source.line_number();
+    counts.first_invalid_number = reader.group.text;
+  }
+  if (!reader.show_messages) return;
+  Console& console = reader.console;
+  scr_write(console, "Error in DXF file - Invalid Number: " + reader.group.text, 0, console.ATTR_NORMAL);
+  scr_newline(console);
+  scr_newline(console);
+  scr_write(console, "Press any key to continue...", 0, console.ATTR_NORMAL);
+  read_key(console, 4);
+}
+}  // namespace
+
+DxfLineSource::DxfLineSource(std::string_view text)
+    : data_(text.data()), end_(text.size()), input_done_(true) {}
+
+DxfLineSource::DxfLineSource(Console& console, uint16_t handle)
+    : console_(&console), handle_(handle), buffer_(BLOCK_BYTES) {
+  data_ = buffer_.data();
+}
+
+bool DxfLineSource::refill() {
+  if (input_done_) return false;
+  // Keep the bytes not yet handed out and read after them.
+  if (position_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
+    end_ -= position_;
+    position_ = 0;
+  }
+  // Every line end found was handed out; the bytes kept are looked through again.
+  line_ends_.clear();
+  next_end_ = 0;
+  indexed_to_ = 0;
+  if (end_ == buffer_.size()) return false;  // full: the caller takes the slow path
+  size_t got = 0;
+  auto* free_space = reinterpret_cast<uint8_t*>(buffer_.data() + end_);
+  if (console_->machine.dos.read(handle_, std::span<uint8_t>(free_space, buffer_.size() - end_), got) != DOS_OK) {
+    read_failed_ = true;
+    input_done_ = true;
+    return false;
+  }
+  if (got == 0) {
+    input_done_ = true;
+    return false;
+  }
+  end_ += got;
+  data_ = buffer_.data();
+  return true;
+}
+
+std::string_view DxfLineSource::finish_line(const char* start, size_t length) {
+  if (length > 0 && start[length - 1] == CR) --length;
+  if (!contains(start, length, CR)) {
+    if (length > MAX_TEXT) {
+      ++lines_cut_;
+      length = MAX_TEXT;
+    }
+    return {start, length};
+  }
+  scratch_.clear();
+  bool cut = false;
+  for (size_t i = 0; i < length; ++i) {
+    if (start[i] == CR) continue;
+    if (scratch_.size() < MAX_TEXT) {
+      scratch_.push_back(start[i]);
+    } else {
+      cut = true;
+    }
+  }
+  if (cut) ++lines_cut_;
+  return scratch_;
+}
+
+std::string_view DxfLineSource::slow_line(bool& got_line) {
+  // Byte by byte across refills: the line keeps its first 255 characters
+  // other than CR and ends at LF, at 0x1A or at the end of the input.
+  scratch_.clear();
+  bool cut = false;
+  bool ended_by_lf = false;
+  for (;;) {
+    while (position_ < end_) {
+      const char c = data_[position_];
+      if (c == END_OF_FILE_MARK) {
+        finished_ = true;  // left unread: the file ends here
+        break;
+      }
+      ++position_;
+      if (c == LF) {
+        ended_by_lf = true;
+        break;
+      }
+      if (c == CR) continue;
+      if (scratch_.size() < MAX_TEXT) {
+        scratch_.push_back(c);
+      } else {
+        cut = true;
+      }
+    }
+    if (finished_ || ended_by_lf) break;
+    if (!refill()) {
+      if (input_done_) break;
+      // A full buffer of one line's bytes: its start is no longer needed.
+      position_ = end_ = 0;
+      if (!refill()) break;
+    }
+  }
+  if (input_done_ && position_ >= end_ && !ended_by_lf) finished_ = true;
+  if (read_failed_) finished_ = true;
+  if (cut) ++lines_cut_;
+  // As the DOS line reader: an unended last line is a line only when it
+  // holds something.
+  got_line = ended_by_lf || !scratch_.empty();
+  return scratch_;
+}
+
+void DxfLineSource::index_more() {
+  if (next_end_ == line_ends_.size()) {
+    line_ends_.clear();
+    next_end_ = 0;
+  }
+  size_t at = std::max(indexed_to_, position_);
+  const size_t stop = std::min(indexable_end(), at + INDEX_BYTES);
+  // A CR counts as stray unless an LF follows it: lines with one go the
+  // careful way, which drops every CR.
+  const auto check_cr = [this](size_t cr) { stray_cr_ = stray_cr_ || cr + 1 >= end_ || data_[cr + 1] != LF; };
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8(LF);
+  const __m128i cr = _mm_set1_epi8(CR);
+  const __m128i mark = _mm_set1_epi8(END_OF_FILE_MARK);
+  for (; at + 16 <= stop; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + at));
+    auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+    const auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, mark)));
+    const unsigned before_mark = marks != 0 ? (1u << std::countr_zero(marks)) - 1 : 0xFFFFu;
+    lfs &= before_mark;
+    crs &= before_mark;
+    for (unsigned c = crs & ~(lfs >> 1); c != 0; c &= c - 1) check_cr(at + static_cast<size_t>(std::countr_zero(c)));
+    for (; lfs != 0; lfs &= lfs - 1) line_ends_.push_back(at + static_cast<size_t>(std::countr_zero(lfs)));
+    if (marks != 0) {
+      indexed_to_ = at + static_cast<size_t>(std::countr_zero(marks));
+      mark_found_ = true;
+      return;
+    }
+  }
+#endif
+  for (; at < stop; ++at) {
+    const char c = data_[at];
+    if (c == LF) {
+      line_ends_.push_back(at);
+    } else if (c == CR) {
+      check_cr(at);
+    } else if (c == END_OF_FILE_MARK) {
+      indexed_to_ = at;
+      mark_found_ = true;
+      return;
+    }
+  }
+  indexed_to_ = at;
+}
+
+bool DxfLineSource::next_line_slowly(std::string_view& line) {
+  if (finished_) return false;
+  for (;;) {
+    if (next_end_ < line_ends_.size()) {
+      const size_t lf = line_ends_[next_end_++];
+      const char* start = data_ + position_;
+      size_t length = lf - position_;
+      position_ = lf + 1;
+      ++line_number_;
+      if (stray_cr_) {
+        line = finish_line(start, length);
+        return true;
+      }
+      if (length > 0 && start[length - 1] == CR) --length;
+      if (length > MAX_TEXT) {
+        ++lines_cut_;
+        length = MAX_TEXT;
+      }
+      line = {start, length};
+      return true;
+    }
+    if (!mark_found_ && std::max(indexed_to_, position_) < indexable_end()) {
+      index_more();
+      continue;
+    }
+    // The line holding the end mark, the unended last line, and a line
+    // that runs past the bytes in hand go the careful way.
+    if (mark_found_ || input_done_ || !refill()) break;
+  }
+  bool got_line = false;
+  line = slow_line(got_line);
+  if (!got_line) {
+    finished_ = true;
+    return false;
+  }
+  ++line_number_;
+  return true;
+}
+
+namespace {
+/// The general conversion, for the numbers the quick one leaves: more
+/// digits than a double holds exactly, large exponents, results beyond the
+/// range of single precision or exactly between two of its values.
+bool convert_slowly(std::string_view text, float& value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const char* end = text.data() + text.size();
+  float parsed = 0.0f;
+  const auto [stop, error] = std::from_chars(text.data(), end, parsed, std::chars_format::general);
+  if (stop != end) return false;
+  if (error == std::errc::result_out_of_range) {
+    // A valid number beyond single precision: the nearest value it holds.
+    double wide = 0.0;
+    const bool tiny = std::from_chars(text.data(), end, wide, std::chars_format::general).ec == std::errc()
+                          ? std::fabs(wide) < 1.0
+                          : text.find_first_of("eE") != std::string_view::npos &&
+                                text[text.find_first_of("eE") + 1] == '-';
+    const bool negative = text.front() == '-';
+    if (tiny) {
+      parsed = negative ? -0.0f : 0.0f;
+    } else {
+      parsed = negative ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    }
+  } else if (error != std::errc()) {
+    return false;
+  }
+  value = parsed;
+  return true;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+bool dxf_parse_number(std::string_view text, float& value) {
+  // The syntax first: a sign, digits with at most one point, an exponent.
+  // The first 19 digits make the significand; later ones only move the
+  // exponent (their value is below a part in 10^18 of it).
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at < end && *at == '-';
+  if (at < end && (*at == '+' || *at == '-')) ++at;
+  uint64_t significand = 0;
+  int kept = 0;  // digits in the significand, leading zeros not counted
+  int exponent = 0;
+  bool digits = false;
+  bool dropped = false;
+  for (; at < end && is_digit(*at); ++at) {
+    digits = true;
+    if (kept < MAX_KEPT_DIGITS) {
+      significand = significand * 10 + static_cast<uint64_t>(*at - '0');
+      kept += significand != 0;
+    } else {
+      ++exponent;
+      dropped = dropped || *at != '0';
+    }
+  }
+  if (at < end && *at == '.') {
+    for (++at; at < end && is_digit(*at); ++at) {
+      digits = true;
+      if (kept < MAX_KEPT_DIGITS) {
+        significand = significand * 10 + static_cast<uint64_t>(*at - '0');
+        kept += significand != 0;
+        --exponent;
+      } else {
+        dropped = dropped || *at != '0';
+      }
+    }
+  }
+  if (!digits) return false;
+  if (at < end && (*at == 'e' || *at == 'E')) {
+    ++at;
+    const bool exponent_negative = at < end && *at == '-';
+    if (at < end && (*at == '+' || *at == '-')) ++at;
+    if (at == end || !is_digit(*at)) return false;
+    int written = 0;
+    for (; at < end && is_digit(*at); ++at) written = std::min(written * 10 + (*at - '0'), 100000);
+    exponent += exponent_negative ? -written : written;
+  }
+  if (at != end) return false;
+
+  if (significand == 0) {
+    value = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  // One multiplication or division by an exact power of ten. With an exact
+  // significand the double is the one nearest the number; otherwise it
+  // lies within a few of its units. Its nearest float is the number's
+  // unless it lies (nearly) halfway between two floats: those, and results
+  // at the edges of the single range, take the general conversion.
+  if (exponent >= -22 && exponent <= 22) {
+    const double magnitude = exponent < 0 ? static_cast<double>(significand) / POWERS_OF_TEN[-exponent]
+                                          : static_cast<double>(significand) * POWERS_OF_TEN[exponent];
+    const bool exact = !dropped && significand <= EXACT_SIGNIFICAND;
+    const auto dropped_bits = static_cast<int64_t>(std::bit_cast<uint64_t>(magnitude) & FLOAT_DROPPED_BITS);
+    const int64_t from_half = dropped_bits - static_cast<int64_t>(FLOAT_HALF_STEP);
+    const int64_t margin = exact ? 0 : NEAR_HALF_MARGIN;
+    const bool near_half = from_half >= -margin && from_half <= margin;
+    if (!near_half && magnitude >= SMALLEST_SAFE && magnitude <= LARGEST_SAFE) {
+      const auto single = static_cast<float>(magnitude);
+      value = negative ? -single : single;
+      return true;
+    }
+  }
+  return convert_slowly(text, value);
+}
+
+void dxf_read_group(DxfGroupReader& reader) {
+  DxfGroup& group = reader.group;
+  std::string_view line;
+  if (!reader.source.next_line(line)) {
+    group.code = dxf_code::NO_GROUP;
+    return;
+  }
+  group.line = reader.source.line_number();
+  int16_t code = 0;
+  const bool readable = parse_code(line, code);
+  if (!readable) {
+    code = dxf_code::UNREADABLE;
+    if (reader.counts.unreadable_codes++ == 0) reader.counts.first_unreadable_code_line = group.line;
+  }
+  if (!reader.source.next_line(line)) {
+    group.code = dxf_code::NO_GROUP;
+    return;
+  }
+  if (line.size() == 3 && line[0] == 'E' && line[1] == 'O' && line[2] == 'F') {
+    group.text.assign(line);
+    group.code = dxf_code::NO_GROUP;
+    return;
+  }
+  group.text.assign(line);
+  group.code = code;
+  if (code < dxf_code::FIRST_NUMERIC || !readable) return;
+  // A number holds no blank: only a value that does not read as one is
+  // looked at for blanks to remove.
+  if (dxf_parse_number(group.text, group.value)) return;
+  const auto blank = std::remove_if(group.text.begin(), group.text.end(), is_blank);
+  if (blank != group.text.end()) {
+    group.text.erase(blank, group.text.end());
+    if (dxf_parse_number(group.text, group.value)) return;
+  }
+  show_invalid_number(reader);
+}

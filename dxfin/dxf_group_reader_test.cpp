@@ -1,0 +1,258 @@
+#include "dxfin/dxf_group_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/dos_files.h"
+#include "console/status.h"
+#include "dxfin/dxf_group_codes.h"
+#include "platform/dos_file_system.h"
+#include "tests/fixtures/scoped_temp_dir.h"
+#include "tests/fixtures/test_machine.h"
+
+namespace {
+std::vector<std::string> lines_of(DxfLineSource& source) {
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (source.next_line(line)) lines.emplace_back(line);
+  return lines;
+}
+
+std::vector<std::string> lines_of(std::string_view text) {
+  DxfLineSource source(text);
+  return lines_of(source);
+}
+
+/// The DOS line rules byte by byte, as the reference for the reader.
+std::vector<std::string> dos_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool pending = false;
+  for (char c : text) {
+    if (c == '\x1a') break;
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      pending = false;
+      continue;
+    }
+    if (c == '\r') continue;
+    if (line.size() < 255) line.push_back(c);
+    pending = true;
+  }
+  if (pending && !line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> file_lines(const std::string& text) {
+  ScopedTempDir dir;
+  dir.write("IN.DXF", text);
+  TestMachine t(dir.profile());
+  uint16_t handle = 0;
+  int16_t status = STATUS_FAILED;
+  open_for_lines(t.console, "C:\\IN.DXF", DOS_OPEN_READ, handle, status);
+  EXPECT_EQ(status, STATUS_OK);
+  DxfLineSource source(t.console, handle);
+  std::vector<std::string> lines = lines_of(source);
+  close_file(t.console, handle);
+  return lines;
+}
+
+/// The groups of a text as "code|text|value" strings.
+std::vector<std::string> groups_of(std::string_view text, TestMachine& t, DxfReadCounts* counts = nullptr) {
+  DxfGroupReader reader(t.console, DxfLineSource(text));
+  reader.show_messages = false;
+  std::vector<std::string> groups;
+  for (;;) {
+    dxf_read_group(reader);
+    if (reader.group.code == dxf_code::NO_GROUP) break;
+    char value[32];
+    std::snprintf(value, sizeof value, "%g", static_cast<double>(reader.group.value));
+    groups.push_back(std::to_string(reader.group.code) + "|" + reader.group.text + "|" + value);
+  }
+  if (counts != nullptr) *counts = reader.counts;
+  return groups;
+}
+}  // namespace
+
+TEST(DxfLineSource, LinesFollowTheDosLineRules) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(lines_of("a\r\nb\nc\r\r\nd"), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(lines_of("a\r\n\r\n\nb\n"), (Lines{"a", "", "", "b"}));
+  EXPECT_EQ(lines_of("x\ry\r\n"), (Lines{"xy"})) << "a CR inside a line is dropped too";
+  EXPECT_EQ(lines_of("a\nb\x1a" "c\nd\n"), (Lines{"a", "b"})) << "0x1A ends the file mid-line";
+  EXPECT_EQ(lines_of("a\n\x1a"), (Lines{"a"}));
+  EXPECT_EQ(lines_of("a\n\r\r"), (Lines{"a"})) << "an unended last line of CRs is no line";
+  EXPECT_EQ(lines_of(""), Lines{});
+  const std::string text = std::string(300, 'x') + "\r\nnext\r\n";
+  DxfLineSource source(text);
+  EXPECT_EQ(lines_of(source), (Lines{std::string(255, 'x'), "next"}));
+  EXPECT_EQ(source.lines_cut(), 1);
+  EXPECT_EQ(source.line_number(), 2);
+}
+
+TEST(DxfLineSource, RandomTextsFromMemoryAndFromFilesFollowTheRules) {
+  std::mt19937 random(99);
+  const char bytes[] = {'a', '1', ' ', '\r', '\n', '\n', '\r', 'x'};
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    const size_t size = random() % 3000;
+    for (size_t i = 0; i < size; ++i) text.push_back(bytes[random() % std::size(bytes)]);
+    if (round % 3 == 0) text.insert(random() % (text.size() + 1), std::string(300 + random() % 300, 'y'));
+    if (round % 7 == 0) text.insert(random() % (text.size() + 1), "\x1a");
+    const std::vector<std::string> expected = dos_lines(text);
+    EXPECT_EQ(lines_of(text), expected) << "round " << round;
+    if (round % 10 == 0) {
+      EXPECT_EQ(file_lines(text), expected) << "round " << round;
+    }
+  }
+  // CR LF lines across the edges of the 256 KiB blocks a file is read in.
+  std::string crlf;
+  for (int i = 0; crlf.size() < 600000; ++i) crlf += std::to_string(i) + (i % 5 == 0 ? "\r\r\n" : "\r\n");
+  EXPECT_EQ(file_lines(crlf), dos_lines(crlf));
+}
+
+TEST(DxfLineSource, FileLinesReadInBlocksMatchTheSameText) {
+  // Lines across the edges of the 256 KiB blocks, a line longer than a
+  // block, and the end mark in the last block.
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += std::to_string(i * 7) + (i % 3 == 0 ? "\r\n" : "\n");
+  text += std::string(300000, 'y') + "\r\n";
+  for (int i = 0; i < 1000; ++i) text += "tail " + std::to_string(i) + "\r\n";
+  text += "last\x1a" "ignored\n";
+  ScopedTempDir dir;
+  dir.write("BIG.DXF", text);
+  TestMachine t(dir.profile());
+  uint16_t handle = 0;
+  int16_t status = STATUS_FAILED;
+  open_for_lines(t.console, "C:\\BIG.DXF", DOS_OPEN_READ, handle, status);
+  ASSERT_EQ(status, STATUS_OK);
+  DxfLineSource from_file(t.console, handle);
+  const std::vector<std::string> file_lines = lines_of(from_file);
+  close_file(t.console, handle);
+  const std::vector<std::string> text_lines = lines_of(text);
+  ASSERT_EQ(file_lines.size(), 41002u);
+  EXPECT_EQ(file_lines, text_lines);
+  EXPECT_EQ(file_lines[40000], std::string(255, 'y'));
+  EXPECT_EQ(file_lines.back(), "last");
+  EXPECT_EQ(from_file.lines_cut(), 1);
+  EXPECT_FALSE(from_file.read_failed());
+}
+
+TEST(DxfGroupReader, CodesValuesAndBlanks) {
+  TestMachine t;
+  const std::vector<std::string> groups = groups_of(
+      "  0\r\nLINE \r\n 8 \r\n WALLS\r\n1 0\r\n 1.5 \r\n+20\r\n-2.5E+1\r\n\t62\r\n\t256\r\n", t);
+  EXPECT_EQ(groups, (std::vector<std::string>{"0|LINE |0", "8| WALLS|0", "10|1.5|1.5", "20|-2.5E+1|-25",
+                                              "62|256|256"}))
+      << "codes below 10 keep the blanks of their value; blanks (spaces, tabs) anywhere in a code line go";
+}
+
+TEST(DxfGroupReader, EofValueEndsTheFileUnderAnyCode) {
+  TestMachine t;
+  EXPECT_EQ(groups_of("  0\nTEXT\n  1\nEOF\n  0\nLINE\n", t), std::vector<std::string>{"0|TEXT|0"});
+  EXPECT_EQ(groups_of("  0\nEOF\n", t), std::vector<std::string>{});
+  EXPECT_EQ(groups_of("  0\nEOF \n", t).size(), 1u) << "only the exact value ends the file";
+  EXPECT_EQ(groups_of("  0\nSECTION\n  2\n", t), std::vector<std::string>{"0|SECTION|0"})
+      << "a code line without its value line ends the file";
+}
+
+TEST(DxfGroupReader, NumberFormsThatRead) {
+  const struct {
+    const char* text;
+    bool valid;
+    float value;
+  } cases[] = {
+      {"12", true, 12.0f},      {"-3.25", true, -3.25f},   {"+0.5", true, 0.5f},       {".5", true, 0.5f},
+      {"5.", true, 5.0f},       {"1E+20", true, 1e20f},    {"2.5e-3", true, 0.0025f},  {"1e60", true, 3.4028235e38f},
+      {"-1e400", true, -3.4028235e38f}, {"1e-60", true, 0.0f}, {"", false, 0},          {"1,5", false, 0},
+      {"AcDbLine", false, 0},   {"inf", false, 0},         {"nan", false, 0},          {"0x10", false, 0},
+      {"1e", false, 0},         {"--1", false, 0},         {"1.2.3", false, 0},
+  };
+  for (const auto& c : cases) {
+    float value = -99.0f;
+    EXPECT_EQ(dxf_parse_number(c.text, value), c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_FLOAT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+TEST(DxfGroupReader, NumbersReadAsTheNearestSingleRealLikeTheLibrary) {
+  // The quick conversion must give the correctly rounded value, digits
+  // beyond what a double holds, exponents and halfway cases included.
+  std::mt19937_64 random(5);
+  std::vector<std::string> texts = {"0.1", "1.17549435e-38", "3.4028234e38", "16777217", "0.30000001192092896",
+                                    "1.00000005960464477539062", "1.000000059604644775390625", "2.5e-45",
+                                    "1234.5678901234567", "99999999999999999999999", "0.000000000000000000000001"};
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const int whole = static_cast<int>(random() % 12);
+    const int fraction = static_cast<int>(random() % 20);
+    for (int d = 0; d < whole; ++d) text.push_back(static_cast<char>('0' + random() % 10));
+    if (fraction > 0 || whole == 0) {
+      text.push_back('.');
+      for (int d = 0; d < std::max(fraction, 1); ++d) text.push_back(static_cast<char>('0' + random() % 10));
+    }
+    if (random() % 5 == 0) text += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+    texts.push_back(text);
+  }
+  // Floats written with all their digits, and the halfway points between neighbours.
+  for (int i = 0; i < 20000; ++i) {
+    const float f = std::bit_cast<float>(static_cast<uint32_t>(random() % 0x7F000000u));
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", static_cast<double>(f));
+    texts.emplace_back(text);
+    const double half = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, 1e30f))) / 2;
+    std::snprintf(text, sizeof text, "%.25g", half);
+    texts.emplace_back(text);
+  }
+  int compared = 0;
+  for (const std::string& text : texts) {
+    float expected = 0.0f;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+    if (error != std::errc() || stop != text.data() + text.size()) continue;  // beyond the range: clamped
+    float ours = -1.0f;
+    ASSERT_TRUE(dxf_parse_number(text, ours)) << text;
+    ASSERT_EQ(std::bit_cast<uint32_t>(ours), std::bit_cast<uint32_t>(expected)) << text;
+    ++compared;
+  }
+  EXPECT_GT(compared, 200000);
+}
+
+TEST(DxfGroupReader, InvalidNumberShowsTheMessageAndKeepsThePreviousValue) {
+  TestMachine t;
+  DxfGroupReader reader(t.console, DxfLineSource(" 10\n4.5\n999\nmade by hand\n 20\n6\n"));
+  t.terminal.character(0x20);
+  dxf_read_group(reader);
+  dxf_read_group(reader);
+  EXPECT_EQ(reader.group.code, 999);
+  EXPECT_EQ(reader.group.text, "madebyhand");
+  EXPECT_FLOAT_EQ(reader.group.value, 4.5f);
+  EXPECT_EQ(t.row_text(0, 0, 47), "Error in DXF file - Invalid Number: madebyhand ");
+  EXPECT_EQ(t.row_text(2, 0, 29), "Press any key to continue... ");
+  EXPECT_EQ(reader.counts.invalid_numbers, 1);
+  EXPECT_EQ(reader.counts.first_invalid_number_line, 4);
+  dxf_read_group(reader);
+  EXPECT_EQ(reader.group.code, 20);
+  EXPECT_FLOAT_EQ(reader.group.value, 6.0f);
+}
+
+TEST(DxfGroupReader, UnreadableCodeLinesArePassedOverAndCounted) {
+  TestMachine t;
+  DxfReadCounts counts;
+  // "-1" would otherwise read as the end of the file.
+  const std::vector<std::string> groups =
+      groups_of("  0\nLINE\nten\n5\n-1\nx\n40000\n1\n\n2\n 62\n3\n", t, &counts);
+  EXPECT_EQ(groups, (std::vector<std::string>{"0|LINE|0", "32767|5|0", "32767|x|0", "32767|1|0", "32767|2|0",
+                                              "62|3|3"}));
+  EXPECT_EQ(counts.unreadable_codes, 4);
+  EXPECT_EQ(counts.first_unreadable_code_line, 3);
+  EXPECT_EQ(counts.invalid_numbers, 0);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The state of one DXF import, shared by the section parser and the entity
+// importers: the group reader, the layer and block tables the sections
+// fill, the open REPEAT levels, the values of the entity being read, and
+// the report of what was passed over or repaired. The drawing store holds
+// the imported entities and the layer names; its current_layer is the
+// layer every stored entity gets.
+//
+// Coordinates: the drawing's Z axis points the other way from the DXF Z
+// axis. Every Z, elevation and thickness read (groups 30 to 33, 38, 39) is
+// negated when it is kept; X and Y are kept as they are.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "console/console.h"
+#include "dxfin/dxf_group_reader.h"
+#include "format/drawing_store.h"
+#include "format/drawing_writer.h"
+
+/// Entities of block k are stored on the pseudo-layer 21 + k (22 to 255).
+constexpr int BLOCK_LAYER_BASE = LAST_DRAWING_LAYER;
+
+struct DxfVector {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+};
+
+/// What the import passed over, cut short or repaired, beyond the counts of
+/// the group reader and of the store; the shell form reports each.
+struct DxfImportReport {
+  int32_t layers_dropped = 0;            // LAYER entries after the 255th
+  int32_t blocks_sharing_last_slot = 0;  // BLOCKs after the 234th
+  int32_t repeats_too_deep = 0;          // REPEATs nested beyond 21 levels: not repeated
+  int32_t unmatched_endreps = 0;         // ENDREPs without an open REPEAT
+  int32_t arrays_cut_short = 0;          // REPEAT arrays stopped by a full store
+  /// An ENDBLK in the ENTITIES section ends that section: its line, 0 for none.
+  int32_t entities_ended_by_endblk_line = 0;
+  /// DXF entities the import does not translate, by name, with their count.
+  std::map<std::string, int32_t> not_translated;
+
+  // Block conversion.
+  int32_t references_expanded = 0;
+  int32_t references_undefined = 0;   // names no BLOCK defines: dropped
+  int32_t references_left = 0;        // not expanded: the 10000 limit or a full store
+  bool conversion_stopped_full = false;
+};
+
+struct DxfImport {
+  DxfImport(DrawingStore& import_store, Console& import_console, DxfLineSource source)
+      : store(import_store), console(import_console), reader(import_console, std::move(source)) {
+    reader.show_messages = import_store.show_messages;
+  }
+
+  DrawingStore& store;
+  Console& console;
+  DxfGroupReader reader;
+  /// Three-dimensional output (menu items 5 and 6): arcs get a fourth point.
+  bool is_3d = false;
+
+  // The layer table, in the order of the LAYER entries; the names are the
+  // store's layer_names 0 to 254.
+  static constexpr int MAX_LAYERS = 255;
+  std::array<uint8_t, MAX_LAYERS> layer_colour{};
+  std::array<uint8_t, MAX_LAYERS> layer_line_type{};
+  /// What attribute 1 of an entity on the layer becomes.
+  std::array<float, MAX_LAYERS> layer_scale{};
+  int layer_count = 0;
+
+  // The block table, entries 1 to MAX_BLOCKS.
+  static constexpr int MAX_BLOCKS = 234;
+  static constexpr size_t BLOCK_NAME_LENGTH = 40;
+  std::array<std::string, MAX_BLOCKS + 1> block_name;
+  std::array<DxfVector, MAX_BLOCKS + 1> block_base{};
+  int block_count = 0;
+  /// The BLOCKS section is being read.
+  bool in_block = false;
+
+  // Open REPEAT levels 1 to repeat_depth; for each the number the next
+  // entity stored received when the level was opened. Levels beyond the
+  // deepest kept are counted but not recorded.
+  static constexpr int MAX_REPEAT_LEVELS = 21;
+  int repeat_depth = 0;
+  std::array<int32_t, MAX_REPEAT_LEVELS + 1> repeat_start{};
+
+  // The entity being read, in drawing terms.
+  float elevation = 0.0f;
+  float thickness = 0.0f;
+  /// In DXF terms (Z not negated).
+  DxfVector extrusion{0.0f, 0.0f, 1.0f};
+
+  DxfImportReport report;
+
+  DxfGroup& group() { return reader.group; }
+};
+
+/// The number the next entity stored received when the innermost open
+/// REPEAT level was opened (for levels beyond the deepest kept, the deepest
+/// kept one's); 0 when no REPEAT is open.
+inline int32_t innermost_repeat_start(const DxfImport& import) {
+  if (import.repeat_depth <= 0) return 0;
+  return import.repeat_start[static_cast<size_t>(std::min(import.repeat_depth, DxfImport::MAX_REPEAT_LEVELS))];
+}

@@ -1,0 +1,238 @@
+#include "dxfin/dxf_sections.h"
+
+#include "dxfin/block_import.h"
+#include "dxfin/dxf_group_codes.h"
+#include "dxfin/line_import.h"
+#include "dxfout/dxf_geometry.h"
+#include "format/drawing_numbers.h"
+
+namespace {
+constexpr int LAST_TABLE_MAPPED_LAYER = 20;  // later LAYER entries map to layer 1
+constexpr int FALLBACK_LAYER = 1;
+constexpr float LAYER_SCALE_FACTOR = 2.0f;
+constexpr size_t MAX_NOT_TRANSLATED_NAMES = 64;
+constexpr size_t NOT_TRANSLATED_NAME_LENGTH = 40;
+constexpr std::string_view OTHER_NAMES = "(other names)";
+
+std::vector<EntityImporterEntry> make_importers() {
+  return {
+      {dxf_name::LINE, dxf_line_entity, LINE_KIND_LINE},
+      {dxf_name::POINT, dxf_line_entity, LINE_KIND_POINT},
+      {dxf_name::TRACE, dxf_line_entity, LINE_KIND_TRACE},
+      {dxf_name::SOLID, dxf_line_entity, LINE_KIND_SOLID},
+      {dxf_name::LINE_3D, dxf_face_entity, FACE_KIND_LINE},
+      {dxf_name::FACE_3D, dxf_face_entity, FACE_KIND_FACE},
+      {dxf_name::INSERT, dxf_insert_entity, 0},
+      {dxf_name::DIMENSION, dxf_dimension_entity, 0},
+      {dxf_name::REPEAT, dxf_repeat_entity, 0},
+      {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
+  };
+}
+
+bool is_structure(const DxfGroup& group, std::string_view name) {
+  return group.code == dxf_code::STRUCTURE && group.text == name;
+}
+
+void read_group(DxfImport& import) { dxf_read_group(import.reader); }
+
+/// Reads groups while their code is positive.
+void skip_positive(DxfImport& import) {
+  while (import.group().code > 0) read_group(import);
+}
+
+bool same_name(const std::string& text, std::string_view name) {
+  return text.size() == name.size() && !text.empty() && text[0] == name[0] && text == name;
+}
+
+/// The count of the entity name passed over; `last` remembers the name
+/// counted before, as the same name tends to come many times in a row.
+void count_not_translated(DxfImport& import, const std::string& name,
+                          std::map<std::string, int32_t>::iterator& last) {
+  if (same_name(name, dxf_name::SEQUENCE_END)) return;  // ends an INSERT's attributes: nothing is lost
+  std::map<std::string, int32_t>& names = import.report.not_translated;
+  const std::string_view key = std::string_view(name).substr(0, NOT_TRANSLATED_NAME_LENGTH);
+  if (last == names.end() || last->first != key) {
+    last = names.find(std::string(key));
+    if (last == names.end()) {
+      last =
+          names.try_emplace(names.size() < MAX_NOT_TRANSLATED_NAMES ? std::string(key) : std::string(OTHER_NAMES))
+              .first;
+    }
+  }
+  ++last->second;
+}
+
+int line_type_index(std::string_view name) {
+  for (size_t i = 1; i < LINE_TYPE_NAMES.size(); ++i) {
+    if (name == LINE_TYPE_NAMES[i]) return static_cast<int>(i);
+  }
+  return 0;
+}
+}  // namespace
+
+const std::vector<EntityImporterEntry>& entity_importers() {
+  static const std::vector<EntityImporterEntry> table = make_importers();
+  return table;
+}
+
+void dxf_set_colour(DxfImport& import) {
+  const int32_t colour = round_to_integer(import.group().value);
+  import.store.current_entity.colour = colour < 1 || colour > 16 ? 1 : colour;
+}
+
+void dxf_lookup_layer(DxfImport& import) {
+  CurrentEntity& entity = import.store.current_entity;
+  entity.colour = 1;
+  entity.line_type = 0;
+  entity.attribute_2 = 0.0f;
+  entity.attribute_1 = 1.0f;
+  const std::string& name = import.group().text;
+  for (int i = 0; i < import.layer_count; ++i) {
+    if (import.store.layer_names[static_cast<size_t>(i)] != name) continue;
+    entity.colour = import.layer_colour[static_cast<size_t>(i)];
+    entity.line_type = import.layer_line_type[static_cast<size_t>(i)];
+    entity.attribute_1 = import.layer_scale[static_cast<size_t>(i)];
+    import.store.current_layer = i <= LAST_TABLE_MAPPED_LAYER ? i : FALLBACK_LAYER;
+    if (import.in_block) import.store.current_layer = (import.block_count + BLOCK_LAYER_BASE) & 0xFF;
+    return;
+  }
+}
+
+void dxf_read_layer_entry(DxfImport& import) {
+  std::string name;
+  int32_t colour = 1;
+  int line_type = 0;
+  read_group(import);
+  while (import.group().code > 0) {
+    const DxfGroup& group = import.group();
+    switch (group.code) {
+      case dxf_code::NAME: name = group.text; break;
+      case dxf_code::COLOUR: colour = round_to_integer(group.value); break;
+      case dxf_code::LINE_TYPE_NAME: line_type = line_type_index(group.text); break;
+      default: break;
+    }
+    read_group(import);
+  }
+  if (import.layer_count >= DxfImport::MAX_LAYERS) {
+    ++import.report.layers_dropped;
+    return;
+  }
+  // A negative colour marks a layer that is off.
+  if (colour < 1 || colour > 16) colour = 1;
+  const auto index = static_cast<size_t>(import.layer_count++);
+  import.store.layer_names[index] = name.substr(0, DrawingStore::LAYER_NAME_LENGTH);
+  import.layer_colour[index] = static_cast<uint8_t>(colour);
+  import.layer_line_type[index] = static_cast<uint8_t>(line_type);
+  import.layer_scale[index] = LAYER_SCALE_FACTOR * import.store.current_entity.attribute_1;
+}
+
+void dxf_read_tables(DxfImport& import) {
+  read_group(import);
+  for (;;) {
+    const DxfGroup& group = import.group();
+    if (group.code < 0) return;
+    if (group.code > 0) {
+      read_group(import);
+      continue;
+    }
+    if (group.text == dxf_name::END_SECTION) return;
+    if (group.text == dxf_name::LAYER) {
+      dxf_read_layer_entry(import);
+      continue;
+    }
+    read_group(import);
+  }
+}
+
+void dxf_read_blocks(DxfImport& import) {
+  read_group(import);
+  import.in_block = true;
+  for (;;) {
+    skip_positive(import);
+    const DxfGroup& group = import.group();
+    if (group.code < 0 || group.text == dxf_name::END_SECTION) break;
+    if (group.text != dxf_name::BLOCK) {
+      read_group(import);
+      continue;
+    }
+    if (import.block_count < DxfImport::MAX_BLOCKS) {
+      ++import.block_count;
+    } else {
+      ++import.report.blocks_sharing_last_slot;
+    }
+    const auto slot = static_cast<size_t>(import.block_count);
+    // A BLOCK without a name or base point gets an empty name and the
+    // origin, not what an earlier file or block left in its slot.
+    std::string& name = import.block_name[slot];
+    DxfVector& base = import.block_base[slot];
+    name.clear();
+    base = DxfVector{};
+    read_group(import);
+    while (import.group().code > 0) {
+      const DxfGroup& g = import.group();
+      switch (g.code) {
+        case dxf_code::NAME: name = g.text.substr(0, DxfImport::BLOCK_NAME_LENGTH); break;
+        case dxf_code::X: base.x = g.value; break;
+        case dxf_code::Y: base.y = g.value; break;
+        case dxf_code::Z: base.z = -g.value; break;
+        default: break;
+      }
+      read_group(import);
+    }
+    import.store.current_layer = (import.block_count + BLOCK_LAYER_BASE) & 0xFF;
+    dxf_read_entities(import);
+  }
+  import.in_block = false;
+  // An entity after the BLOCKS section whose layer the table lacks would
+  // otherwise stay on the last block's pseudo-layer and never be written.
+  import.store.current_layer = FALLBACK_LAYER;
+}
+
+void dxf_read_entities(DxfImport& import) {
+  const std::vector<EntityImporterEntry>& importers = entity_importers();
+  auto last_passed_over = import.report.not_translated.end();
+  for (;;) {
+    skip_positive(import);
+    const DxfGroup& group = import.group();
+    // After the end of the file the text is stale: nothing to dispatch.
+    if (group.code < 0) return;
+    if (same_name(group.text, dxf_name::END_SECTION) || same_name(group.text, dxf_name::END_BLOCK)) return;
+    const EntityImporterEntry* match = nullptr;
+    for (const EntityImporterEntry& entry : importers) {
+      if (same_name(group.text, entry.name)) {
+        match = &entry;
+        break;
+      }
+    }
+    if (match != nullptr) {
+      match->import(import, match->kind);
+      continue;
+    }
+    count_not_translated(import, group.text, last_passed_over);
+    read_group(import);
+  }
+}
+
+void dxf_parse_sections(DxfImport& import) {
+  DxfGroup& group = import.group();
+  group.code = 1;
+  while (group.code >= 0) {
+    while (!is_structure(group, dxf_name::SECTION)) {
+      read_group(import);
+      if (group.code < 0) return;
+    }
+    read_group(import);  // the section name, whatever its code
+    if (group.code < 0) return;
+    if (group.text == dxf_name::TABLES) {
+      dxf_read_tables(import);
+    } else if (group.text == dxf_name::ENTITIES) {
+      read_group(import);
+      dxf_read_entities(import);
+      if (is_structure(group, dxf_name::END_BLOCK) && import.report.entities_ended_by_endblk_line == 0) {
+        import.report.entities_ended_by_endblk_line = group.line;
+      }
+    } else if (group.text == dxf_name::BLOCKS) {
+      dxf_read_blocks(import);
+    }
+  }
+}

@@ -1,0 +1,167 @@
+#include "dxfin/dxf_sections.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/dxf_import.h"
+
+namespace {
+using Entities = std::vector<std::string>;
+
+std::string layer_entry(const std::string& name, const std::string& colour, const std::string& line_type) {
+  return dxf_groups({{0, "LAYER"}, {2, name}, {70, "0"}, {62, colour}, {6, line_type}});
+}
+
+std::string tables(const std::string& entries) {
+  return dxf_groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {70, "1"}, {0, "LTYPE"},
+                     {2, "DASHED"}, {70, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"}, {70, "3"}}) +
+         entries + dxf_groups({{0, "ENDTAB"}, {0, "ENDSEC"}});
+}
+
+std::string point_on(const std::string& layer, const std::string& x) {
+  return dxf_groups({{0, "POINT"}, {8, layer}, {10, x}, {20, "0"}, {30, "0"}});
+}
+
+std::string entities(const std::string& body) {
+  return dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}}) + body + dxf_groups({{0, "ENDSEC"}});
+}
+
+std::string blocks(const std::string& body) {
+  return dxf_groups({{0, "SECTION"}, {2, "BLOCKS"}}) + body + dxf_groups({{0, "ENDSEC"}});
+}
+
+std::string block(const std::string& name, const std::string& body, const std::string& base_z = "0") {
+  return dxf_groups({{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}, {10, "0"}, {20, "0"}, {30, base_z}}) + body +
+         dxf_groups({{0, "ENDBLK"}, {8, "0"}});
+}
+
+const std::string END = dxf_groups({{0, "EOF"}});
+}  // namespace
+
+TEST(DxfSections, AFileOfOnlyEofOrOnlyEntitiesKeepsTheCurrentLayer) {
+  ImportedDxf empty(END);
+  EXPECT_EQ(empty.s.store.entity_count, 0);
+  EXPECT_EQ(empty.s.store.current_layer, 1);
+
+  // Without a layer table every lookup fails: colour 1, line type 0, the current layer.
+  ImportedDxf only_entities(entities(point_on("WALLS", "1") + point_on("0", "2")) + END);
+  EXPECT_EQ(only_entities.entities(), (Entities{"1 L1 C1: 1 0 0", "1 L1 C1: 2 0 0"}));
+}
+
+TEST(DxfSections, LayerTableGivesLayerColourLineTypeAndScale) {
+  std::string entries = layer_entry("0", "7", "CONTINUOUS") + layer_entry("WALLS", "-3", "DASHED") +
+                        layer_entry("VERYLONGNAME", "5", "HIDDEN") + layer_entry("ODD", "20", "ZIGZAG");
+  for (int i = 4; i < 21; ++i) entries += layer_entry("L" + std::to_string(i), "2", "CENTER");
+  entries += layer_entry("TWENTYONE", "4", "DOT") + layer_entry("TWENTYTWO", "9", "BORDER");
+  ImportedDxf dxf(tables(entries) +
+                  entities(point_on("WALLS", "1") + point_on("VERYLONGNAME", "2") + point_on("ODD", "3") +
+                           point_on("TWENTYONE", "4") + point_on("L20", "5") + point_on("walls", "6")) +
+                  END);
+  DrawingStore& store = dxf.s.store;
+  EXPECT_EQ(dxf.import->layer_count, 23);
+  EXPECT_EQ(store.layer_names[1], "WALLS");
+  EXPECT_EQ(store.layer_names[2], "VERYLONGN") << "names are cut to 9 characters";
+  EXPECT_EQ(store.layer_names[22], "TWENTYTWO");
+  EXPECT_EQ(dxf.entities(), (Entities{
+                                "1 L1 C1: 1 0 0",   // WALLS: an "off" colour -3 becomes 1
+                                "1 L1 C1: 2 0 0",   // a 12-character name is never found
+                                "1 L3 C1: 3 0 0",   // colour 20 becomes 1
+                                "1 L1 C4: 4 0 0",   // the 22nd entry is found but maps to layer 1
+                                "1 L20 C2: 5 0 0",  // the 21st entry is layer 20
+                                "1 L20 C1: 6 0 0",  // names compare case-sensitively
+                            }));
+  const int expected_line_types[] = {1, 0, 0, 5, 3, 0};
+  for (int k = 1; k <= 6; ++k) {
+    load_entity(store, k);
+    EXPECT_EQ(store.current_entity.line_type, expected_line_types[k - 1]) << "entity " << k;
+    EXPECT_FLOAT_EQ(store.current_entity.attribute_1, k == 2 || k == 6 ? 1.0f : 2.0f) << "entity " << k;
+  }
+}
+
+TEST(DxfSections, LayerEntriesAfterThe255thAreDropped) {
+  std::string entries;
+  for (int i = 0; i < 257; ++i) entries += layer_entry("N" + std::to_string(i), "3", "CONTINUOUS");
+  ImportedDxf dxf(tables(entries) + entities(point_on("N256", "1")) + END);
+  EXPECT_EQ(dxf.import->layer_count, 255);
+  EXPECT_EQ(dxf.report().layers_dropped, 2);
+  EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"});
+}
+
+TEST(DxfSections, BlocksKeepNameAndBaseAndTheirEntitiesOnPseudoLayers) {
+  const std::string long_name(45, 'B');
+  ImportedDxf dxf(tables(layer_entry("0", "7", "CONTINUOUS") + layer_entry("DOORS", "3", "CONTINUOUS")) +
+                      blocks(block("FIRST", point_on("DOORS", "1"), "5.0") + block(long_name, point_on("GONE", "2"))) +
+                      entities(point_on("UNKNOWN", "3")) + END,
+                  StoreBinding::CONVENTIONAL, 3000, 10000, false);
+  const DxfImport& import = *dxf.import;
+  EXPECT_EQ(import.block_count, 2);
+  EXPECT_EQ(import.block_name[1], "FIRST");
+  EXPECT_FLOAT_EQ(import.block_base[1].z, -5.0f) << "the base Z is negated like every Z";
+  EXPECT_EQ(import.block_name[2], std::string(40, 'B'));
+  EXPECT_EQ(dxf.entities(), (Entities{
+                                "1 L22 C3: 1 0 0",
+                                "1 L23 C1: 2 0 0",
+                                // After the BLOCKS section an entity of an unknown layer is
+                                // on layer 1, not swallowed into the last block.
+                                "1 L1 C1: 3 0 0",
+                            }));
+  EXPECT_FALSE(import.in_block);
+}
+
+TEST(DxfSections, BlocksAfterThe234thShareTheLastSlot) {
+  std::string body;
+  for (int i = 1; i <= 236; ++i) body += block("B" + std::to_string(i), point_on("0", std::to_string(i)));
+  ImportedDxf dxf(blocks(body) + END, StoreBinding::CONVENTIONAL, 3000, 10000, false);
+  EXPECT_EQ(dxf.import->block_count, 234);
+  EXPECT_EQ(dxf.import->block_name[234], "B236");
+  EXPECT_EQ(dxf.report().blocks_sharing_last_slot, 2);
+  for (int k = 234; k <= 236; ++k) EXPECT_EQ(read_entity_field(dxf.s.store.tables, k, entity_field::LAYER), 255u);
+}
+
+TEST(DxfSections, AMissingEndblkRunsTheBlockToTheEndOfTheSection) {
+  ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "OPEN"}}) + point_on("0", "1") +
+                      dxf_groups({{0, "ENDSEC"}}) + entities(point_on("0", "2")) + END,
+                  StoreBinding::CONVENTIONAL, 3000, 10000, false);
+  EXPECT_EQ(dxf.entities(), (Entities{"1 L22 C1: 1 0 0", "1 L1 C1: 2 0 0"}));
+}
+
+TEST(DxfSections, AnEndblkInTheEntitiesSectionEndsIt) {
+  ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}}) + point_on("0", "1") +
+                  dxf_groups({{0, "ENDBLK"}}) + point_on("0", "2") + dxf_groups({{0, "ENDSEC"}}) + END);
+  EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"});
+  EXPECT_EQ(dxf.report().entities_ended_by_endblk_line, 15);
+}
+
+TEST(DxfSections, UnknownEntitiesAreCountedByNameAndATrailingBlankMatchesNothing) {
+  ImportedDxf dxf(entities(dxf_groups({{0, "LINE "}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"},
+                                       {0, "CIRCLE"}, {10, "1"}, {40, "2"}, {0, "MTEXT"}, {1, "x"},
+                                       {0, "CIRCLE"}, {0, "SEQEND"}, {0, "VERTEX"}}) +
+                           point_on("0", "9")) +
+                  END);
+  EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 9 0 0"});
+  const std::map<std::string, int32_t> expected = {{"LINE ", 1}, {"CIRCLE", 2}, {"MTEXT", 1}, {"VERTEX", 1}};
+  EXPECT_EQ(dxf.report().not_translated, expected);
+}
+
+TEST(DxfSections, CommentsShowTheInvalidNumberMessageAndTheImportGoesOn) {
+  ImportedDxf dxf(dxf_groups({{999, "written by hand"}}) + entities(point_on("0", "1")) + END);
+  EXPECT_EQ(dxf.read_counts().invalid_numbers, 1);
+  EXPECT_EQ(dxf.read_counts().first_invalid_number, "writtenbyhand");
+  EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"});
+}
+
+TEST(DxfSections, AnEofValueEndsTheFileEvenInsideAnEntity) {
+  ImportedDxf dxf(entities(point_on("0", "1") + dxf_groups({{0, "TEXT"}, {1, "EOF"}}) + point_on("0", "2")));
+  EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"});
+}
+
+TEST(DxfSections, SectionsTheReaderDoesNotUseArePassedOver) {
+  ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {9, "$INSBASE"},
+                              {10, "0.0"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "OBJECTS"}, {0, "POINT"},
+                              {10, "7"}, {0, "ENDSEC"}}) +
+                  entities(point_on("0", "1")) + END);
+  EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"});
+  EXPECT_TRUE(dxf.report().not_translated.empty());
+}

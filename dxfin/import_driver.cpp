@@ -1,0 +1,89 @@
+#include "dxfin/import_driver.h"
+
+#include "console/dos_files.h"
+#include "console/screen.h"
+#include "console/status.h"
+#include "dxfin/block_conversion.h"
+#include "dxfin/dxf_sections.h"
+#include "format/drawing_writer.h"
+#include "platform/dos_file_system.h"
+
+namespace {
+constexpr int MESSAGE_COLUMN = 10;
+constexpr int FIRST_LAYER = 1;
+
+void show_title(Console& console, std::string_view title) {
+  scr_fill(console, 0, 0, 24, 79, console.ATTR_NORMAL);
+  scr_goto(console, 1, 27);
+  scr_write(console, title, 0, console.ATTR_BRIGHT);
+}
+
+void show_step(Console& console, int row, std::string_view text) {
+  scr_goto(console, row, MESSAGE_COLUMN);
+  scr_write(console, text, 0, console.ATTR_NORMAL);
+}
+
+/// The drive a DOS name is on: 0 the current one, 1 A, 2 B, ...
+int drive_of(const std::string& name) {
+  if (name.size() < 2 || name[1] != ':') return 0;
+  const char letter = name[0];
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A' + 1;
+  if (letter >= 'a' && letter <= 'z') return letter - 'a' + 1;
+  return 0;
+}
+}  // namespace
+
+void start_dxf_import(DxfImport& import) {
+  clear_drawing_store(import.store);
+  import.store.current_layer = FIRST_LAYER;
+  // Entities before the first group 8 or 62 keep the colour left before;
+  // the program starts with none, and drawings hold colours 1 to 16.
+  int& colour = import.store.current_entity.colour;
+  if (colour < 1 || colour > 16) colour = 1;
+}
+
+DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, const std::string& dxf_file_name,
+                                      const std::string& drawing_file_name, bool is_3d,
+                                      std::string_view program_title) {
+  DxfImportResult result;
+  uint16_t input = 0;
+  open_for_lines(console, dxf_file_name, DOS_OPEN_READ, input, result.open_status);
+  if (result.open_status != STATUS_OK) return result;
+  DrawingOutput out(console, store);
+  out.is_3d = is_3d;
+  out.drive = drive_of(drawing_file_name);
+  create_file(console, drawing_file_name, 0, out.handle, result.create_status);
+  if (result.create_status != STATUS_OK) {
+    close_file(console, input);
+    return result;
+  }
+
+  DxfImport import(store, console, DxfLineSource(console, input));
+  import.is_3d = is_3d;
+  start_dxf_import(import);
+
+  show_title(console, program_title);
+  scr_goto(console, 10, MESSAGE_COLUMN);
+  scr_write(console, "Translating ", 0, console.ATTR_NORMAL);
+  scr_write(console, dxf_file_name, 0, console.ATTR_BRIGHT);
+  scr_write(console, " to ", 0, console.ATTR_NORMAL);
+  scr_write(console, drawing_file_name, 0, console.ATTR_BRIGHT);
+  scr_write(console, "...", 0, console.ATTR_NORMAL);
+
+  dxf_parse_sections(import);
+  show_step(console, 12, "Converting Blocks...");
+  convert_blocks(import);
+  show_step(console, 14, "Saving Plancraft Drawing...");
+  result.write_status = write_drawing(out);
+  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && result.write_status == 0) {
+    result.write_status = error == DOS_DISK_FULL ? STATUS_FAILED : static_cast<int16_t>(error);
+  }
+  close_file(console, out.handle);
+  close_file(console, input);
+
+  result.read_counts = import.reader.counts;
+  result.lines_cut = import.reader.source.lines_cut();
+  result.read_failed = import.reader.source.read_failed();
+  result.report = import.report;
+  return result;
+}

@@ -1,0 +1,139 @@
+#include "dxfin/import_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "console/status.h"
+#include "dxfout/export_driver.h"
+#include "tests/fixtures/dxf_import.h"
+#include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/scoped_temp_dir.h"
+
+namespace {
+std::string fixture_text(const std::string& name) {
+  std::ifstream in(std::string(PLANCRAFT_SOURCE_DIR) + "/tests/fixtures/golden/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+constexpr const char* TITLE = "Plancraft DXF Translator";
+
+/// A DXF file in a temporary drive C:, translated into C:\OUT.PL2 or .PL3.
+struct Translation {
+  explicit Translation(const std::string& dxf, std::optional<int64_t> free_bytes = std::nullopt)
+      : s(StoreBinding::EXPANDED, 3000, 10000, profile_of(dir, free_bytes)) {
+    dir.write("IN.DXF", dxf);
+  }
+  static MachineProfile profile_of(const ScopedTempDir& folder, std::optional<int64_t> free_bytes) {
+    MachineProfile profile = folder.profile();
+    profile.free_disk_bytes = free_bytes;
+    return profile;
+  }
+  DxfImportResult run(bool is_3d, const std::string& output = "") {
+    const std::string name = output.empty() ? (is_3d ? "C:\\OUT.PL3" : "C:\\OUT.PL2") : output;
+    return import_dxf_to_drawing(s.t.console, s.store, "C:\\IN.DXF", name, is_3d, TITLE);
+  }
+  ScopedTempDir dir;
+  TestStore s;
+};
+
+const std::string SAMPLE =
+    dxf_groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+                {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {70, "2"},
+                {0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"},
+                {0, "LAYER"}, {2, "WALLS"}, {70, "0"}, {62, "3"}, {6, "DASHED"}, {0, "ENDTAB"}, {0, "ENDSEC"},
+                {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "DOOR"}, {70, "0"}, {10, "0"}, {20, "0"},
+                {30, "0"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"},
+                {0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"},
+                {0, "SECTION"}, {2, "ENTITIES"},
+                {0, "LINE"}, {8, "WALLS"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "10"}, {21, "0"}, {31, "0"},
+                {0, "LINE"}, {8, "WALLS"}, {10, "10"}, {20, "0"}, {30, "0"}, {11, "10"}, {21, "5.5"}, {31, "0"},
+                {0, "3DFACE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "1"}, {11, "1"}, {21, "0"}, {31, "1"},
+                {12, "1"}, {22, "1"}, {32, "1"}, {13, "0"}, {23, "1"}, {33, "1"},
+                {0, "INSERT"}, {8, "0"}, {2, "DOOR"}, {10, "2"}, {20, "3"}, {30, "0"}, {50, "90"},
+                {0, "ENDSEC"}, {0, "EOF"}});
+}  // namespace
+
+TEST(ImportDriver, ThreeDimensionalDrawingOfTheSample) {
+  Translation t(SAMPLE);
+  const DxfImportResult result = t.run(true);
+  EXPECT_TRUE(result.ok());
+  EXPECT_EQ(t.dir.read("OUT.PL3"),
+            dxf_lines({"0.0000 0.0000 160.0000 88.0000 0 -16.0000 88.0000", "40 1 0 0 0 0", "16 16 1",
+                       "23 2 0 0 0 0", "0", "WALLS",
+                       "21 1 0 0 0 0", "1 3 2.0000 0.0000 1 3 0", "0 0 0", "160 0 0", "160 88 0",
+                       "21 0 0 0 0 0", "31 5 2.0000 0.0000 0 7 0", "0 0 -16", "16 0 -16", "16 16 -16", "0 16 -16",
+                       "0 0 -16",
+                       // The door's copy keeps its own colour and line type, on the reference's layer.
+                       "1 2 2.0000 0.0000 0 7 0", "32 48 0", "32 64 0"}) +
+                "\x1a");
+  EXPECT_EQ(t.s.t.row_text(1, 27, 24), TITLE);
+  EXPECT_EQ(t.s.t.row_text(10, 10, 38), "Translating C:\\IN.DXF to C:\\OUT.PL3...");
+  EXPECT_EQ(t.s.t.row_text(12, 10, 20), "Converting Blocks...");
+  EXPECT_EQ(t.s.t.row_text(14, 10, 27), "Saving Plancraft Drawing...");
+}
+
+TEST(ImportDriver, TwoDimensionalDrawingHasTwoNumbersAPoint) {
+  Translation t(SAMPLE);
+  ASSERT_TRUE(t.run(false).ok());
+  const std::string drawing = t.dir.read("OUT.PL2");
+  EXPECT_EQ(drawing.substr(0, drawing.find("\r\n")), "0.0000 0.0000 160.0000 88.0000 0");
+  EXPECT_NE(drawing.find("\r\n160 88\r\n"), std::string::npos);
+}
+
+TEST(ImportDriver, AFileOfOnlyEofGivesAnEmptyDrawing) {
+  Translation t(dxf_groups({{0, "EOF"}}));
+  ASSERT_TRUE(t.run(false).ok());
+  EXPECT_EQ(t.dir.read("OUT.PL2"), dxf_lines({"0.0000 0.0000 0.0000 0.0000 0", "40 1 0 0 0 0", "16 16 1"}) + "\x1a");
+}
+
+TEST(ImportDriver, FailuresComeBackAndLoseNothing) {
+  Translation missing(SAMPLE);
+  missing.dir.write("OUT.PL2", "keep me");
+  DxfImportResult result =
+      import_dxf_to_drawing(missing.s.t.console, missing.s.store, "C:\\NONE.DXF", "C:\\OUT.PL2", false, TITLE);
+  EXPECT_NE(result.open_status, 0);
+  EXPECT_EQ(missing.dir.read("OUT.PL2"), "keep me") << "no output is created for an input that cannot be opened";
+
+  Translation no_folder(SAMPLE);
+  EXPECT_NE(no_folder.run(false, "C:\\NO\\OUT.PL2").create_status, 0);
+
+  Translation no_room(SAMPLE, 3000);
+  EXPECT_EQ(no_room.run(false).write_status, STATUS_FAILED);
+  EXPECT_EQ(no_room.dir.read("OUT.PL2"), "") << "below 4000 free bytes nothing is written";
+}
+
+TEST(ImportDriver, NothingLeaksFromOneFileIntoTheNext) {
+  Translation t(SAMPLE);
+  ASSERT_TRUE(t.run(false).ok());
+  // No layer table: WALLS is not found again, and the entity is on layer 1,
+  // where every file starts, not on layer 0, where the last one ended (its
+  // reference's layer); no block table: the reference to DOOR is dropped.
+  t.dir.write("IN.DXF", dxf_entities({{0, "POINT"}, {8, "WALLS"}, {10, "1"}, {20, "1"},
+                                      {0, "INSERT"}, {2, "DOOR"}, {10, "0"}, {20, "0"}}));
+  const DxfImportResult second = t.run(false);
+  EXPECT_EQ(second.report.references_undefined, 1);
+  EXPECT_EQ(t.dir.read("OUT.PL2"), dxf_lines({"16.0000 16.0000 0.0000 0.0000 0", "40 1 0 0 0 0", "16 16 1",
+                                             "21 1 0 0 0 0", "1 1 1.0000 0.0000 0 1 0", "16 16"}) +
+                                       "\x1a");
+}
+
+TEST(ImportDriver, RoundTripOfLinesThroughTheExport) {
+  // Line records of line type -1 go out as LINE entities and come back as
+  // line records, joined where they meet, at 16 units per DXF unit.
+  Translation t("");
+  t.dir.write("HEAD.SYS", fixture_text("TEMPLATE.SYS"));
+  t.dir.write("LINES.PL2", dxf_lines({"0 0 100 100 0", "23 3 0 0 0 0", "", "", "ROOF", "21 2 0 0 0 0",
+                                      "1 2 1 0 -1 5 0", "0 0", "10 0", "1 2 1 0 -1 5 0", "10 0", "10 7.5",
+                                      "1 2 1 0 -1 5 0", "3 3", "4 -4"}));
+  ASSERT_TRUE(translate_drawing_to_dxf(t.s.t.console, t.s.store, "C:\\LINES.PL2", "C:\\IN.DXF", "C:\\HEAD.SYS", false).ok());
+  ASSERT_TRUE(t.run(false).ok());
+  EXPECT_EQ(t.dir.read("OUT.PL2"),
+            dxf_lines({"0.0000 -64.0000 160.0000 184.0000 0", "40 1 0 0 0 0", "16 16 1", "23 1 0 0 0 0", "ROOF",
+                       "1 3 2.0000 0.0000 0 5 0", "0 0", "160 0", "160 120", "1 2 2.0000 0.0000 0 5 0", "48 48",
+                       "64 -64"}) +
+                "\x1a");
+}

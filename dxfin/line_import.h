@@ -1,0 +1,39 @@
+#pragma once
+// Import of LINE, POINT, TRACE, SOLID, 3DLINE and 3DFACE, and the wall
+// builder that gives lines, polylines and arcs their thickness. Lines and
+// points become line records (type 1), solids and faces face records (type
+// 31); a LINE that continues the line record stored last is appended to it.
+//
+// Beyond the file's rules: X and Y of a point without its groups are 0 (the
+// DXF default), not what the entity before left; a LINE is not appended
+// when its points would not fit the point table (it is stored on its own,
+// which the store then refuses with its message), nor across the boundary
+// of a block definition, so no entity moves into or out of a block.
+
+#include "dxfin/dxf_import.h"
+
+// The kinds of dxf_line_entity and dxf_face_entity.
+constexpr int LINE_KIND_LINE = 1;
+constexpr int LINE_KIND_POINT = 2;
+constexpr int LINE_KIND_TRACE = 3;
+constexpr int LINE_KIND_SOLID = 4;
+constexpr int FACE_KIND_LINE = 1;
+constexpr int FACE_KIND_FACE = 2;
+
+/// LINE, POINT, TRACE or SOLID, with its elevation and thickness.
+void dxf_line_entity(DxfImport& import, int kind);
+/// 3DLINE or 3DFACE; a face whose fourth corner leaves the plane of the
+/// first three becomes two triangles.
+void dxf_face_entity(DxfImport& import, int kind);
+
+/// Replaces the chain of points in current_entity by one face record per
+/// segment, each offset by the thickness along the direction. `thickness`
+/// is in drawing terms (the negated group 39) and the direction in DXF
+/// terms; a direction of length 0 counts as (0, 0, 1). Repeated points are
+/// passed over; the chain itself is not stored.
+void build_walls(DxfImport& import, float thickness, DxfVector direction);
+
+/// The unit normal of the plane through three points, pointing up (a Z
+/// below -0.0001 is reversed), (0, 0, 0) for points on one line: the
+/// arithmetic of the DXF export's plane normal, step for step.
+DxfVector dxf_plane_normal(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3);

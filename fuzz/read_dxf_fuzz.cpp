@@ -1,0 +1,253 @@
+// Fuzz target for the DXF import: the input after its first byte is a DXF
+// file, read (through the DOS file services or from memory) into two small
+// stores, one in expanded and one in conventional memory; one store's
+// blocks are converted by convert_blocks, the other's reference by
+// reference as the file format describes it, and the two must agree. The
+// drawing is then written. The first byte picks the reading path, whether
+// messages wait for a key, the 3-D form and the store sizes. A broken
+// store invariant or a disagreement aborts.
+//
+// Built with clang's libFuzzer (PLANCRAFT_FUZZ); without it the same file
+// has a main that runs built-in seeds and a fixed series of mutations of
+// them, as a short smoke run in the test suite.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "console/dos_files.h"
+#include "console/status.h"
+#include "dxfin/block_conversion.h"
+#include "dxfin/dxf_sections.h"
+#include "dxfin/import_driver.h"
+#include "format/drawing_store.h"
+#include "format/drawing_writer.h"
+#include "platform/dos_file_system.h"
+#include "platform/machine.h"
+#include "tests/fixtures/block_conversion_reference.h"
+
+namespace {
+
+/// A terminal that answers every wait with a key, so messages that wait for
+/// one never stop the run.
+class AnsweringTerminal : public Terminal {
+ public:
+  void present(const VideoBuffer&, const MouseDriver&) override {}
+  void pump(int wait_ms, KeyboardBuffer& keyboard, MouseDriver&) override {
+    if (wait_ms > 0) keyboard.push_character(' ');
+  }
+  bool has_mouse() const override { return false; }
+};
+
+/// The folder that stands for drive C:, made once per process and removed at its end.
+struct DriveFolder {
+  DriveFolder() {
+    const std::filesystem::path base =
+        std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "read-dxf-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~DriveFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+  }
+  std::string path;
+};
+
+const std::string& drive_folder() {
+  static const DriveFolder folder;
+  return folder.path;
+}
+
+void check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "DXF import fuzz: %s\n", what);
+  std::abort();
+}
+
+void check_store(DrawingStore& store) {
+  check(store.entity_count >= 0 && store.entity_count <= store.entity_capacity, "entity count");
+  check(store.point_count <= store.point_capacity, "point count");
+  check(store.text_count >= 0 && store.text_count <= DrawingStore::TEXT_CAPACITY, "text count");
+  check(store.text_bytes_used >= 0 && store.text_bytes_used <= DrawingStore::TEXT_BYTE_CAPACITY, "text bytes");
+  uint32_t next_point = 0;
+  for (int32_t k = 1; k <= store.entity_count; ++k) {
+    load_entity(store, k);
+    const CurrentEntity& e = store.current_entity;
+    check(e.first_point_index == next_point, "points are consecutive");
+    if (e.type_code == 32) continue;
+    check(e.count <= CurrentEntity::POINT_ROOM, "point count of an entity");
+    next_point += static_cast<uint32_t>(e.count);
+    if (e.type_code == 31) check(e.count >= 4, "face corners");
+  }
+  check(next_point == store.point_count, "point count is the sum of the entities'");
+  int32_t position = 1;
+  for (int32_t t = 0; t < store.text_count; ++t) {
+    check(store.text_start[static_cast<size_t>(t)] == position, "texts are packed in order");
+    position += read_text_byte(store.tables, position) + 1;
+  }
+  check(position - 1 == store.text_bytes_used, "text bytes are the texts'");
+}
+
+struct FuzzStore {
+  FuzzStore(Machine& machine, bool expanded, int32_t entities, uint32_t points) {
+    if (expanded) {
+      ems_reserve(store.tables, machine.ems, StoreTable::TEXT_BYTES, TEXT_BYTE_PAGES);
+      ems_reserve(store.tables, machine.ems, StoreTable::ENTITY_RECORDS, 1);
+      ems_reserve(store.tables, machine.ems, StoreTable::POINTS, 2);
+      store.entity_capacity = std::min(entities, expanded_entity_capacity(1));
+      store.point_capacity = std::min(points, expanded_point_capacity(2));
+    } else {
+      bind_conventional_text(store.tables);
+      bind_conventional_entities(store.tables, entities);
+      bind_conventional_points(store.tables, points);
+      store.entity_capacity = entities;
+      store.point_capacity = points;
+    }
+    clear_drawing_store(store);
+  }
+  ~FuzzStore() { ems_release_all(store.tables); }
+  DrawingStore store;
+};
+
+void import_one(const uint8_t* data, size_t size) {
+  const uint8_t options = size > 0 ? data[0] : 0;
+  const bool from_file = options & 1;
+  const bool show_messages = options & 2;
+  const bool is_3d = options & 4;
+  const int32_t entities = 20 + 40 * (options >> 3 & 7);  // 20 to 300
+  const uint32_t points = 60 + 200u * (options >> 6);     // 60 to 660
+  const std::string text(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
+
+  MachineProfile profile;
+  profile.drive_map = "C=" + drive_folder();
+  profile.expanded_total_pages = 8;
+  profile.expanded_free_pages = 8;
+  AnsweringTerminal terminal;
+  Machine machine(profile, terminal);
+  Console console(machine);
+  if (from_file) {
+    std::ofstream(drive_folder() + "/FUZZ.DXF", std::ios::binary | std::ios::trunc) << text;
+  }
+
+  FuzzStore fast(machine, true, entities, points);
+  FuzzStore simple(machine, false, entities, points);
+  std::unique_ptr<DxfImport> imports[2];
+  uint16_t handles[2] = {0, 0};
+  FuzzStore* stores[2] = {&fast, &simple};
+  for (int i = 0; i < 2; ++i) {
+    DrawingStore& store = stores[i]->store;
+    store.show_messages = show_messages;
+    if (from_file) {
+      int16_t status = STATUS_FAILED;
+      open_for_lines(console, "C:\\FUZZ.DXF", DOS_OPEN_READ, handles[i], status);
+      if (status != STATUS_OK) std::abort();
+      imports[i] = std::make_unique<DxfImport>(store, console, DxfLineSource(console, handles[i]));
+    } else {
+      imports[i] = std::make_unique<DxfImport>(store, console, DxfLineSource(text));
+    }
+    imports[i]->is_3d = is_3d;
+    start_dxf_import(*imports[i]);
+    dxf_parse_sections(*imports[i]);
+    if (from_file) close_file(console, handles[i]);
+    check_store(store);
+  }
+  check(store_state(fast.store) == store_state(simple.store), "the two stores read alike");
+  convert_blocks(*imports[0]);
+  convert_blocks_one_at_a_time(*imports[1]);
+  check_store(fast.store);
+  check(report_state(*imports[0]) == report_state(*imports[1]), "the two conversions report alike");
+  check(store_state(fast.store) == store_state(simple.store), "the two conversions agree");
+
+  std::string drawing;
+  DrawingOutput out(console, fast.store);
+  out.capture = &drawing;
+  out.is_3d = is_3d;
+  check(write_drawing(out) == STATUS_OK, "the drawing is written");
+  check(!drawing.empty() && drawing.back() == '\x1a', "the drawing ends with its mark");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  import_one(data, size);
+  return 0;
+}
+
+#ifndef PLANCRAFT_LIBFUZZER
+#include <random>
+#include <vector>
+
+// Seeds: layers, blocks with nested and self references, arrays, lines,
+// faces and solids, with the option byte first.
+namespace {
+const char* const SEEDS[] = {
+    // Parenthesised: each seed is several literals joined on purpose.
+    ("\x01"
+     "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\n0\n 62\n7\n  6\nDASHED\n"
+     "  0\nLAYER\n  2\nWALLS\n 62\n-3\n  0\nENDTAB\n  0\nENDSEC\n"
+     "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nA\n 10\n1\n 20\n1\n 30\n5\n  0\nLINE\n  8\nWALLS\n 10\n1\n 20\n1\n"
+     " 11\n2\n 21\n1\n  0\nINSERT\n  2\nB\n 10\n5\n 20\n0\n  0\nENDBLK\n  0\nBLOCK\n  2\nB\n  0\n3DFACE\n 10\n0\n"
+     " 20\n0\n 11\n1\n 21\n0\n 12\n1\n 22\n1\n 13\n0\n 23\n1\n 33\n1\n  0\nENDBLK\n  0\nENDSEC\n"
+     "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  8\n0\n  2\nA\n 10\n10\n 20\n10\n 41\n-2\n 50\n90\n"
+     "  0\nDIMENSION\n  2\nB\n  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nLINE\n 10\n1\n 20\n0\n 11\n1\n 21\n1\n"
+     "  0\nENDSEC\n  0\nEOF\n"),
+    ("\x3e"
+     "  0\nSECTION\n  2\nENTITIES\n  0\nREPEAT\n  0\nSOLID\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n 12\n0\n 22\n1\n 13\n1\n"
+     " 23\n1\n 39\n2\n  0\nTRACE\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n 12\n0\n 22\n1\n 13\n1\n 23\n1\n  0\nENDREP\n"
+     " 70\n3\n 71\n2\n 40\n10\n 41\n5\n  0\nPOINT\n 10\n1\n 20\n2\n 38\n1\n999\ncomment\n  0\nENDSEC\n  0\nEOF\n"),
+    ("\xc5"
+     "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nSELF\n  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nINSERT\n"
+     "  2\nSELF\n 10\n1\n 20\n0\n 41\n0.5\n  0\nENDBLK\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n"
+     "  2\nSELF\n  0\nINSERT\n  2\nNONE\n  0\n3DLINE\n 10\n1\n 30\n2\n 11\n3\n  0\nENDSEC\n  0\nEOF\n"),
+};
+
+std::string mutate(const std::string& seed, std::mt19937& random) {
+  std::string input = seed;
+  const char* const tokens[] = {"\n",     "\r",      " ",       "\x1a",   "  0\n", " 10\n", " 11\n", " 13\n",
+                                " 62\n",  " 70\n",   "  2\n",   "  8\n",  "-1\n",  "EOF\n", "1e40\n", "0\n",
+                                "LINE\n", "INSERT\n", "BLOCK\n", "ENDBLK\n", "REPEAT\n", "ENDREP\n", "3DFACE\n",
+                                "SECTION\n", "ENTITIES\n", "BLOCKS\n", "ENDSEC\n", "SELF\n", "A\n", "300\n"};
+  const int edits = 1 + static_cast<int>(random() % 8);
+  for (int e = 0; e < edits; ++e) {
+    const size_t at = input.empty() ? 0 : random() % (input.size() + 1);
+    switch (random() % 4) {
+      case 0: input.insert(at, tokens[random() % std::size(tokens)]); break;
+      case 1:
+        if (at < input.size()) input.erase(at, 1 + random() % 6);
+        break;
+      case 2:
+        if (at < input.size()) input[at] = static_cast<char>(random());
+        break;
+      default: {
+        const size_t from = random() % (input.size() + 1);
+        input.insert(at, input.substr(from, random() % 80));
+        break;
+      }
+    }
+  }
+  return input;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 5000;
+  std::mt19937 random(4711);
+  for (const char* seed : SEEDS) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed), std::strlen(seed));
+  for (long run = 0; run < runs; ++run) {
+    const std::string input = mutate(SEEDS[random() % std::size(SEEDS)], random);
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  }
+  std::printf("%ld mutated DXF files imported without a fault\n", runs);
+  return 0;
+}
+#endif

@@ -1,0 +1,29 @@
+#pragma once
+// Menu items 3 to 6 and the shell's DXF files: one DXF file to one drawing.
+
+#include <string>
+#include <vector>
+
+#include "dxfin/import_driver.h"
+#include "translator/translator.h"
+
+/// Translates dxf_file_name into drawing_file_name, two- or three-
+/// dimensional by is_3d. In batch mode the names are the caller's;
+/// otherwise the drawing extensions follow is_3d and the user is asked for
+/// both names, and ESC at either question translates nothing (cancelled).
+/// While the store shows its messages (the menu, not the shell form), an
+/// input that cannot be opened, an output that cannot be created and a
+/// drawing that could not be written whole are told on the screen and wait
+/// for a key.
+struct DxfTranslation {
+  bool cancelled = false;
+  DxfImportResult result;
+};
+DxfTranslation translate_dxf_to_drawing(Translator& translator);
+
+/// What the shell form reports after a DXF file besides the store's counts,
+/// one line each: the invalid numbers and unreadable lines of the file, what
+/// the tables and arrays could not hold, the block references left or
+/// dropped, and the DXF entities not translated with their counts ("MTEXT:
+/// 4, LWPOLYLINE: 120 not translated", most frequent first).
+std::vector<std::string> dxf_import_warnings(const DxfImportResult& result);

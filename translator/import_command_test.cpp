@@ -1,0 +1,123 @@
+#include "translator/import_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <string>
+#include <vector>
+
+#include "console/status.h"
+#include "tests/fixtures/dxf_import.h"
+#include "tests/fixtures/scoped_temp_dir.h"
+
+namespace {
+struct Menu {
+  Menu() : s(StoreBinding::EXPANDED, 3000, 10000, dir.profile()), t(s.t.console, s.store) {
+    dir.write("PART.DXF", dxf_entities({{0, "POINT"}, {10, "1"}, {20, "2"}, {30, "3"}}));
+  }
+  ScopedTempDir dir;
+  TestStore s;
+  Translator t;
+};
+}  // namespace
+
+TEST(ImportCommand, BatchTakesTheNamesItIsGiven) {
+  Menu m;
+  m.t.batch_mode = true;
+  m.t.dxf_file_name = "C:\\PART.DXF";
+  m.t.drawing_file_name = "C:\\OUT.PL3";
+  m.t.is_3d = true;
+  const DxfTranslation translation = translate_dxf_to_drawing(m.t);
+  EXPECT_FALSE(translation.cancelled);
+  EXPECT_TRUE(translation.result.ok());
+  EXPECT_NE(m.dir.read("OUT.PL3").find("\r\n16 32 -48\r\n"), std::string::npos);
+  EXPECT_EQ(m.t.primary_drawing_ext, ".PL2") << "a batch leaves the extensions to its caller";
+}
+
+TEST(ImportCommand, InteractiveAsksForBothNames) {
+  Menu m;
+  m.t.is_3d = true;
+  // A name that does not exist is asked again; an empty output name takes
+  // the input's with the drawing extension.
+  m.s.t.terminal.type("NONE").character(13).type("part").character(13).character(13);
+  const DxfTranslation translation = translate_dxf_to_drawing(m.t);
+  EXPECT_FALSE(translation.cancelled);
+  EXPECT_EQ(m.t.dxf_file_name, "PART.DXF");
+  EXPECT_EQ(m.t.drawing_file_name, "PART.PL3");
+  EXPECT_EQ(m.t.primary_drawing_ext, ".PL3");
+  EXPECT_NE(m.dir.read("PART.PL3").find("\r\n16 32 -48\r\n"), std::string::npos);
+}
+
+TEST(ImportCommand, EscAtTheOutputNameCreatesNothing) {
+  Menu m;
+  m.s.t.terminal.type("PART").character(13).character(27);
+  EXPECT_TRUE(translate_dxf_to_drawing(m.t).cancelled);
+  EXPECT_EQ(m.s.t.row_text(10, 10, 59), "Enter the output Plancraft drawing name (or press \"ENTER\").");
+  EXPECT_FALSE(std::filesystem::exists(m.dir.host("PART.PL2")));
+}
+
+TEST(ImportCommand, FailuresAreToldInTheMenu) {
+  Menu m;
+  m.t.batch_mode = true;
+  m.t.dxf_file_name = "C:\\NONE.DXF";
+  m.t.drawing_file_name = "C:\\OUT.PL2";
+  m.s.t.terminal.character(' ');
+  EXPECT_NE(translate_dxf_to_drawing(m.t).result.open_status, 0);
+  EXPECT_EQ(m.s.t.row_text(12, 10, 27), "Unable to open C:\\NONE.DXF.");
+  EXPECT_EQ(m.s.t.row_text(13, 10, 28), "Press any key to continue...");
+  EXPECT_FALSE(std::filesystem::exists(m.dir.host("OUT.PL2")));
+
+  m.t.dxf_file_name = "C:\\PART.DXF";
+  m.t.drawing_file_name = "C:\\NO\\OUT.PL2";
+  m.s.t.terminal.character(' ');
+  EXPECT_NE(translate_dxf_to_drawing(m.t).result.create_status, 0);
+  EXPECT_EQ(m.s.t.row_text(12, 10, 31), "Unable to create C:\\NO\\OUT.PL2.");
+}
+
+TEST(ImportCommand, AFullDriveIsToldBelowTheProgressLines) {
+  ScopedTempDir dir;
+  MachineProfile profile = dir.profile();
+  profile.free_disk_bytes = 4500;
+  TestStore s(StoreBinding::CONVENTIONAL, 3000, 10000, profile);
+  Translator t(s.t.console, s.store);
+  std::string points;
+  for (int i = 0; i < 400; ++i) points += dxf_groups({{0, "POINT"}, {10, std::to_string(i)}, {20, "1"}});
+  dir.write("BIG.DXF", dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}}) + points + dxf_groups({{0, "ENDSEC"}}));
+  t.batch_mode = true;
+  t.dxf_file_name = "C:\\BIG.DXF";
+  t.drawing_file_name = "C:\\BIG.PL2";
+  s.t.terminal.character(' ');
+  EXPECT_EQ(translate_dxf_to_drawing(t).result.write_status, STATUS_FAILED);
+  EXPECT_EQ(s.t.row_text(14, 10, 27), "Saving Plancraft Drawing...");
+  EXPECT_EQ(s.t.row_text(16, 10, 48), "Error writing C:\\BIG.PL2 - the disk may be full.");
+}
+
+TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhere) {
+  DxfImportResult result;
+  result.read_counts.invalid_numbers = 3;
+  result.read_counts.first_invalid_number_line = 12;
+  result.read_counts.first_invalid_number = "AcDbLine";
+  result.read_counts.unreadable_codes = 2;
+  result.read_counts.first_unreadable_code_line = 40;
+  result.lines_cut = 1;
+  result.report.layers_dropped = 4;
+  result.report.references_undefined = 2;
+  result.report.references_left = 7;
+  result.report.conversion_stopped_full = true;
+  result.report.entities_ended_by_endblk_line = 99;
+  result.report.not_translated = {{"MTEXT", 4}, {"LWPOLYLINE", 120}, {"HATCH", 4}};
+  EXPECT_EQ(dxf_import_warnings(result),
+            (std::vector<std::string>{
+                "3 invalid numbers in the DXF file, the first at line 12: \"AcDbLine\"",
+                "2 lines that should hold a group code passed over, the first at line 40",
+                "1 lines longer than 255 characters cut",
+                "an ENDBLK at line 99 ended the ENTITIES section; the entities after it were not read",
+                "4 LAYER entries after the 255th dropped",
+                "2 block references to undefined blocks dropped",
+                "block conversion stopped: the drawing store is full",
+                "7 block references not expanded",
+                "LWPOLYLINE: 120, HATCH: 4, MTEXT: 4 not translated",
+            }));
+  EXPECT_TRUE(dxf_import_warnings(DxfImportResult{}).empty());
+}
