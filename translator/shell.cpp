@@ -118,84 +118,75 @@ struct Shell {
     return false;
   }
 
-  bool translate_drawing(const std::string& input) {
-    const std::string output = output_path(command, fs::path(input), ".DXF");
-    if (same_file(input, output)) return fail(input, "the output would replace the input");
-    std::string dos_input;
-    if (machine.dos.dos_name_of(input, dos_input) != DOS_OK) {
+  /// The DOS names of the input and of the output, which is created empty
+  /// first when it does not exist; false after the failure line.
+  struct Names {
+    std::string output, dos_input, dos_output;
+    bool output_existed = false;
+  };
+  bool prepare(const std::string& input, const std::string& extension, Names& names) {
+    names.output = output_path(command, fs::path(input), extension);
+    if (same_file(input, names.output)) return fail(input, "the output would replace the input");
+    if (machine.dos.dos_name_of(input, names.dos_input) != DOS_OK) {
       return fail(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
+    std::error_code error;
+    names.output_existed = fs::exists(names.output, error);
     std::string reason;
-    if (!prepare_output(output, reason)) return fail(output, "cannot be created: " + reason);
-    std::string dos_output;
-    if (machine.dos.dos_name_of(output, dos_output) != DOS_OK) {
-      return fail(output, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+    if (!prepare_output(names.output, reason)) return fail(names.output, "cannot be created: " + reason);
+    if (machine.dos.dos_name_of(names.output, names.dos_output) != DOS_OK) {
+      return fail(names.output, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
-    if (!command.quiet) out << "Translating " << input << " to " << output << "...\n" << std::flush;
-
+    if (!command.quiet) out << "Translating " << input << " to " << names.output << "...\n" << std::flush;
     translator.batch_mode = true;
-    translator.drawing_file_name = dos_input;
-    translator.dxf_file_name = dos_output;
-    translator.is_3d = lower(input).find(".pl3") != std::string::npos;
-    const DxfExportResult result = export_drawing_to_dxf(translator);
-    report_counts(err, input, translator.store.report);
+    return true;
+  }
+
+  /// One failure line for the first step that failed, if any.
+  template <typename Result>
+  bool report(const std::string& input, const Names& names, const Result& result) {
     if (result.open_status != 0) {
+      std::error_code error;
+      if (!names.output_existed) fs::remove(names.output, error);
       return fail(input, "cannot be opened (DOS error " + std::to_string(result.open_status) + ")");
     }
     if (result.create_status != 0) {
-      return fail(output, "cannot be created (DOS error " + std::to_string(result.create_status) + ")");
+      return fail(names.output, "cannot be created (DOS error " + std::to_string(result.create_status) + ")");
     }
     if (result.write_status == DRIVE_FULL || result.write_status == DOS_DISK_FULL) {
-      return fail(output, "write failed: the drive is full");
+      return fail(names.output, "write failed: the drive is full");
     }
     if (result.write_status != 0) {
-      return fail(output, "write failed (DOS error " + std::to_string(result.write_status) + ")");
+      return fail(names.output, "write failed (DOS error " + std::to_string(result.write_status) + ")");
     }
     return true;
+  }
+
+  bool translate_drawing(const std::string& input) {
+    Names names;
+    if (!prepare(input, ".DXF", names)) return false;
+    translator.drawing_file_name = names.dos_input;
+    translator.dxf_file_name = names.dos_output;
+    translator.is_3d = lower(input).find(".pl3") != std::string::npos;
+    const DxfExportResult result = export_drawing_to_dxf(translator);
+    report_counts(err, input, translator.store.report);
+    return report(input, names, result);
   }
 
   // DXF to drawing: .PL2, or .PL3 with --3d; the import's own counts
   // follow the store's as warnings.
   bool translate_dxf(const std::string& input) {
-    const std::string output = output_path(command, fs::path(input), command.three_d ? ".PL3" : ".PL2");
-    if (same_file(input, output)) return fail(input, "the output would replace the input");
-    std::string dos_input;
-    if (machine.dos.dos_name_of(input, dos_input) != DOS_OK) {
-      return fail(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
-    }
-    std::error_code error;
-    const bool output_existed = fs::exists(output, error);
-    std::string reason;
-    if (!prepare_output(output, reason)) return fail(output, "cannot be created: " + reason);
-    std::string dos_output;
-    if (machine.dos.dos_name_of(output, dos_output) != DOS_OK) {
-      return fail(output, "not reachable through the drives (see PLANCRAFT_DRIVES)");
-    }
-    if (!command.quiet) out << "Translating " << input << " to " << output << "...\n" << std::flush;
-
-    translator.batch_mode = true;
-    translator.dxf_file_name = dos_input;
-    translator.drawing_file_name = dos_output;
+    Names names;
+    if (!prepare(input, command.three_d ? ".PL3" : ".PL2", names)) return false;
+    translator.dxf_file_name = names.dos_input;
+    translator.drawing_file_name = names.dos_output;
     translator.is_3d = command.three_d;
     const DxfImportResult result = translate_dxf_to_drawing(translator).result;
     report_counts(err, input, translator.store.report);
     for (const std::string& warning : dxf_import_warnings(result)) {
       err << "dxftrans: warning: " << input << ": " << warning << '\n';
     }
-    if (result.open_status != 0) {
-      if (!output_existed) fs::remove(output, error);
-      return fail(input, "cannot be opened (DOS error " + std::to_string(result.open_status) + ")");
-    }
-    if (result.create_status != 0) {
-      return fail(output, "cannot be created (DOS error " + std::to_string(result.create_status) + ")");
-    }
-    if (result.write_status == DRIVE_FULL || result.write_status == DOS_DISK_FULL) {
-      return fail(output, "write failed: the drive is full");
-    }
-    if (result.write_status != 0) {
-      return fail(output, "write failed (DOS error " + std::to_string(result.write_status) + ")");
-    }
-    return true;
+    return report(input, names, result);
   }
 
   bool translate(const std::string& file) {
