@@ -1,5 +1,7 @@
 #include "dxfin/line_import.h"
 
+#include "dxfout/dxf_geometry.h"
+
 #include <array>
 #include <cmath>
 
@@ -94,19 +96,6 @@ void store_face(DxfImport& import) {
   store_entity(import.store, import.console);
 }
 }  // namespace
-
-DxfVector dxf_plane_normal(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3) {
-  const float ax = x2 - x1, ay = y2 - y1, az = z2 - z1;
-  const float bx = x3 - x1, by = y3 - y1, bz = z3 - z1;
-  DxfVector n{ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
-  const float square = n.x * n.x + n.y * n.y + n.z * n.z;
-  if (square > 0.0f) {
-    const float length = std::sqrt(square);
-    n = {n.x / length, n.y / length, n.z / length};
-  }
-  if (n.z < -0.0001f) n = {-n.x, -n.y, -n.z};
-  return n;
-}
 
 void build_walls(DxfImport& import, float thickness, DxfVector direction) {
   if (thickness == 0.0f) return;
@@ -213,8 +202,8 @@ void dxf_face_entity(DxfImport& import, int kind) {
     store_face(import);
     return;
   }
-  const DxfVector a = dxf_plane_normal(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2], e.x[3], e.y[3], e.z[3]);
-  const DxfVector b = dxf_plane_normal(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2], e.x[4], e.y[4], e.z[4]);
+  const Normal a = plane_normal(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2], e.x[3], e.y[3], e.z[3]);
+  const Normal b = plane_normal(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2], e.x[4], e.y[4], e.z[4]);
   const float difference = std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
   if (!(difference > PLANE_TOLERANCE)) {
     store_face(import);

@@ -33,7 +33,3 @@ void dxf_face_entity(DxfImport& import, int kind);
 /// passed over; the chain itself is not stored.
 void build_walls(DxfImport& import, float thickness, DxfVector direction);
 
-/// The unit normal of the plane through three points, pointing up (a Z
-/// below -0.0001 is reversed), (0, 0, 0) for points on one line: the
-/// arithmetic of the DXF export's plane normal, step for step.
-DxfVector dxf_plane_normal(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3);

@@ -150,18 +150,3 @@ TEST(LineImport, FacesAreSplitWhenNotPlane) {
                             }));
   EXPECT_EQ(dxf.s.store.report.faces_dropped, 1);
 }
-
-TEST(LineImport, PlaneNormalIsTheExportsBitForBit) {
-  const float cases[][9] = {
-      {0, 0, 0, 1, 0, 0, 0, 1, 0},       {0, 0, 0, 0, 1, 0, 1, 0, 0},          {1, 2, 3, 4, 6, 8, -1, 0.5f, 7},
-      {0, 0, 0, 1, 1, 1, 2, 2, 2},       {0.1f, 0.2f, 0.3f, 5, -3, 1e-3f, 2, 9, -4}, {3, 3, 3, 3, 3, 3, 1, 2, 3},
-      {1e6f, 0, 0, 0, 1e-6f, 0, 0, 0, 1}, {-5, 2, 0, 7, 2.5f, 0.25f, 1, -8, 0.00001f},
-  };
-  for (const auto& c : cases) {
-    const DxfVector ours = dxf_plane_normal(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]);
-    const Normal theirs = plane_normal(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]);
-    EXPECT_EQ(std::bit_cast<uint32_t>(ours.x), std::bit_cast<uint32_t>(theirs.x));
-    EXPECT_EQ(std::bit_cast<uint32_t>(ours.y), std::bit_cast<uint32_t>(theirs.y));
-    EXPECT_EQ(std::bit_cast<uint32_t>(ours.z), std::bit_cast<uint32_t>(theirs.z));
-  }
-}

@@ -9,19 +9,12 @@
 
 #include "console/console.h"
 #include "dxfout/dxf_output.h"
+#include "format/drawing_extents.h"
 #include "format/drawing_reader.h"
 #include "format/drawing_store.h"
 
 /// Program title, written at row 1, column 27 of the translator's screens.
 constexpr const char* PROGRAM_TITLE = "Plancraft DXF Translator";
-
-struct DrawingExtents {
-  float min_x = 0, max_x = 0, min_y = 0, max_y = 0, min_z = 0, max_z = 0;
-};
-
-/// The extents of every stored point but the leading defining points of
-/// arcs and ellipses, and but the edge references of type 30.
-DrawingExtents compute_extents(DrawingStore& store);
 
 /// One exporter a type code; types without one write nothing.
 using EntityExporter = void (*)(DxfOutput&);

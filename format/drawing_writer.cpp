@@ -1,5 +1,7 @@
 #include "format/drawing_writer.h"
 
+#include "format/drawing_extents.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -101,23 +103,6 @@ double extent_in_drawing_units(float low, float high) {
   return in_drawing_units(difference);
 }
 
-void include_point(StoreExtents& e, float x, float y, float z) {
-  if (x < e.min_x) {
-    e.min_x = x;
-  } else if (x > e.max_x) {
-    e.max_x = x;
-  }
-  if (y < e.min_y) {
-    e.min_y = y;
-  } else if (y > e.max_y) {
-    e.max_y = y;
-  }
-  if (z < e.min_z) {
-    e.min_z = z;
-  } else if (z > e.max_z) {
-    e.max_z = z;
-  }
-}
 
 /// Free bytes of the output drive; unknown (an invalid drive) counts as plenty.
 int32_t free_bytes(DrawingOutput& out) {
@@ -154,35 +139,6 @@ void append_drawing_real(std::string& text, double value) { append_real(text, va
 
 void append_point_value(std::string& text, double value) { append_real(text, value, true); }
 
-StoreExtents store_extents(DrawingStore& store) {
-  StoreExtents extents;
-  if (store.point_count == 0) return extents;
-  float x = 0, y = 0, z = 0;
-  read_point(store.tables.points, 0, x, y, z);
-  extents = {x, x, y, y, z, z};
-  for (int32_t entity = 1; entity <= store.entity_count; ++entity) {
-    EntityRecord record;
-    read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
-    if (record.type_code == TYPE_EDGES || record.type_code == TYPE_MESH_HEADER) continue;
-    int64_t first = record.first_point_index;
-    const int64_t last = first + record.point_count - 1;
-    switch (record.type_code) {
-      case 2: case 5: case 7: case 16:
-        // The leading defining points of arcs and ellipses, judged by the
-        // entity's place in the point table rather than by its own count.
-        first += first >= 5 ? 3 : 1;
-        break;
-      default:
-        break;
-    }
-    for (int64_t i = first; i <= last; ++i) {
-      read_point(store.tables.points, static_cast<uint32_t>(i), x, y, z);
-      include_point(extents, x, y, z);
-    }
-  }
-  return extents;
-}
-
 void write_record(DrawingOutput& out) {
   const CurrentEntity& e = out.store.current_entity;
   std::string line = std::to_string(e.type_code) + " " + std::to_string(e.count) + " ";
@@ -210,7 +166,7 @@ void write_record(DrawingOutput& out) {
 int16_t write_drawing(DrawingOutput& out) {
   if (free_bytes(out) < FREE_SPACE_RESERVE) return STATUS_FAILED;
   DrawingStore& store = out.store;
-  const StoreExtents extents = store_extents(store);
+  const DrawingExtents extents = compute_extents(store);
 
   std::string header;
   append_drawing_real(header, in_drawing_units(extents.min_x));

@@ -47,14 +47,6 @@ struct DrawingOutput {
   std::string* capture = nullptr;
 };
 
-/// The extents of the stored points, computed as the DXF export computes
-/// them: every entity's points but those of type 30 and mesh headers, and
-/// but the leading defining points of types 2, 5, 7 and 16 (1, or 3 when
-/// the entity's first point index is 5 or more).
-struct StoreExtents {
-  float min_x = 0, max_x = 0, min_y = 0, max_y = 0, min_z = 0, max_z = 0;
-};
-StoreExtents store_extents(DrawingStore& store);
 
 /// The written form of a real: fixed point with exactly 4 decimals, rounded
 /// half away from zero from the exact value; a negative value that rounds

@@ -7,7 +7,6 @@
 
 #include "console/dos_files.h"
 #include "console/status.h"
-#include "dxfout/export_driver.h"
 #include "tests/fixtures/dxf_lines.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 #include "tests/fixtures/test_store.h"
@@ -174,28 +173,4 @@ TEST(DrawingWriter, StopsWhenTheDriveRunsShortAndStillEndsTheFile) {
   EXPECT_EQ(write_drawing(short_out), STATUS_FAILED);
   close_file(t.t.console, handle);
   EXPECT_EQ(small.read("OUT.PL3").size(), 4500u);
-}
-
-TEST(DrawingWriter, ExtentsAreTheExportsExtents) {
-  std::mt19937 random(11);
-  for (int round = 0; round < 20; ++round) {
-    TestStore s(StoreBinding::EXPANDED);
-    const int types[] = {1, 2, 3, 5, 7, 16, 30, 31, 32, 33, 88};
-    for (int k = 0; k < 30; ++k) {
-      const int type = types[random() % std::size(types)];
-      CurrentEntity& e = s.entity(type, 1 + static_cast<int>(random() % 6));
-      for (int i = 1; i <= e.count; ++i) {
-        e.x[i] = static_cast<float>(static_cast<int>(random() % 2001) - 1000) / 8.0f;
-        e.y[i] = static_cast<float>(static_cast<int>(random() % 2001) - 1000) / 8.0f;
-        e.z[i] = static_cast<float>(static_cast<int>(random() % 2001) - 1000) / 8.0f;
-      }
-      s.store_entity_now();
-    }
-    const StoreExtents ours = store_extents(s.store);
-    const DrawingExtents theirs = compute_extents(s.store);
-    EXPECT_EQ((std::array<float, 6>{ours.min_x, ours.max_x, ours.min_y, ours.max_y, ours.min_z, ours.max_z}),
-              (std::array<float, 6>{theirs.min_x, theirs.max_x, theirs.min_y, theirs.max_y, theirs.min_z,
-                                    theirs.max_z}))
-        << "round " << round;
-  }
 }
