@@ -25,70 +25,13 @@
 #include "format/drawing_reader.h"
 #include "format/drawing_store.h"
 #include "platform/machine.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-/// A terminal that answers every wait with a key, so messages that wait for
-/// one never stop the run.
-class AnsweringTerminal : public Terminal {
- public:
-  void present(const VideoBuffer&, const MouseDriver&) override {}
-  void pump(int wait_ms, KeyboardBuffer& keyboard, MouseDriver&) override {
-    if (wait_ms > 0) keyboard.push_character(' ');
-  }
-  bool has_mouse() const override { return false; }
-};
-
-/// The folder that stands for drive C:, made once per process and removed at its end.
-struct DriveFolder {
-  DriveFolder() {
-    const std::filesystem::path base =
-        std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "read-drawing-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~DriveFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-  std::string path;
-};
-
 const std::string& drive_folder() {
-  static const DriveFolder folder;
+  static const DriveFolder folder("read-drawing-fuzz");
   return folder.path;
-}
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "store invariant broken: %s\n", what);
-  std::abort();
-}
-
-void check_store(DrawingStore& store) {
-  check(store.entity_count >= 0 && store.entity_count <= store.entity_capacity, "entity count");
-  check(store.point_count <= store.point_capacity, "point count");
-  check(store.text_count >= 0 && store.text_count <= DrawingStore::TEXT_CAPACITY, "text count");
-  check(store.text_bytes_used >= 0 && store.text_bytes_used <= DrawingStore::TEXT_BYTE_CAPACITY, "text bytes");
-  uint32_t next_point = 0;
-  for (int32_t k = 1; k <= store.entity_count; ++k) {
-    load_entity(store, k);
-    const CurrentEntity& e = store.current_entity;
-    check(e.first_point_index == next_point, "points are consecutive");
-    if (e.type_code == 32) {
-      // A mesh header owns exactly the rows after it.
-      check(e.last_mesh_row <= store.entity_count, "mesh rows inside the store");
-      for (int32_t row = e.first_mesh_row; row <= e.last_mesh_row; ++row) {
-        check(read_entity_field(store.tables, row, entity_field::TYPE_CODE) == 33, "mesh row type");
-      }
-      continue;
-    }
-    check(e.count <= CurrentEntity::POINT_ROOM, "point count of an entity");
-    next_point += static_cast<uint32_t>(e.count);
-    if (e.type_code == 31) check(e.count >= 4, "face corners");
-  }
-  check(next_point == store.point_count, "point count is the sum of the entities'");
 }
 
 void read_one(const uint8_t* data, size_t size) {
@@ -142,7 +85,7 @@ void read_one(const uint8_t* data, size_t size) {
   if (status != STATUS_OK) std::abort();
   read_drawing(store, console, handle, name);
   close_file(console, handle);
-  check_store(store);
+  check_store(store, {.mesh_rows = true});
   for (int32_t t = 0; t < store.text_count; ++t) check(load_text(store, t).size() <= 255, "text length");
   ems_release_all(store.tables);
 }

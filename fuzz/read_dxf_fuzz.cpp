@@ -32,70 +32,14 @@
 #include "format/drawing_writer.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
+#include "fuzz/fuzz_support.h"
 #include "tests/fixtures/block_conversion_reference.h"
 
 namespace {
 
-/// A terminal that answers every wait with a key, so messages that wait for
-/// one never stop the run.
-class AnsweringTerminal : public Terminal {
- public:
-  void present(const VideoBuffer&, const MouseDriver&) override {}
-  void pump(int wait_ms, KeyboardBuffer& keyboard, MouseDriver&) override {
-    if (wait_ms > 0) keyboard.push_character(' ');
-  }
-  bool has_mouse() const override { return false; }
-};
-
-/// The folder that stands for drive C:, made once per process and removed at its end.
-struct DriveFolder {
-  DriveFolder() {
-    const std::filesystem::path base =
-        std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "read-dxf-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~DriveFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-  std::string path;
-};
-
 const std::string& drive_folder() {
-  static const DriveFolder folder;
+  static const DriveFolder folder("read-dxf-fuzz");
   return folder.path;
-}
-
-void check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "DXF import fuzz: %s\n", what);
-  std::abort();
-}
-
-void check_store(DrawingStore& store) {
-  check(store.entity_count >= 0 && store.entity_count <= store.entity_capacity, "entity count");
-  check(store.point_count <= store.point_capacity, "point count");
-  check(store.text_count >= 0 && store.text_count <= DrawingStore::TEXT_CAPACITY, "text count");
-  check(store.text_bytes_used >= 0 && store.text_bytes_used <= DrawingStore::TEXT_BYTE_CAPACITY, "text bytes");
-  uint32_t next_point = 0;
-  for (int32_t k = 1; k <= store.entity_count; ++k) {
-    load_entity(store, k);
-    const CurrentEntity& e = store.current_entity;
-    check(e.first_point_index == next_point, "points are consecutive");
-    if (e.type_code == 32) continue;
-    check(e.count <= CurrentEntity::POINT_ROOM, "point count of an entity");
-    next_point += static_cast<uint32_t>(e.count);
-    if (e.type_code == 31) check(e.count >= 4, "face corners");
-  }
-  check(next_point == store.point_count, "point count is the sum of the entities'");
-  int32_t position = 1;
-  for (int32_t t = 0; t < store.text_count; ++t) {
-    check(store.text_start[static_cast<size_t>(t)] == position, "texts are packed in order");
-    position += read_text_byte(store.tables, position) + 1;
-  }
-  check(position - 1 == store.text_bytes_used, "text bytes are the texts'");
 }
 
 struct FuzzStore {
@@ -159,12 +103,12 @@ void import_one(const uint8_t* data, size_t size) {
     start_dxf_import(*imports[i]);
     dxf_parse_sections(*imports[i]);
     if (from_file) close_file(console, handles[i]);
-    check_store(store);
+    check_store(store, {.packed_texts = true});
   }
   check(store_state(fast.store) == store_state(simple.store), "the two stores read alike");
   convert_blocks(*imports[0]);
   convert_blocks_one_at_a_time(*imports[1]);
-  check_store(fast.store);
+  check_store(fast.store, {.packed_texts = true});
   check(report_state(*imports[0]) == report_state(*imports[1]), "the two conversions report alike");
   check(store_state(fast.store) == store_state(simple.store), "the two conversions agree");
 

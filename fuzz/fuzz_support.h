@@ -1,0 +1,85 @@
+#pragma once
+// What the fuzz targets share: a terminal that never blocks, a folder for
+// drive C:, and the store's invariants, any broken one aborting the run.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "format/drawing_store.h"
+#include "platform/terminal.h"
+
+/// A terminal that answers every wait with a key, so messages that wait for
+/// one never stop the run.
+class AnsweringTerminal : public Terminal {
+ public:
+  void present(const VideoBuffer&, const MouseDriver&) override {}
+  void pump(int wait_ms, KeyboardBuffer& keyboard, MouseDriver&) override {
+    if (wait_ms > 0) keyboard.push_character(' ');
+  }
+  bool has_mouse() const override { return false; }
+};
+
+/// The folder that stands for drive C:, made once per process and removed at its end.
+struct DriveFolder {
+  explicit DriveFolder(const char* prefix) {
+    const std::filesystem::path base =
+        std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+  }
+  ~DriveFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+  }
+  std::string path;
+};
+
+inline void check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "fuzz: invariant broken: %s\n", what);
+  std::abort();
+}
+
+struct StoreChecks {
+  bool mesh_rows = false;     // a mesh header owns exactly the type 33 rows after it
+  bool packed_texts = false;  // the texts lie in order and fill the used bytes
+};
+
+/// Counts within capacities, points consecutive and adding up, faces closed.
+inline void check_store(DrawingStore& store, StoreChecks checks) {
+  check(store.entity_count >= 0 && store.entity_count <= store.entity_capacity, "entity count");
+  check(store.point_count <= store.point_capacity, "point count");
+  check(store.text_count >= 0 && store.text_count <= DrawingStore::TEXT_CAPACITY, "text count");
+  check(store.text_bytes_used >= 0 && store.text_bytes_used <= DrawingStore::TEXT_BYTE_CAPACITY, "text bytes");
+  uint32_t next_point = 0;
+  for (int32_t k = 1; k <= store.entity_count; ++k) {
+    load_entity(store, k);
+    const CurrentEntity& e = store.current_entity;
+    check(e.first_point_index == next_point, "points are consecutive");
+    if (e.type_code == 32) {
+      if (checks.mesh_rows) {
+        check(e.last_mesh_row <= store.entity_count, "mesh rows inside the store");
+        for (int32_t row = e.first_mesh_row; row <= e.last_mesh_row; ++row) {
+          check(read_entity_field(store.tables, row, entity_field::TYPE_CODE) == 33, "mesh row type");
+        }
+      }
+      continue;
+    }
+    check(e.count <= CurrentEntity::POINT_ROOM, "point count of an entity");
+    next_point += static_cast<uint32_t>(e.count);
+    if (e.type_code == 31) check(e.count >= 4, "face corners");
+  }
+  check(next_point == store.point_count, "point count is the sum of the entities'");
+  if (!checks.packed_texts) return;
+  int32_t position = 1;
+  for (int32_t t = 0; t < store.text_count; ++t) {
+    check(store.text_start[static_cast<size_t>(t)] == position, "texts are packed in order");
+    position += read_text_byte(store.tables, position) + 1;
+  }
+  check(position - 1 == store.text_bytes_used, "text bytes are the texts'");
+}
