@@ -1,8 +1,11 @@
 #include "dxfin/dxf_sections.h"
 
+#include "dxfin/arc_import.h"
 #include "dxfin/block_import.h"
 #include "dxfin/dxf_group_codes.h"
 #include "dxfin/line_import.h"
+#include "dxfin/polyline_import.h"
+#include "dxfin/text_import.h"
 #include "dxfout/dxf_geometry.h"
 #include "format/drawing_numbers.h"
 
@@ -22,10 +25,16 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::SOLID, dxf_line_entity, LINE_KIND_SOLID},
       {dxf_name::LINE_3D, dxf_face_entity, FACE_KIND_LINE},
       {dxf_name::FACE_3D, dxf_face_entity, FACE_KIND_FACE},
+      {dxf_name::ARC, dxf_arc_entity, 0},
+      {dxf_name::CIRCLE, dxf_arc_entity, 0},
+      {dxf_name::TEXT, dxf_text_entity, TEXT_KIND_TEXT},
+      {dxf_name::ATTRIBUTE, dxf_text_entity, TEXT_KIND_ATTRIBUTE},
+      {dxf_name::ATTRIBUTE_DEFINITION, dxf_attdef_entity, 0},
       {dxf_name::INSERT, dxf_insert_entity, 0},
       {dxf_name::DIMENSION, dxf_dimension_entity, 0},
       {dxf_name::REPEAT, dxf_repeat_entity, 0},
       {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
+      {dxf_name::POLYLINE, dxf_polyline_entity, 0},
   };
 }
 

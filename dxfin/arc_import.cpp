@@ -1,0 +1,125 @@
+#include "dxfin/arc_import.h"
+
+#include <cmath>
+
+#include "dxfin/dxf_group_codes.h"
+#include "dxfin/dxf_sections.h"
+#include "dxfin/line_import.h"
+#include "dxfout/arc_export.h"
+#include "dxfout/dxf_geometry.h"
+
+namespace {
+constexpr int TYPE_ARC = 16;
+constexpr int16_t RADIUS = 40;
+constexpr int16_t START_ANGLE = 50;
+constexpr int16_t END_ANGLE = 51;
+/// How far a start point on the centre is moved for the walls.
+constexpr float SMALLEST_WALL_RADIUS = 0.01f;
+/// The store's tolerance for one corner: a wall between points closer than
+/// this in all three coordinates has no width.
+constexpr float CORNER_TOLERANCE = 0.0001f;
+/// The fourth point of a three-dimensional arc lies this far from its end.
+constexpr float PLANE_POINT_DX = 10.0f;
+constexpr float PLANE_POINT_DY = 11.0f;
+
+void read_group(DxfImport& import) { dxf_read_group(import.reader); }
+
+/// The angle steps add up in single precision, so the last step may fall a
+/// hair short of the end: that point goes, the end stays.
+void drop_step_at_end(CurrentEntity& e) {
+  const int last = e.count;
+  if (last < 3) return;
+  const int before = last - 1;
+  if (std::fabs(e.x[before] - e.x[last]) > CORNER_TOLERANCE || std::fabs(e.y[before] - e.y[last]) > CORNER_TOLERANCE ||
+      std::fabs(e.z[before] - e.z[last]) > CORNER_TOLERANCE) {
+    return;
+  }
+  e.x[before] = e.x[last];
+  e.y[before] = e.y[last];
+  e.z[before] = e.z[last];
+  e.count = before;
+}
+
+float radians(float degrees_value) { return static_cast<float>(degrees_value * PI_10 / 180.0); }
+}  // namespace
+
+void build_arc_walls(DxfImport& import) {
+  if (import.thickness == 0.0f) return;
+  CurrentEntity& e = import.store.current_entity;
+  Vector2 to_start = vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]);
+  if (to_start.length == 0.0f) {
+    e.x[2] += SMALLEST_WALL_RADIUS;
+    to_start = vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]);
+  }
+  const Vector2 to_end = vector_2d(e.x[1], e.y[1], e.x[3], e.y[3]);
+  EllipseArc arc;
+  arc.cx = e.x[1];
+  arc.cy = e.y[1];
+  arc.z = e.z[1];
+  arc.a = to_start.length;
+  arc.start = direction_angle(to_start.dx, to_start.dy);
+  // A start point moved off the centre leaves the end on it: a whole circle.
+  arc.end = to_end.length == 0.0f ? arc.start : direction_angle(to_end.dx, to_end.dy);
+  if (!approximate_ellipse_arc(arc, e)) return;
+  drop_step_at_end(e);
+  build_walls(import, import.thickness, import.extrusion);
+}
+
+void dxf_arc_entity(DxfImport& import, int /*kind*/) {
+  CurrentEntity& e = import.store.current_entity;
+  read_group(import);
+  import.thickness = 0.0f;
+  import.elevation = 0.0f;
+  import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
+  float radius = 1.0f;
+  float start = 0.0f;
+  float end = 0.0f;
+  float cx = 0.0f, cy = 0.0f, cz = 0.0f;
+  while (import.group().code > 0) {
+    const DxfGroup& group = import.group();
+    switch (group.code) {
+      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+      case dxf_code::X: cx = group.value; break;
+      case dxf_code::Y: cy = group.value; break;
+      case dxf_code::Z: cz = -group.value; break;
+      case dxf_code::ELEVATION: import.elevation = -group.value; break;
+      case dxf_code::THICKNESS: import.thickness = -group.value; break;
+      case RADIUS: radius = group.value; break;
+      case START_ANGLE: start = radians(group.value); break;
+      case END_ANGLE: end = radians(group.value); break;
+      case dxf_code::COLOUR: dxf_set_colour(import); break;
+      case dxf_code::EXTRUSION_X: import.extrusion.x = group.value; break;
+      case dxf_code::EXTRUSION_Y: import.extrusion.y = group.value; break;
+      case dxf_code::EXTRUSION_Z: import.extrusion.z = group.value; break;
+      default: break;
+    }
+    read_group(import);
+  }
+  // The file ended inside the entity: nothing of it is kept.
+  if (import.group().code < 0) return;
+  cz += import.elevation;
+  e.x[1] = cx;
+  e.y[1] = cy;
+  e.z[1] = cz;
+  e.x[2] = cx + radius * std::cos(start);
+  e.y[2] = cy + radius * std::sin(start);
+  e.z[2] = cz;
+  e.x[3] = cx + radius * std::cos(end);
+  e.y[3] = cy + radius * std::sin(end);
+  e.z[3] = cz;
+  e.count = 3;
+  if (import.is_3d) {
+    e.x[4] = e.x[3] + PLANE_POINT_DX;
+    e.y[4] = e.y[3] + PLANE_POINT_DY;
+    e.z[4] = e.z[3];
+    e.count = 4;
+  }
+  // Compared as values, so a centre at -0 is not told from one at 0.
+  const bool on_centre = e.x[2] == cx && e.y[2] == cy && e.z[2] == cz;
+  if (!on_centre) {
+    e.type_code = TYPE_ARC;
+    // The store keeps the points of an arc as they are: the walls start from them.
+    store_entity(import.store, import.console);
+  }
+  build_arc_walls(import);
+}

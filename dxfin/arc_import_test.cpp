@@ -1,0 +1,150 @@
+#include "dxfin/arc_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/dxf_import.h"
+
+namespace {
+using Entities = std::vector<std::string>;
+
+std::string entities(const std::string& content) {
+  return dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}}) + content + dxf_groups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+std::string body(std::initializer_list<std::pair<int, std::string_view>> groups) { return dxf_groups(groups); }
+
+/// A DXF text imported for a three-dimensional drawing.
+struct Imported3d {
+  explicit Imported3d(std::string dxf) : text(std::move(dxf)), s(StoreBinding::CONVENTIONAL) {
+    s.store.show_messages = false;
+    import = std::make_unique<DxfImport>(s.store, s.t.console, DxfLineSource(text));
+    import->is_3d = true;
+    start_dxf_import(*import);
+    dxf_parse_sections(*import);
+  }
+  std::string text;
+  TestStore s;
+  std::unique_ptr<DxfImport> import;
+};
+
+struct Point {
+  float x, y, z;
+};
+
+std::vector<Point> points_of(DrawingStore& store, int32_t k) {
+  load_entity(store, k);
+  const CurrentEntity& e = store.current_entity;
+  std::vector<Point> points;
+  for (int i = 1; i <= e.count; ++i) points.push_back({e.x[i], e.y[i], e.z[i]});
+  return points;
+}
+
+void expect_near(const Point& seen, const Point& expected) {
+  EXPECT_NEAR(seen.x, expected.x, 1e-5);
+  EXPECT_NEAR(seen.y, expected.y, 1e-5);
+  EXPECT_NEAR(seen.z, expected.z, 1e-5);
+}
+}  // namespace
+
+TEST(ArcImport, ACircleIsAnArcWhoseStartAndEndCoincide) {
+  const std::string circle = entities(body({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {30, "0"}, {40, "2"}, {62, "3"}}));
+  ImportedDxf flat(circle);
+  EXPECT_EQ(flat.entities(), Entities{"16 L1 C3: 5 5 0 | 7 5 0 | 7 5 0"});
+  // In three dimensions a fourth point beside the end fixes the plane.
+  Imported3d solid(circle);
+  EXPECT_EQ(entity_texts(solid.s.store), Entities{"16 L1 C3: 5 5 0 | 7 5 0 | 7 5 0 | 17 16 0"});
+}
+
+TEST(ArcImport, AnglesAndElevation) {
+  ImportedDxf dxf(entities(body({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "90"}, {51, "180"}}) +
+                           body({{0, "ARC"}, {10, "1"}, {20, "1"}, {30, "2"}, {38, "1"}, {40, "2"}, {51, "90"}})));
+  ASSERT_EQ(dxf.s.store.entity_count, 2);
+  const std::vector<Point> quarter = points_of(dxf.s.store, 1);
+  ASSERT_EQ(quarter.size(), 3u);
+  expect_near(quarter[0], {0, 0, 0});
+  expect_near(quarter[1], {0, 1, 0});
+  expect_near(quarter[2], {-1, 0, 0});
+  // The elevation adds to the centre's Z, and every point lies at that Z.
+  const std::vector<Point> raised = points_of(dxf.s.store, 2);
+  ASSERT_EQ(raised.size(), 3u);
+  expect_near(raised[0], {1, 1, -3});
+  expect_near(raised[1], {3, 1, -3});
+  expect_near(raised[2], {1, 3, -3});
+}
+
+TEST(ArcImport, RadiusZeroStoresNoArcButStillGetsWalls) {
+  ImportedDxf bare(entities(body({{0, "CIRCLE"}, {10, "4"}, {20, "4"}, {40, "0"}}) +
+                            body({{0, "ARC"}, {10, "4"}, {20, "4"}, {40, "0"}, {50, "10"}, {51, "20"}})));
+  EXPECT_EQ(bare.s.store.entity_count, 0);
+
+  ImportedDxf walled(entities(body({{0, "CIRCLE"}, {10, "4"}, {20, "4"}, {40, "0"}, {39, "1"}})));
+  const Entities walls = walled.entities();
+  ASSERT_GE(walls.size(), 8u);
+  // A ring of radius 0.01 around the centre, from DXF Z 0 up to 1.
+  for (int32_t k = 1; k <= walled.s.store.entity_count; ++k) {
+    EXPECT_EQ(walls[static_cast<size_t>(k - 1)].substr(0, 3), "31 ");
+    for (const Point& p : points_of(walled.s.store, k)) {
+      EXPECT_NEAR(std::hypot(p.x - 4.0f, p.y - 4.0f), 0.01, 1e-6);
+      EXPECT_TRUE(p.z == 0.0f || p.z == -1.0f) << p.z;
+    }
+  }
+}
+
+TEST(ArcImport, WallsOfACircleFollowTheExtrusion) {
+  const auto circle = [](std::initializer_list<std::pair<int, std::string_view>> extra) {
+    return body({{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {30, "1"}, {40, "2"}, {39, "2"}, {62, "5"}}) + body(extra);
+  };
+  ImportedDxf upright(entities(circle({})));
+  const Entities ring = upright.entities();
+  ASSERT_EQ(ring.size(), 9u) << "the circle and one face per eighth of a turn";
+  EXPECT_EQ(ring[0], "16 L1 C5: 0 0 -1 | 2 0 -1 | 2 0 -1");
+  EXPECT_EQ(ring[1].substr(0, 27), "31 L1 C5: 2 0 -1 | 1.41421 ");
+  for (int32_t k = 2; k <= upright.s.store.entity_count; ++k) {
+    const std::vector<Point> face = points_of(upright.s.store, k);
+    ASSERT_EQ(face.size(), 5u);
+    expect_near(face[2], {face[1].x, face[1].y, -3});
+    expect_near(face[3], {face[0].x, face[0].y, -3});
+  }
+  // The last face closes the ring at the start point; the last step, a hair
+  // short of it, leaves no wall of no width for the store to drop.
+  expect_near(points_of(upright.s.store, 9)[1], {2, 0, -1});
+  EXPECT_EQ(upright.s.store.report.faces_dropped, 0);
+  ImportedDxf off_centre(entities(body({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "2"}, {39, "1"}})));
+  EXPECT_EQ(off_centre.s.store.entity_count, 9);
+  EXPECT_EQ(off_centre.s.store.report.faces_dropped, 0);
+
+  // An explicit (0, 0, 1), or any length of it, gives the same walls as none.
+  EXPECT_EQ(ImportedDxf(entities(circle({{210, "0"}, {220, "0"}, {230, "1"}}))).entities(), ring);
+  EXPECT_EQ(ImportedDxf(entities(circle({{230, "4"}}))).entities(), ring);
+
+  // Leaning walls: thickness 2 along (0, 3, 4) is (0, 1.2, 1.6) in DXF terms.
+  ImportedDxf leaning(entities(circle({{210, "0"}, {220, "3"}, {230, "4"}})));
+  ASSERT_EQ(leaning.s.store.entity_count, 9);
+  const std::vector<Point> face = points_of(leaning.s.store, 2);
+  expect_near(face[2], {face[1].x, face[1].y + 1.2f, -1 - 1.6f});
+  // The arc itself stays in the X-Y plane.
+  EXPECT_EQ(leaning.entities()[0], ring[0]);
+}
+
+TEST(ArcImport, WallsOfAnArcRunFromItsStartToItsEnd) {
+  ImportedDxf dxf(entities(body({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "90"}, {51, "180"}, {39, "1"}})));
+  ASSERT_GE(dxf.s.store.entity_count, 3);
+  const std::vector<Point> first = points_of(dxf.s.store, 2);
+  const std::vector<Point> last = points_of(dxf.s.store, dxf.s.store.entity_count);
+  expect_near(first[0], {0, 1, 0});
+  expect_near(last[1], {-1, 0, 0});
+  for (int32_t k = 2; k <= dxf.s.store.entity_count; ++k) {
+    for (const Point& p : points_of(dxf.s.store, k)) EXPECT_LE(p.x, 1e-5) << "not beyond the quarter turn";
+  }
+}
+
+TEST(ArcImport, AnArcCutShortByTheEndOfTheFileIsNotKept) {
+  ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "CIRCLE"}, {10, "1"}, {40, "2"}, {39, "1"},
+                              {8, "EOF"}, {0, "ENDSEC"}}));
+  EXPECT_EQ(dxf.s.store.entity_count, 0);
+}

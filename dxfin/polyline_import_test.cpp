@@ -1,0 +1,165 @@
+#include "dxfin/polyline_import.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/dxf_import.h"
+
+namespace {
+using Entities = std::vector<std::string>;
+
+std::string body(std::initializer_list<std::pair<int, std::string_view>> groups) { return dxf_groups(groups); }
+
+std::string entities(const std::string& content) {
+  return dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}}) + content + dxf_groups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+std::string vertex(const std::string& x, const std::string& y, bool bulge = false) {
+  return bulge ? body({{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {30, "0"}, {42, "0.5"}})
+               : body({{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {30, "0"}});
+}
+
+std::string seqend() { return body({{0, "SEQEND"}, {8, "0"}}); }
+std::string polyline() { return body({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}}); }
+
+/// A LINE after the polyline: the entity after it is read as usual.
+std::string closing_line() { return body({{0, "LINE"}, {10, "9"}, {20, "9"}, {11, "8"}, {21, "9"}}); }
+
+struct RunCase {
+  const char* name;
+  std::string vertices;
+  Entities expected;
+};
+}  // namespace
+
+TEST(PolylineImport, RunsSplitAtBulgeChangesAndShareTheirEndVertex) {
+  const std::vector<RunCase> cases = {
+      {"no bulges, closed flag adds nothing",
+       vertex("0", "0") + vertex("1", "0") + vertex("1", "1") + vertex("0", "1"),
+       {"1 L1 C1: 0 0 0 | 1 0 0 | 1 1 0 | 0 1 0"}},
+      {"A, B(bulge), C, D",
+       vertex("0", "0") + vertex("1", "0", true) + vertex("2", "1") + vertex("3", "1"),
+       {"1 L1 C1: 0 0 0 | 1 0 0", "4 L1 C1: 1 0 0 | 2 1 0", "1 L1 C1: 2 1 0 | 3 1 0"}},
+      {"every vertex but the last bulged",
+       vertex("0", "0", true) + vertex("1", "1", true) + vertex("2", "0", true) + vertex("3", "1"),
+       {"4 L1 C1: 0 0 0 | 1 1 0 | 2 0 0 | 3 1 0"}},
+      {"only the last vertex bulged",
+       vertex("0", "0") + vertex("1", "1") + vertex("2", "0", true),
+       {"1 L1 C1: 0 0 0 | 1 1 0 | 2 0 0"}},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportedDxf dxf(entities(body({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "1"}}) + c.vertices + seqend() +
+                             closing_line()));
+    Entities expected = c.expected;
+    expected.push_back("1 L1 C1: 9 9 0 | 8 9 0");
+    EXPECT_EQ(dxf.entities(), expected);
+  }
+}
+
+TEST(PolylineImport, APolylineKeepsAtMost200PointsTheLastVertexReplacingPoint200) {
+  std::string vertices;
+  for (int i = 1; i <= 250; ++i) vertices += vertex(std::to_string(i), "0");
+  ImportedDxf dxf(entities(polyline() + vertices + seqend()));
+  ASSERT_EQ(dxf.s.store.entity_count, 1);
+  load_entity(dxf.s.store, 1);
+  const CurrentEntity& e = dxf.s.store.current_entity;
+  EXPECT_EQ(e.type_code, 1);
+  ASSERT_EQ(e.count, 200);
+  EXPECT_EQ(e.x[199], 199.0f);
+  EXPECT_EQ(e.x[200], 250.0f);
+}
+
+TEST(PolylineImport, ThicknessCountsOnlyWhenAVertexCarriesIt) {
+  ImportedDxf header(entities(body({{0, "POLYLINE"}, {8, "0"}, {39, "2"}}) + vertex("0", "0") + vertex("1", "0") +
+                              seqend()));
+  EXPECT_EQ(header.entities(), Entities{"1 L1 C1: 0 0 0 | 1 0 0"});
+
+  ImportedDxf on_vertex(entities(polyline() + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "2"}}) +
+                                 vertex("1", "0") + vertex("1", "1") + seqend()));
+  EXPECT_EQ(on_vertex.entities(), (Entities{"31 L1 C1: 0 0 0 | 1 0 0 | 1 0 -2 | 0 0 -2 | 0 0 0",
+                                            "31 L1 C1: 1 0 0 | 1 1 0 | 1 1 -2 | 1 0 -2 | 1 0 0"}));
+}
+
+TEST(PolylineImport, ElevationReachesEveryVertexOfASplitPolylineOnce) {
+  ImportedDxf dxf(entities(polyline() + body({{0, "VERTEX"}, {38, "1"}, {10, "0"}, {20, "0"}}) +
+                           vertex("1", "0", true) + vertex("2", "1") + vertex("3", "1") + seqend()));
+  EXPECT_EQ(dxf.entities(), (Entities{"1 L1 C1: 0 0 -1 | 1 0 -1", "4 L1 C1: 1 0 -1 | 2 1 -1",
+                                      "1 L1 C1: 2 1 -1 | 3 1 -1"}));
+}
+
+TEST(PolylineImport, ABulgedRunOfTwoPointsIsACurveButGetsNoWalls) {
+  ImportedDxf plain(entities(polyline() + vertex("0", "0", true) + vertex("4", "0") + seqend()));
+  EXPECT_EQ(plain.entities(), Entities{"4 L1 C1: 0 0 0 | 4 0 0"});
+
+  ImportedDxf walls(entities(polyline() + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "1"}, {42, "1"}}) +
+                             vertex("4", "0") + seqend() + closing_line()));
+  EXPECT_EQ(walls.entities(), Entities{"1 L1 C1: 9 9 0 | 8 9 0"});
+}
+
+TEST(PolylineImport, ABulgedRunWithThicknessGetsWallsAlongItsSampledCurve) {
+  ImportedDxf dxf(entities(polyline() + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "1"}, {42, "1"}}) +
+                           vertex("1", "1", true) + vertex("2", "0") + seqend()));
+  // 12 points a span from each knot on and the last point: 25 points, 24 walls.
+  ASSERT_EQ(dxf.s.store.entity_count, 24);
+  EXPECT_EQ(dxf.entities().front().substr(0, 16), "31 L1 C1: 0 0 0 ");
+  load_entity(dxf.s.store, 24);
+  EXPECT_EQ(dxf.s.store.current_entity.x[2], 2.0f);
+  EXPECT_EQ(dxf.s.store.current_entity.z[3], -1.0f);
+}
+
+TEST(PolylineImport, WithoutVerticesOrWithoutSeqendNothingIsStored) {
+  ImportedDxf empty(entities(polyline() + seqend() + closing_line()));
+  EXPECT_EQ(empty.entities(), Entities{"1 L1 C1: 9 9 0 | 8 9 0"});
+
+  ImportedDxf unterminated(entities(polyline() + vertex("0", "0") + vertex("1", "0") + closing_line()));
+  EXPECT_EQ(unterminated.entities(), Entities{"1 L1 C1: 9 9 0 | 8 9 0"});
+}
+
+TEST(PolylineImport, AMeshBecomesAHeaderAndItsRows) {
+  const std::string layers = dxf_groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"},
+                                         {2, "0"}, {62, "7"}, {0, "LAYER"}, {2, "RED"}, {62, "2"}, {0, "ENDTAB"},
+                                         {0, "ENDSEC"}});
+  // Vertex 2 has no Z: it keeps the Z of vertex 1. Vertex 4 is on layer RED,
+  // and so is the second row; colours of vertices have no effect.
+  ImportedDxf dxf(layers +
+                  entities(body({{0, "POLYLINE"}, {8, "0"}, {70, "16"}, {71, "2"}, {72, "3"}}) +
+                           body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {30, "1"}}) +
+                           body({{0, "VERTEX"}, {10, "1"}, {20, "0"}}) +
+                           body({{0, "VERTEX"}, {10, "2"}, {20, "0"}, {30, "0"}}) +
+                           body({{0, "VERTEX"}, {8, "RED"}, {62, "5"}, {10, "0"}, {20, "1"}}) +
+                           body({{0, "VERTEX"}, {10, "1"}, {20, "1"}}) + body({{0, "VERTEX"}, {10, "2"}, {20, "1"}}) +
+                           seqend() + closing_line()));
+  EXPECT_EQ(dxf.entities(), (Entities{"32 L0 C7: 2 rows", "33 L0 C7: 0 0 -1 | 1 0 -1 | 2 0 0",
+                                      "33 L1 C2: 0 1 0 | 1 1 0 | 2 1 0", "1 L1 C2: 9 9 0 | 8 9 0"}));
+}
+
+TEST(PolylineImport, AMeshTheDrawingCannotHoldIsPassedOverWhole) {
+  const char* sizes[][2] = {{"0", "3"}, {"2", "0"}, {"-1", "3"}, {"256", "2"}, {"2", "201"}, {"70000", "2"}};
+  std::string vertices;
+  for (int i = 0; i < 6; ++i) vertices += vertex(std::to_string(i), "0");
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::string(size[0]) + " x " + size[1]);
+    ImportedDxf dxf(entities(body({{0, "POLYLINE"}, {70, "16"}, {71, size[0]}, {72, size[1]}}) + vertices +
+                             seqend() + closing_line()));
+    EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 9 9 0 | 8 9 0"});
+  }
+}
+
+TEST(PolylineImport, AMeshStopsAfterItsRowsAndAShortLastRowIsNotStored) {
+  std::string vertices;
+  for (int i = 0; i < 5; ++i) vertices += vertex(std::to_string(i), "0");
+  // 1 x 2 with five vertices: one row; the rest are passed over as entities
+  // the import does not know.
+  ImportedDxf extra(entities(body({{0, "POLYLINE"}, {70, "16"}, {71, "1"}, {72, "2"}}) + vertices + seqend() +
+                             closing_line()));
+  EXPECT_EQ(extra.entities(), (Entities{"32 L1 C1: 1 rows", "33 L1 C1: 0 0 0 | 1 0 0", "1 L1 C1: 9 9 0 | 8 9 0"}));
+  EXPECT_EQ(extra.report().not_translated["VERTEX"], 3);
+  // 2 x 3 with five vertices: the second row stays incomplete.
+  ImportedDxf short_row(entities(body({{0, "POLYLINE"}, {70, "16"}, {71, "2"}, {72, "3"}}) + vertices + seqend() +
+                                 closing_line()));
+  EXPECT_EQ(short_row.entities(),
+            (Entities{"32 L1 C1: 2 rows", "33 L1 C1: 0 0 0 | 1 0 0 | 2 0 0", "1 L1 C1: 9 9 0 | 8 9 0"}));
+}

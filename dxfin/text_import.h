@@ -1,0 +1,34 @@
+#pragma once
+// Import of TEXT, ATTRIB and ATTDEF. A drawing text is placed by three
+// points: the start of the baseline, its end, and the top of the first
+// character (one text height from the start, across the baseline unless
+// the text is slanted). TEXT becomes a text (type 3), ATTRIB and ATTDEF an
+// attribute (type 15); the text goes to the store with the entity.
+//
+// The drawing program draws a character on a cell 7 units wide for a
+// height of 6, the last one ending 3 units before its cell does, so a text
+// of n characters is height / 6 * (7n - 3) * width factor long, the width
+// factor being 0.8 times the DXF one.
+//
+// Beyond the file's rules: a text without its groups 1, 40, 10 or 20 is
+// empty, has the drawing's default text size, and starts at X or Y 0 (the
+// DXF default), not what the entity before left. A text that is not
+// left-aligned but has no alignment point (group 11), or one on its
+// insertion point, has no baseline direction: it runs from its insertion
+// point along its rotation, as a left-aligned text. An entity
+// cut short by the end of the file is not kept.
+
+#include "dxfin/dxf_import.h"
+
+// The kinds of dxf_text_entity.
+constexpr int TEXT_KIND_TEXT = 1;
+constexpr int TEXT_KIND_ATTRIBUTE = 2;
+
+/// TEXT (type 3) or ATTRIB (type 15): every justification, the oblique
+/// angle, and the backward and upside-down flags.
+void dxf_text_entity(DxfImport& import, int kind);
+
+/// ATTDEF: an attribute (type 15) of one point holding "tag: default". It
+/// does no layer lookup and takes no colour: those of the entity before
+/// stay.
+void dxf_attdef_entity(DxfImport& import, int kind);
