@@ -1,5 +1,7 @@
 #include "dxfin/arc_import.h"
 
+#include "format/record_types.h"
+
 #include <cmath>
 
 #include "dxfin/dxf_group_codes.h"
@@ -9,7 +11,6 @@
 #include "dxfout/dxf_geometry.h"
 
 namespace {
-constexpr int TYPE_ARC = 16;
 constexpr int16_t RADIUS = 40;
 constexpr int16_t START_ANGLE = 50;
 constexpr int16_t END_ANGLE = 51;
@@ -22,7 +23,6 @@ constexpr float CORNER_TOLERANCE = 0.0001f;
 constexpr float PLANE_POINT_DX = 10.0f;
 constexpr float PLANE_POINT_DY = 11.0f;
 
-void read_group(DxfImport& import) { dxf_read_group(import.reader); }
 
 /// The angle steps add up in single precision, so the last step may fall a
 /// hair short of the end: that point goes, the end stays.

@@ -1,5 +1,7 @@
 #include "dxfin/block_conversion.h"
 
+#include "format/record_types.h"
+
 #include <array>
 #include <cmath>
 #include <string>
@@ -10,10 +12,6 @@
 #include "dxfin/entity_deletion.h"
 
 namespace {
-constexpr int TYPE_MESH_HEADER = 32;
-constexpr int TYPE_ARC = 16;
-constexpr int TYPE_CURVE_A = 5;
-constexpr int TYPE_CURVE_B = 7;
 
 bool is_block_layer(int layer) { return layer > LAST_DRAWING_LAYER; }
 
@@ -248,10 +246,10 @@ BlockPlacement block_placement(const DxfImport& import, int block, const Current
 void place_block_entity(CurrentEntity& e, const BlockPlacement& p) {
   if (p.mirrors) {
     // The copy keeps its drawn side.
-    if (e.type_code == TYPE_CURVE_A) {
-      e.type_code = TYPE_CURVE_B;
-    } else if (e.type_code == TYPE_CURVE_B) {
-      e.type_code = TYPE_CURVE_A;
+    if (e.type_code == TYPE_CLOCKWISE_ARC) {
+      e.type_code = TYPE_ELLIPSE_ARC;
+    } else if (e.type_code == TYPE_ELLIPSE_ARC) {
+      e.type_code = TYPE_CLOCKWISE_ARC;
     }
     if (e.type_code == TYPE_ARC && e.count >= 3) {
       std::swap(e.x[2], e.x[3]);

@@ -1,5 +1,7 @@
 #include "dxfin/block_import.h"
 
+#include "format/record_types.h"
+
 #include "console/status.h"
 #include "dxfin/dxf_group_codes.h"
 #include "dxfin/dxf_sections.h"
@@ -8,9 +10,7 @@
 
 namespace {
 constexpr int REFERENCE_POINTS = 2;  // the insertion point and the scales
-constexpr int TYPE_MESH_HEADER = 32;
 
-void read_group(DxfImport& import) { dxf_read_group(import.reader); }
 
 void store_reference(DxfImport& import, const std::string& name, DxfVector insertion, DxfVector scale,
                      float rotation) {

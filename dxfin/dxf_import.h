@@ -105,3 +105,6 @@ inline int32_t innermost_repeat_start(const DxfImport& import) {
   if (import.repeat_depth <= 0) return 0;
   return import.repeat_start[static_cast<size_t>(std::min(import.repeat_depth, DxfImport::MAX_REPEAT_LEVELS))];
 }
+
+/// The next group of the file into import.group().
+inline void read_group(DxfImport& import) { dxf_read_group(import.reader); }

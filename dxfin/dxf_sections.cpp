@@ -42,7 +42,6 @@ bool is_structure(const DxfGroup& group, std::string_view name) {
   return group.code == dxf_code::STRUCTURE && group.text == name;
 }
 
-void read_group(DxfImport& import) { dxf_read_group(import.reader); }
 
 /// Reads groups while their code is positive.
 void skip_positive(DxfImport& import) {

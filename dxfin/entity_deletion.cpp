@@ -1,10 +1,11 @@
 #include "dxfin/entity_deletion.h"
 
+#include "format/record_types.h"
+
 #include <algorithm>
 #include <numeric>
 
 namespace {
-constexpr int TYPE_MESH_HEADER = 32;
 
 /// The points that are the entity's own in the point table.
 uint32_t own_points(const DrawingStore& store, const EntityRecord& record) {

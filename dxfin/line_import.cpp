@@ -1,5 +1,7 @@
 #include "dxfin/line_import.h"
 
+#include "format/record_types.h"
+
 #include "dxfout/dxf_geometry.h"
 
 #include <array>
@@ -11,15 +13,12 @@
 #include "dxfin/dxf_sections.h"
 
 namespace {
-constexpr int TYPE_LINE = 1;
-constexpr int TYPE_FACE = 31;
 constexpr int CORNERS = 4;
 /// Summed difference of the two unit normals above which a face is not plane.
 constexpr float PLANE_TOLERANCE = 0.01f;
 /// The store's tolerance for one corner: closer in all three coordinates is the same corner.
 constexpr float CORNER_TOLERANCE = 0.0001f;
 
-void read_group(DxfImport& import) { dxf_read_group(import.reader); }
 
 /// Points 1 to 4 at the origin, one point.
 void reset_corners(CurrentEntity& e) {

@@ -1,5 +1,7 @@
 #include "dxfin/polyline_import.h"
 
+#include "format/record_types.h"
+
 #include "console/status.h"
 #include "dxfin/dxf_group_codes.h"
 #include "dxfin/dxf_sections.h"
@@ -8,10 +10,6 @@
 #include "format/drawing_numbers.h"
 
 namespace {
-constexpr int TYPE_LINE = 1;
-constexpr int TYPE_CURVE = 4;
-constexpr int TYPE_MESH_HEADER = 32;
-constexpr int TYPE_MESH_ROW = 33;
 constexpr int32_t FLAG_MESH = 16;
 constexpr int16_t FLAGS = 70;
 constexpr int16_t MESH_ROWS = 71;
@@ -20,7 +18,6 @@ constexpr int16_t BULGE = 42;
 /// The mesh header's row count is one byte.
 constexpr int MAX_MESH_ROWS = 255;
 
-void read_group(DxfImport& import) { dxf_read_group(import.reader); }
 
 void skip_positive(DxfImport& import) {
   while (import.group().code > 0) read_group(import);

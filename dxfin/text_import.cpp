@@ -1,5 +1,7 @@
 #include "dxfin/text_import.h"
 
+#include "format/record_types.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -10,8 +12,6 @@
 #include "format/drawing_numbers.h"
 
 namespace {
-constexpr int TYPE_TEXT = 3;
-constexpr int TYPE_ATTRIBUTE = 15;
 
 constexpr int16_t ALIGNMENT_X = 11;
 constexpr int16_t ALIGNMENT_Y = 21;
@@ -41,7 +41,6 @@ constexpr int FLAG_BOTH = 6;
 
 constexpr size_t MAX_TEXT_LENGTH = 255;
 
-void read_group(DxfImport& import) { dxf_read_group(import.reader); }
 
 float radians(float degrees_value) { return static_cast<float>(degrees_value * PI_10 / 180.0); }
 

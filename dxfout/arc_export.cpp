@@ -1,5 +1,7 @@
 #include "dxfout/arc_export.h"
 
+#include "format/record_types.h"
+
 #include <cmath>
 
 #include "dxfout/dxf_geometry.h"
@@ -7,8 +9,6 @@
 #include "dxfout/line_export.h"
 
 namespace {
-constexpr int TYPE_FULL_ELLIPSE = 2;
-constexpr int TYPE_CLOCKWISE_ARC = 5;
 /// A point or axis of no length is moved by this much to give it a direction.
 constexpr float NUDGE = 0.01f;
 constexpr float NO_LENGTH = 1e-10f;

@@ -1,5 +1,7 @@
 #include "format/drawing_reader.h"
 
+#include "format/record_types.h"
+
 #include <algorithm>
 #include <string>
 
@@ -12,15 +14,6 @@
 #include "format/drawing_numbers.h"
 
 namespace {
-constexpr int TYPE_SKIP_BLOCK = 0;
-constexpr int TYPE_SETTINGS_BLOCK = 20;
-constexpr int TYPE_LAYER_SELECT = 21;
-constexpr int TYPE_LAYER_NAMES = 23;
-constexpr int TYPE_MESH_HEADER = 32;
-constexpr int TYPE_MESH_ROW = 33;
-constexpr int TYPE_SCALE = 40;
-constexpr int TYPE_SETTINGS = 41;
-constexpr int TYPE_SCALE_2 = 42;
 constexpr int LAST_NAMED_LAYER = 20;
 constexpr int PENDING_KEYS_DISCARDED = 16;
 constexpr float VX1_SIZE_FACTOR = 7.0f;

@@ -1,5 +1,7 @@
 #include "format/drawing_store.h"
 
+#include "format/record_types.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,9 +11,6 @@
 #include "console/text.h"
 
 namespace {
-constexpr int TYPE_FACE = 31;
-constexpr int TYPE_MESH_HEADER = 32;
-constexpr int TYPE_MESH_ROW = 33;
 /// Corners closer than this in all three coordinates are one corner.
 constexpr float FACE_TOLERANCE = 0.0001f;
 constexpr int FACE_MINIMUM_POINTS = 4;  // three corners and the closing copy

@@ -1,5 +1,7 @@
 #include "format/drawing_writer.h"
 
+#include "format/record_types.h"
+
 #include "format/drawing_extents.h"
 
 #include <cmath>
@@ -21,8 +23,6 @@ constexpr int32_t BYTES_PER_POINT_LINE = 19;
 constexpr int32_t LAYER_SELECT_BYTES = 13;
 constexpr int LINE_BUFFER = 255;
 constexpr int HIGHEST_NAMED_LAYER = 20;
-constexpr int TYPE_MESH_HEADER = 32;
-constexpr int TYPE_EDGES = 30;
 constexpr char END_OF_FILE_MARK[] = "\x1A";
 
 /// magnitude x 10^4 rounded half up, exactly: the magnitude taken apart into

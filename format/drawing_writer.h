@@ -16,6 +16,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "format/record_types.h"
 #include "format/drawing_store.h"
 
 /// Layers above this hold block definitions of a DXF import, never written.
@@ -24,8 +25,6 @@ constexpr int LAST_DRAWING_LAYER = 21;
 constexpr float DRAWING_UNITS_PER_DXF_UNIT = 16.0f;
 /// The writer refuses to start, and stops, below this many free bytes.
 constexpr int32_t FREE_SPACE_RESERVE = 4000;
-/// A block reference of the DXF import; the writer leaves it out.
-constexpr int TYPE_BLOCK_REFERENCE = 88;
 
 /// The drawing file being written. With capture set, lines are kept there
 /// (each with CR LF) instead of written; the free space of `drive` is still

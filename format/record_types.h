@@ -1,0 +1,26 @@
+#pragma once
+// The record type codes of the drawing file that the programs act on by
+// name; every other code is a geometric record with point lines.
+
+constexpr int TYPE_SKIP_BLOCK = 0;
+constexpr int TYPE_LINE = 1;
+constexpr int TYPE_FULL_ELLIPSE = 2;
+constexpr int TYPE_TEXT = 3;
+constexpr int TYPE_CURVE = 4;
+constexpr int TYPE_CLOCKWISE_ARC = 5;
+constexpr int TYPE_ELLIPSE_ARC = 7;
+constexpr int TYPE_ATTRIBUTE = 15;
+constexpr int TYPE_ARC = 16;
+constexpr int TYPE_SETTINGS_BLOCK = 20;
+constexpr int TYPE_LAYER_SELECT = 21;
+constexpr int TYPE_LAYER_NAMES = 23;
+constexpr int TYPE_EDGES = 30;
+constexpr int TYPE_FACE = 31;
+constexpr int TYPE_MESH_HEADER = 32;
+constexpr int TYPE_MESH_ROW = 33;
+constexpr int TYPE_SCALE = 40;
+constexpr int TYPE_SETTINGS = 41;
+constexpr int TYPE_SCALE_2 = 42;
+/// Internal to the DXF import: a block reference whose text is the block's
+/// name; block conversion removes every one before a drawing is written.
+constexpr int TYPE_BLOCK_REFERENCE = 88;
