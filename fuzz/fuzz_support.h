@@ -83,3 +83,59 @@ inline void check_store(DrawingStore& store, StoreChecks checks) {
   }
   check(position - 1 == store.text_bytes_used, "text bytes are the texts'");
 }
+
+#ifndef PLANCRAFT_LIBFUZZER
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <span>
+
+/// How the smoke run changes a seed: inserts one of the tokens, erases up
+/// to longest_erase bytes, overwrites a byte, or copies up to longest_copy
+/// bytes of the input elsewhere; one to eight edits.
+struct Mutation {
+  std::span<const char* const> tokens;
+  size_t longest_erase;
+  size_t longest_copy;
+};
+
+inline std::string mutate(const std::string& seed, const Mutation& how, std::mt19937& random) {
+  std::string input = seed;
+  const int edits = 1 + static_cast<int>(random() % 8);
+  for (int e = 0; e < edits; ++e) {
+    const size_t at = input.empty() ? 0 : random() % (input.size() + 1);
+    switch (random() % 4) {
+      case 0: input.insert(at, how.tokens[random() % how.tokens.size()]); break;
+      case 1:
+        if (at < input.size()) input.erase(at, 1 + random() % how.longest_erase);
+        break;
+      case 2:
+        if (at < input.size()) input[at] = static_cast<char>(random());
+        break;
+      default: {
+        const size_t from = random() % (input.size() + 1);
+        input.insert(at, input.substr(from, random() % how.longest_copy));
+        break;
+      }
+    }
+  }
+  return input;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+/// The smoke form of a target without libFuzzer: every seed, then `runs`
+/// (argument 1, else default_runs) mutations of them from a fixed seed.
+inline int run_smoke(int argc, char** argv, std::span<const char* const> seeds, const Mutation& how,
+                     unsigned random_seed, long default_runs, const char* what) {
+  const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : default_runs;
+  std::mt19937 random(random_seed);
+  for (const char* seed : seeds) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed), std::strlen(seed));
+  for (long run = 0; run < runs; ++run) {
+    const std::string input = mutate(seeds[random() % seeds.size()], how, random);
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  }
+  std::printf("%ld mutated %s without a fault\n", runs, what);
+  return 0;
+}
+#endif

@@ -119,41 +119,11 @@ const char* const SEEDS[] = {
      "0 0 1 1 0\n32 3 0 0 0 7\n33 1 0 0 0 7\n1 1\n33 1 0 0 0 7\n2 2\n33 1 0 0 0 7\n3 3\n1 -5 0 0 0 7\n1 250\n"),
 };
 
-std::string mutate(const std::string& seed, std::mt19937& random) {
-  std::string input = seed;
-  const char* const tokens[] = {"\n", "\r", " ", "*", "-", "0", "1", "9", "32", "33", "255", "300", "1e40",
+constexpr const char* TOKENS[] = {"\n", "\r", " ", "*", "-", "0", "1", "9", "32", "33", "255", "300", "1e40",
                                 "-1", "200", "41", "20", "23", ".", "x", "\x1a"};
-  const int edits = 1 + static_cast<int>(random() % 8);
-  for (int e = 0; e < edits; ++e) {
-    const size_t at = input.empty() ? 0 : random() % (input.size() + 1);
-    switch (random() % 4) {
-      case 0: input.insert(at, tokens[random() % std::size(tokens)]); break;
-      case 1:
-        if (at < input.size()) input.erase(at, 1 + random() % 4);
-        break;
-      case 2:
-        if (at < input.size()) input[at] = static_cast<char>(random());
-        break;
-      default: {
-        const size_t from = random() % (input.size() + 1);
-        input.insert(at, input.substr(from, random() % 64));
-        break;
-      }
-    }
-  }
-  return input;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 20000;
-  std::mt19937 random(12345);
-  for (const char* seed : SEEDS) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed), std::strlen(seed));
-  for (long run = 0; run < runs; ++run) {
-    const std::string input = mutate(SEEDS[random() % std::size(SEEDS)], random);
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-  }
-  std::printf("%ld mutated drawings read without a fault\n", runs);
-  return 0;
+  return run_smoke(argc, argv, SEEDS, Mutation{TOKENS, 4, 64}, 12345, 20000, "drawings read");
 }
 #endif

@@ -155,43 +155,13 @@ const char* const SEEDS[] = {
      "  2\nSELF\n  0\nINSERT\n  2\nNONE\n  0\n3DLINE\n 10\n1\n 30\n2\n 11\n3\n  0\nENDSEC\n  0\nEOF\n"),
 };
 
-std::string mutate(const std::string& seed, std::mt19937& random) {
-  std::string input = seed;
-  const char* const tokens[] = {"\n",     "\r",      " ",       "\x1a",   "  0\n", " 10\n", " 11\n", " 13\n",
+constexpr const char* TOKENS[] = {"\n",     "\r",      " ",       "\x1a",   "  0\n", " 10\n", " 11\n", " 13\n",
                                 " 62\n",  " 70\n",   "  2\n",   "  8\n",  "-1\n",  "EOF\n", "1e40\n", "0\n",
                                 "LINE\n", "INSERT\n", "BLOCK\n", "ENDBLK\n", "REPEAT\n", "ENDREP\n", "3DFACE\n",
                                 "SECTION\n", "ENTITIES\n", "BLOCKS\n", "ENDSEC\n", "SELF\n", "A\n", "300\n"};
-  const int edits = 1 + static_cast<int>(random() % 8);
-  for (int e = 0; e < edits; ++e) {
-    const size_t at = input.empty() ? 0 : random() % (input.size() + 1);
-    switch (random() % 4) {
-      case 0: input.insert(at, tokens[random() % std::size(tokens)]); break;
-      case 1:
-        if (at < input.size()) input.erase(at, 1 + random() % 6);
-        break;
-      case 2:
-        if (at < input.size()) input[at] = static_cast<char>(random());
-        break;
-      default: {
-        const size_t from = random() % (input.size() + 1);
-        input.insert(at, input.substr(from, random() % 80));
-        break;
-      }
-    }
-  }
-  return input;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 5000;
-  std::mt19937 random(4711);
-  for (const char* seed : SEEDS) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed), std::strlen(seed));
-  for (long run = 0; run < runs; ++run) {
-    const std::string input = mutate(SEEDS[random() % std::size(SEEDS)], random);
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-  }
-  std::printf("%ld mutated DXF files imported without a fault\n", runs);
-  return 0;
+  return run_smoke(argc, argv, SEEDS, Mutation{TOKENS, 6, 80}, 4711, 5000, "DXF files imported");
 }
 #endif
