@@ -124,6 +124,7 @@ class CursesTerminal final : public Terminal {
   std::array<Cell, SCREEN_ROWS * SCREEN_COLUMNS> shown_{};
   int cursor_row_ = 0;
   int cursor_column_ = 0;
+  bool cursor_shown_ = true;
 };
 
 CursesTerminal* open_terminal = nullptr;  // for the exit hooks, which have no other way in
@@ -267,7 +268,15 @@ void CursesTerminal::draw() {
     mvaddnstr(LINES - 1, 0, message.c_str(), std::max(COLS, 0));
     wattr_set(stdscr, A_NORMAL, 0, nullptr);
   }
-  wmove(stdscr, std::min(cursor_row_, std::max(LINES - 1, 0)), std::min(cursor_column_, std::max(COLS - 1, 0)));
+  // A BIOS cursor off the screen is no cursor at all, as on the PC.
+  const bool cursor_shown = cursor_row_ < SCREEN_ROWS;
+  if (cursor_shown != cursor_shown_) {
+    curs_set(cursor_shown ? 1 : 0);
+    cursor_shown_ = cursor_shown;
+  }
+  if (cursor_shown) {
+    wmove(stdscr, std::min(cursor_row_, std::max(LINES - 1, 0)), std::min(cursor_column_, std::max(COLS - 1, 0)));
+  }
   wnoutrefresh(stdscr);
   doupdate();
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void VideoBuffer::set_cursor(int row, int column) {
-  row = std::clamp(row, 0, SCREEN_ROWS - 1);
+  row = std::clamp(row, 0, SCREEN_ROWS);
   column = std::clamp(column, 0, SCREEN_COLUMNS - 1);
   if (row != cursor_row_ || column != cursor_column_) {
     cursor_row_ = row;
@@ -21,6 +21,7 @@ void VideoBuffer::put(int row, int column, Cell cell) {
 }
 
 void VideoBuffer::write_char_attr(uint8_t character, uint8_t attribute, int count) {
+  if (!cursor_on_screen()) return;
   int position = index(cursor_row_, cursor_column_);
   const int cell_count = SCREEN_ROWS * SCREEN_COLUMNS;
   for (int i = 0; i < count; ++i) {
@@ -40,6 +41,7 @@ void VideoBuffer::scroll_up(int lines, uint8_t attribute) {
 }
 
 void VideoBuffer::teletype(uint8_t character) {
+  if (!cursor_on_screen()) return;
   int row = cursor_row_;
   int column = cursor_column_;
   switch (character) {

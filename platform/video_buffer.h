@@ -21,12 +21,15 @@ class VideoBuffer {
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
 
-  /// Video BIOS function 02h. Positions outside the screen are clamped.
+  /// Video BIOS function 02h. Columns are clamped to the screen; a row past
+  /// the last one puts the cursor off the screen (row 25), where the PC shows
+  /// no cursor and writes nothing that can be seen.
   void set_cursor(int row, int column);
+  bool cursor_on_screen() const { return cursor_row_ < SCREEN_ROWS; }
 
   /// Function 09h: writes the character with the attribute count times from
   /// the cursor, running on to the next row past column 79 and to row 0 past
-  /// the last row. The cursor does not move.
+  /// the last row. The cursor does not move. Off the screen nothing is written.
   void write_char_attr(uint8_t character, uint8_t attribute, int count);
 
   /// Function 0Eh: writes the character at the cursor keeping the cell's

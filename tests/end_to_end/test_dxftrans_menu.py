@@ -240,6 +240,34 @@ class ItemOne(MenuSession):
         self.assert_given_back(t)
 
 
+class CursorOffTheScreen(MenuSession):
+    drawings = ("A.PL2", "B.PL2")
+
+    def wait_cursor_flag(self, t, expected):
+        deadline = time.monotonic() + 5
+        while t.display("#{cursor_flag}") != expected:
+            if time.monotonic() > deadline:
+                self.fail("cursor_flag is not %s (%s):\n%s" % (expected, t.display("#{cursor_flag} #{cursor_x} #{cursor_y}"), t.text()))
+            time.sleep(0.02)
+
+    def test_the_listing_hides_the_cursor_and_the_name_prompt_shows_it(self):
+        t = self.start()
+        t.send_keys("Enter")
+        t.wait_for("(or press")
+        self.wait_cursor_flag(t, "1")  # at the end of the name field
+        t.send_keys("Escape")
+        self.wait_highlight(t, 1)
+        t.send_keys("7", "Enter")
+        t.wait_for("Default Drive and Path:")
+        t.send_keys("F1")
+        t.wait_for("Continue  [")
+        self.wait_cursor_flag(t, "0")  # the listing puts the BIOS cursor on row 25
+        t.send_keys("Enter")
+        self.wait_highlight(t, 7)
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+
 class BatchAndListing(MenuSession):
     drawings = ("A.PL2", "B.PL2", "C.PL2", "D.PL2", "E.PL2")
 
