@@ -274,3 +274,26 @@ TEST(ReportScreen, AFileThatExistsButCannotBeOpenedIsNoEmptyListing) {
   b.key();
   b.run();
 }
+
+TEST(ReportScreen, AnyBytesListAsGlyphsAndTheEndMarkEndsTheFile) {
+  CheckBench b;
+  std::string every_byte;
+  for (int c = 0; c < 256; ++c) {
+    if (c != '\n' && c != '\r' && c != 0x1A && c != 8) every_byte.push_back(static_cast<char>(c));
+  }
+  b.temp.write("C/CONFIG.SYS", every_byte + "\r\n" + std::string(300, 'L') + "\r\nLAST\r\n\x1A" + "AFTER\r\n");
+  b.key();
+  b.then([&] {
+    // 3 + 252 glyphs fill three rows and 15 cells; the 300-character line is cut at 255.
+    EXPECT_EQ(b.row(2, 0, 4), std::string("   ") + '\0');
+    EXPECT_EQ(b.character(5, 14), 0xFF);
+    EXPECT_EQ(b.row(6, 0, 4), "   L");
+    EXPECT_EQ(b.row(9, 0, 19), std::string(18, 'L') + " ");
+    EXPECT_EQ(b.row(10, 0, 8), "   LAST ");
+    EXPECT_EQ(b.row(11), std::string(80, ' '));
+    b.expect_prompt(13, 1, "Press any key to continue...", COLOUR_FRAME);
+  });
+  b.key();
+  b.key();
+  b.run();
+}
