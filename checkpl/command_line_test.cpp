@@ -1,11 +1,10 @@
 #include "checkpl/command_line.h"
 
 #include <gtest/gtest.h>
-#include <utime.h>
 
-#include <ctime>
 #include <sstream>
 
+#include "tests/fixtures/file_dates.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 
 TEST(CheckCommandLine, Arguments) {
@@ -35,15 +34,7 @@ TEST(CheckCommandLine, TextReportIsTheScreenAsPlainLines) {
   ScopedTempDir temp;
   temp.write("PL.EXE", "MZ");
   temp.write("CONFIG.SYS", "FILES=20\r\n");
-  std::tm local{};
-  local.tm_year = 88;
-  local.tm_mon = 2;
-  local.tm_mday = 5;
-  local.tm_hour = 12;
-  local.tm_isdst = -1;
-  const time_t when = std::mktime(&local);
-  const utimbuf times{when, when};
-  ASSERT_EQ(utime(temp.host("PL.EXE").c_str(), &times), 0);
+  ASSERT_TRUE(set_local_date(temp.host("PL.EXE"), 1988, 3, 5));
   MachineProfile profile = temp.profile();
   profile.serial_ports = 2;
   profile.expanded_total_pages = 64;

@@ -1,15 +1,13 @@
 #include "checkpl/report_screen.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <utime.h>
 
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "tests/fixtures/checkpoint_machine.h"
+#include "tests/fixtures/file_dates.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 
 namespace {
@@ -30,6 +28,9 @@ struct CheckBench {
   }
   void then(std::function<void()> test) { m->terminal.then(std::move(test)); }
   void key() { m->terminal.character(' '); }
+  void keys(int count) {
+    for (int i = 0; i < count; ++i) key();
+  }
   void run() {
     run_system_check(*check);
     EXPECT_EQ(m->terminal.events_left(), 0u);
@@ -39,14 +40,21 @@ struct CheckBench {
   uint8_t attribute(int r, int column) const { return m->attribute(r, column); }
   uint8_t character(int r, int column) const { return m->machine.video.at(r, column).character; }
 
-  /// The label at its column in the label attribute, the value after it in the value attribute.
-  void expect_item(int r, int column, const std::string& label, const std::string& value, uint8_t label_attribute,
-                   uint8_t value_attribute) const {
-    const int value_column = column + static_cast<int>(label.size());
-    EXPECT_EQ(row(r, column, static_cast<int>(label.size() + value.size())), label + value) << "row " << r;
-    EXPECT_EQ(attribute(r, column + 1), label_attribute) << "row " << r;
-    EXPECT_EQ(attribute(r, value_column), value_attribute) << "row " << r;
-    EXPECT_EQ(attribute(r, value_column + static_cast<int>(value.size()) - 1), value_attribute) << "row " << r;
+  struct Item {
+    int row, column;
+    std::string label, value;
+  };
+  /// Each label at its column in the label attribute, the value after it in the value attribute.
+  void expect_items(const std::vector<Item>& items, uint8_t label_attribute, uint8_t value_attribute) const {
+    for (const Item& item : items) {
+      const int r = item.row;
+      const int value_column = item.column + static_cast<int>(item.label.size());
+      EXPECT_EQ(row(r, item.column, static_cast<int>(item.label.size() + item.value.size())), item.label + item.value)
+          << "row " << r;
+      EXPECT_EQ(attribute(r, item.column + 1), label_attribute) << "row " << r;
+      EXPECT_EQ(attribute(r, value_column), value_attribute) << "row " << r;
+      EXPECT_EQ(attribute(r, value_column + static_cast<int>(item.value.size()) - 1), value_attribute) << "row " << r;
+    }
   }
   /// The single frame from (0, 0) to (bottom, 79) with the separator on row 3.
   void expect_frame(int bottom, uint8_t frame_attribute) const {
@@ -73,18 +81,9 @@ struct CheckBench {
     EXPECT_EQ(row(r, 0, column + static_cast<int>(text.size())), std::string(static_cast<size_t>(column), ' ') + text);
     EXPECT_EQ(attribute(r, column + 1), frame_attribute);
   }
-  /// Modification time at noon of the local date.
   void date_file(const std::string& relative, int year, int month, int day) const {
     temp.write(relative, "x");
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    const time_t when = std::mktime(&local);
-    const utimbuf times{when, when};
-    ASSERT_EQ(utime(temp.host(relative).c_str(), &times), 0);
+    ASSERT_TRUE(set_local_date(temp.host(relative), year, month, day));
   }
 
   ScopedTempDir temp;
@@ -100,26 +99,26 @@ TEST(ReportScreen, DefaultMachineInColour) {
     EXPECT_EQ(b.attribute(1, 29), COLOUR_TITLE);
     EXPECT_EQ(b.row(2, 12, static_cast<int>(MAKER_LINE.size())), MAKER_LINE);
     EXPECT_EQ(b.attribute(2, 12), COLOUR_TITLE);
-    const uint8_t l = COLOUR_LABEL, v = COLOUR_VALUE;
-    b.expect_item(4, 17, "DOS Memory:", " 640 K", l, v);
-    b.expect_item(5, 12, "Free DOS Memory:", " 611 K", l, v);
-    b.expect_item(6, 3, "Number of Parallel Ports:", " 0 ", l, v);
-    b.expect_item(7, 5, "Number of Serial Ports:", " 0 ", l, v);
-    b.expect_item(8, 16, "DOS Version: ", "6.22", l, v);
-    b.expect_item(9, 18, "Total EMS:", " 32768 K", l, v);
-    b.expect_item(10, 14, "Available EMS:", " 32768 K", l, v);
-    b.expect_item(11, 24, "CPU: ", "80386", l, v);
-    b.expect_item(12, 11, "Math Coprocessor: ", "Installed.", l, v);
-    b.expect_item(13, 22, "Mouse: ", "Installed.", l, v);
-    // Column 0 is the frame's.
-    b.expect_item(14, 1, "Display / Graphics Adapter: ", "IBM VGA, 640x480, 16 Color", l, v);
+    b.expect_items(
+        {
+            {4, 17, "DOS Memory:", " 640 K"},
+            {5, 12, "Free DOS Memory:", " 611 K"},
+            {6, 3, "Number of Parallel Ports:", " 0 "},
+            {7, 5, "Number of Serial Ports:", " 0 "},
+            {8, 16, "DOS Version: ", "6.22"},
+            {9, 18, "Total EMS:", " 32768 K"},
+            {10, 14, "Available EMS:", " 32768 K"},
+            {11, 24, "CPU: ", "80386"},
+            {12, 11, "Math Coprocessor: ", "Installed."},
+            {13, 22, "Mouse: ", "Installed."},
+            {14, 1, "Display / Graphics Adapter: ", "IBM VGA, 640x480, 16 Color"},  // column 0 is the frame's
+        },
+        COLOUR_LABEL, COLOUR_VALUE);
     b.expect_frame(15, COLOUR_FRAME);
     b.expect_prompt(17, 1, "Press any key to continue...", COLOUR_FRAME);
     EXPECT_EQ(b.attribute(20, 40), COLOUR_TITLE);  // the screen cleared in the title pair
   });
-  b.key();
-  b.key();
-  b.key();
+  b.keys(3);
   b.run();
 }
 
@@ -130,17 +129,19 @@ TEST(ReportScreen, MonochromeWithoutExpandedMemoryOrMouse) {
   CheckBench b(profile, false);
   b.then([&] {
     EXPECT_EQ(b.attribute(1, 29), MONO_TITLE);
-    b.expect_item(4, 17, "DOS Memory:", " 640 K", MONO_LABEL, MONO_VALUE);
-    b.expect_item(9, 11, "Expansion Memory: ", "Not available.", MONO_LABEL, MONO_VALUE);
-    b.expect_item(10, 24, "CPU: ", "80386", MONO_LABEL, MONO_VALUE);
-    b.expect_item(12, 22, "Mouse: ", "Not installed.", MONO_LABEL, MONO_VALUE);
-    b.expect_item(13, 1, "Display / Graphics Adapter: ", "IBM VGA, 640x480, 16 Color", MONO_LABEL, MONO_VALUE);
+    b.expect_items(
+        {
+            {4, 17, "DOS Memory:", " 640 K"},
+            {9, 11, "Expansion Memory: ", "Not available."},
+            {10, 24, "CPU: ", "80386"},
+            {12, 22, "Mouse: ", "Not installed."},
+            {13, 1, "Display / Graphics Adapter: ", "IBM VGA, 640x480, 16 Color"},
+        },
+        MONO_LABEL, MONO_VALUE);
     b.expect_frame(14, MONO_FRAME);
     b.expect_prompt(16, 1, "Press any key to continue...", MONO_FRAME);
   });
-  b.key();
-  b.key();
-  b.key();
+  b.keys(3);
   b.run();
 }
 
@@ -161,25 +162,25 @@ TEST(ReportScreen, ExpandedMemoryOlderMachineAndAllThreeDates) {
   b.date_file("C/pl3.exe", 1988, 12, 25);
   b.date_file("C/PLCR1.SYS", 1989, 10, 1);
   b.then([&] {
-    const uint8_t l = COLOUR_LABEL, v = COLOUR_VALUE;
-    b.expect_item(6, 3, "Number of Parallel Ports:", " 1 ", l, v);
-    b.expect_item(7, 5, "Number of Serial Ports:", " 2 ", l, v);
-    b.expect_item(8, 16, "DOS Version: ", "3.30", l, v);
-    b.expect_item(9, 18, "Total EMS:", " 1024 K", l, v);
-    b.expect_item(10, 14, "Available EMS:", " 512 K", l, v);
-    b.expect_item(11, 24, "CPU: ", "80286", l, v);
-    b.expect_item(12, 11, "Math Coprocessor: ", "Not installed.", l, v);
-    b.expect_item(14, 1, "Display / Graphics Adapter: ", "IBM Enhanced Graphics Adapter (EGA) 16 Color 128K", l,
-                  v);
-    b.expect_item(15, 5, "Plancraft Release Date: ", "3/ 5/1988", l, v);
-    b.expect_item(16, 1, "Plancraft 3-D Release Date: ", "12/25/1988", l, v);
-    b.expect_item(17, 9, "Configuration Date: ", "10/ 1/1989", l, v);
+    b.expect_items(
+        {
+            {6, 3, "Number of Parallel Ports:", " 1 "},
+            {7, 5, "Number of Serial Ports:", " 2 "},
+            {8, 16, "DOS Version: ", "3.30"},
+            {9, 18, "Total EMS:", " 1024 K"},
+            {10, 14, "Available EMS:", " 512 K"},
+            {11, 24, "CPU: ", "80286"},
+            {12, 11, "Math Coprocessor: ", "Not installed."},
+            {14, 1, "Display / Graphics Adapter: ", "IBM Enhanced Graphics Adapter (EGA) 16 Color 128K"},
+            {15, 5, "Plancraft Release Date: ", "3/ 5/1988"},
+            {16, 1, "Plancraft 3-D Release Date: ", "12/25/1988"},
+            {17, 9, "Configuration Date: ", "10/ 1/1989"},
+        },
+        COLOUR_LABEL, COLOUR_VALUE);
     b.expect_frame(18, COLOUR_FRAME);
     b.expect_prompt(20, 1, "Press any key to continue...", COLOUR_FRAME);
   });
-  b.key();
-  b.key();
-  b.key();
+  b.keys(3);
   b.run();
 }
 
@@ -270,8 +271,7 @@ TEST(ReportScreen, AFileThatExistsButCannotBeOpenedIsNoEmptyListing) {
     EXPECT_EQ(b.attribute(2, 1), COLOUR_TITLE);
     b.expect_prompt(5, 1, "Press any key to continue...", COLOUR_FRAME);
   });
-  b.key();
-  b.key();
+  b.keys(2);
   b.run();
 }
 
@@ -293,7 +293,6 @@ TEST(ReportScreen, AnyBytesListAsGlyphsAndTheEndMarkEndsTheFile) {
     EXPECT_EQ(b.row(11), std::string(80, ' '));
     b.expect_prompt(13, 1, "Press any key to continue...", COLOUR_FRAME);
   });
-  b.key();
-  b.key();
+  b.keys(2);
   b.run();
 }

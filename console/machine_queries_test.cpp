@@ -1,29 +1,12 @@
 #include "console/machine_queries.h"
 
 #include <gtest/gtest.h>
-#include <utime.h>
 
-#include <ctime>
 #include <string>
 
-#include "console/dos_files.h"
+#include "tests/fixtures/file_dates.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 #include "tests/fixtures/test_machine.h"
-
-namespace {
-/// Sets the file's modification time to noon of the local date.
-void set_local_date(const std::string& path, int year, int month, int day) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = 12;
-  local.tm_isdst = -1;
-  const time_t when = std::mktime(&local);
-  const utimbuf times{when, when};
-  ASSERT_EQ(utime(path.c_str(), &times), 0) << path;
-}
-}  // namespace
 
 TEST(MachineQueries, VideoModeParity) {
   for (const auto& [mode, flag] : {std::pair{3, 1}, {2, 0}, {7, 1}, {0, 0}, {1, 1}}) {
@@ -172,8 +155,8 @@ TEST(MachineQueries, FileDateFromTheHostModificationTimeInLocalTime) {
   ScopedTempDir temp;
   temp.write("PL.EXE", "MZ");
   temp.write("plcr1.sys", "VERSION 3.0\r\n");
-  set_local_date(temp.host("PL.EXE"), 1988, 3, 5);
-  set_local_date(temp.host("plcr1.sys"), 1988, 12, 25);
+  ASSERT_TRUE(set_local_date(temp.host("PL.EXE"), 1988, 3, 5));
+  ASSERT_TRUE(set_local_date(temp.host("plcr1.sys"), 1988, 12, 25));
   TestMachine t(temp.profile());
   int month = 0, day = 0, year = 0;
   file_date(t.console, "PL.EXE", month, day, year);
