@@ -70,3 +70,10 @@ void text_print_number(TextConsole& text, long value) {
   form += ' ';
   text_print(text, form);
 }
+
+std::string text_number_form(long value) {
+  std::string form = value < 0 ? "-" : " ";
+  form += std::to_string(value < 0 ? -value : value);
+  form += ' ';
+  return form;
+}

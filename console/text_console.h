@@ -6,6 +6,7 @@
 // colours are the program's own (7 on 0 until it sets others).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -35,3 +36,6 @@ void text_newline(TextConsole& text);
 /// The run time's number form: a blank (or the minus sign) in front, the
 /// digits, one blank after: " 640 ", "-3 ".
 void text_print_number(TextConsole& text, long value);
+/// The number form of text_print_number as a text, for values that are
+/// built before they are printed.
+std::string text_number_form(long value);

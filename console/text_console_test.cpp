@@ -63,3 +63,15 @@ TEST(TextConsole, NumbersHaveTheirSignPlaceAndATrailingBlank) {
   text_print_number(text, 1024);
   EXPECT_EQ(t.row_text(0, 0, 11), " 0 -3  1024");
 }
+
+TEST(TextConsole, NumberFormAsTextMatchesThePrintedOne) {
+  for (const long value : {0L, -3L, 640L, 32768L, -70000L}) {
+    TestMachine t;
+    TextConsole text(t.console);
+    text_print_number(text, value);
+    const std::string form = text_number_form(value);
+    EXPECT_EQ(t.row_text(0, 0, static_cast<int>(form.size())), form) << value;
+  }
+  EXPECT_EQ(text_number_form(1024), " 1024 ");
+  EXPECT_EQ(text_number_form(-7), "-7 ");
+}
