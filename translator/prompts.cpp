@@ -5,6 +5,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "translator/selector_form.h"
 #include "translator/translator.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "tests/fixtures/scoped_temp_dir.h"
 #include "tests/fixtures/checkpoint_machine.h"
 #include "tests/fixtures/test_machine.h"
+#include "translator/selector_form.h"
 
 namespace {
 constexpr uint8_t NORMAL = 0x1E, BRIGHT = 0x1F, DIM = 0x17, HIGHLIGHT = 0x71;
