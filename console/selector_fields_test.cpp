@@ -6,6 +6,7 @@
 
 namespace {
 struct Move {
+  bool with_output;
   int focus;
   uint8_t code;
   int focus_after;
@@ -14,35 +15,27 @@ struct Move {
 }  // namespace
 
 TEST(SelectorFields, KeysMoveTheFocusAndAcceptWithTwoAndThreeFields) {
-  const Move two_fields[] = {
-      {PATH_FIELD, key::ENTER, SPEC_FIELD, FieldsStep::STAY},
-      {SPEC_FIELD, key::ENTER, SPEC_FIELD, FieldsStep::ACCEPT},
-      {PATH_FIELD, key::UP, SPEC_FIELD, FieldsStep::STAY},  // two fields: Up and Down both switch
-      {SPEC_FIELD, key::UP, PATH_FIELD, FieldsStep::STAY},
-      {SPEC_FIELD, key::DOWN, PATH_FIELD, FieldsStep::STAY},
-      {PATH_FIELD, key::DOWN, SPEC_FIELD, FieldsStep::STAY},
-      {NO_FIELD, key::UP, SPEC_FIELD, FieldsStep::STAY},
-      {PATH_FIELD, key::F1, PATH_FIELD, FieldsStep::ACCEPT},
-      {SPEC_FIELD, key::ESC, SPEC_FIELD, FieldsStep::CANCEL},
-      {SPEC_FIELD, 'a', SPEC_FIELD, FieldsStep::EDIT},
-      {PATH_FIELD, EDIT_EMPTY, PATH_FIELD, FieldsStep::EDIT},
-      {NO_FIELD, 'a', NO_FIELD, FieldsStep::STAY},  // nothing to edit
-      {PATH_FIELD, key::F2, PATH_FIELD, FieldsStep::STAY},
+  const Move moves[] = {
+      {false, PATH_FIELD, key::ENTER, SPEC_FIELD, FieldsStep::STAY},
+      {false, SPEC_FIELD, key::ENTER, SPEC_FIELD, FieldsStep::ACCEPT},
+      {false, PATH_FIELD, key::UP, SPEC_FIELD, FieldsStep::STAY},  // two fields: Up and Down both switch
+      {false, SPEC_FIELD, key::UP, PATH_FIELD, FieldsStep::STAY},
+      {false, SPEC_FIELD, key::DOWN, PATH_FIELD, FieldsStep::STAY},
+      {false, PATH_FIELD, key::DOWN, SPEC_FIELD, FieldsStep::STAY},
+      {false, NO_FIELD, key::UP, SPEC_FIELD, FieldsStep::STAY},
+      {false, PATH_FIELD, key::F1, PATH_FIELD, FieldsStep::ACCEPT},
+      {false, SPEC_FIELD, key::ESC, SPEC_FIELD, FieldsStep::CANCEL},
+      {false, SPEC_FIELD, 'a', SPEC_FIELD, FieldsStep::EDIT},
+      {false, PATH_FIELD, EDIT_EMPTY, PATH_FIELD, FieldsStep::EDIT},
+      {false, NO_FIELD, 'a', NO_FIELD, FieldsStep::STAY},  // nothing to edit
+      {false, PATH_FIELD, key::F2, PATH_FIELD, FieldsStep::STAY},
+      {true, SPEC_FIELD, key::ENTER, OUTPUT_FIELD, FieldsStep::STAY},
+      {true, OUTPUT_FIELD, key::ENTER, OUTPUT_FIELD, FieldsStep::ACCEPT},
+      {true, PATH_FIELD, key::UP, OUTPUT_FIELD, FieldsStep::STAY},
+      {true, OUTPUT_FIELD, key::DOWN, PATH_FIELD, FieldsStep::STAY},
   };
-  for (const Move& m : two_fields) {
-    SelectorFields fields(false);
-    fields.focus = m.focus;
-    EXPECT_EQ(act_on_fields_code(fields, m.code), m.step) << m.focus << " " << int{m.code};
-    EXPECT_EQ(fields.focus, m.focus_after) << m.focus << " " << int{m.code};
-  }
-  const Move three_fields[] = {
-      {SPEC_FIELD, key::ENTER, OUTPUT_FIELD, FieldsStep::STAY},
-      {OUTPUT_FIELD, key::ENTER, OUTPUT_FIELD, FieldsStep::ACCEPT},
-      {PATH_FIELD, key::UP, OUTPUT_FIELD, FieldsStep::STAY},
-      {OUTPUT_FIELD, key::DOWN, PATH_FIELD, FieldsStep::STAY},
-  };
-  for (const Move& m : three_fields) {
-    SelectorFields fields(true);
+  for (const Move& m : moves) {
+    SelectorFields fields(m.with_output);
     fields.focus = m.focus;
     EXPECT_EQ(act_on_fields_code(fields, m.code), m.step) << m.focus << " " << int{m.code};
     EXPECT_EQ(fields.focus, m.focus_after) << m.focus << " " << int{m.code};
