@@ -27,11 +27,13 @@
 #include <vector>
 
 #include "console/dos_files.h"
+#include "console/message_screen.h"
 #include "console/status.h"
 #include "dxfout/export_driver.h"
 #include "format/drawing_reader.h"
 #include "format/drawing_store.h"
 #include "platform/machine.h"
+#include "translator/model_message_texts.h"
 
 namespace {
 constexpr int ENTITIES = 30000;
@@ -79,6 +81,9 @@ struct BigDrawings {
     profile.drive_map = "C=" + folder;
     machine = std::make_unique<Machine>(profile, terminal);
     console = std::make_unique<Console>(*machine);
+    // The reader tells and polls as in the menu program.
+    messages = std::make_unique<ScreenMessages>(*console, dxftrans_message_texts());
+    console->messages = messages.get();
   }
   ~BigDrawings() {
     std::error_code error;
@@ -109,6 +114,7 @@ struct BigDrawings {
   SilentTerminal terminal;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<Console> console;
+  std::unique_ptr<ScreenMessages> messages;
 };
 
 BigDrawings& big_drawings() {

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "console/dos_files.h"
+#include "console/message_screen.h"
 #include "console/status.h"
 #include "format/drawing_numbers.h"
 #include "format/drawing_reader.h"
 #include "format/drawing_store.h"
 #include "platform/machine.h"
+#include "translator/model_message_texts.h"
 
 namespace {
 constexpr int ENTITIES = 30000;
@@ -66,6 +68,9 @@ struct BigDrawing {
     profile.drive_map = "C=" + folder;
     machine = std::make_unique<Machine>(profile, terminal);
     console = std::make_unique<Console>(*machine);
+    // The reader tells and polls as in the menu program.
+    messages = std::make_unique<ScreenMessages>(*console, dxftrans_message_texts());
+    console->messages = messages.get();
   }
   ~BigDrawing() {
     std::error_code error;
@@ -86,6 +91,7 @@ struct BigDrawing {
   SilentTerminal terminal;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<Console> console;
+  std::unique_ptr<ScreenMessages> messages;
 };
 
 BigDrawing& big_drawing() {

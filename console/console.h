@@ -1,12 +1,15 @@
 #pragma once
 // The console state every program carries: the machine it talks to, the four
-// attribute roles, the mouse flags and remainders, and the line-read slots of
-// the DOS file services. Operations are free functions taking it first.
+// attribute roles, the mouse flags and remainders, the line-read slots of
+// the DOS file services and the sink of the work's messages. Operations
+// are free functions taking it first.
 
 #include <array>
 #include <cstdint>
 
 #include "platform/machine.h"
+
+class MessageSink;
 
 /// One of the four files that can be read by lines at a time.
 struct LineReadSlot {
@@ -37,6 +40,10 @@ struct Console {
   int16_t mouse_rest_y = 0;
 
   std::array<LineReadSlot, 4> line_slots{};
+
+  /// Where the messages of the work below the program go (messages.h); the
+  /// program sets it. None: nothing is told and no stop is ever asked.
+  MessageSink* messages = nullptr;
 };
 
 /// Sets the four roles from the colour set of a display type: 1 colour,

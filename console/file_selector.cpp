@@ -6,9 +6,11 @@
 #include "console/dos_files.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
-#include "console/mouse.h"
 #include "console/screen.h"
+#include "console/selector_fields.h"
+#include "console/selector_pointer.h"
 #include "console/text.h"
+#include "platform/mouse_driver.h"
 
 namespace {
 
@@ -27,12 +29,6 @@ constexpr int TYPED_NAME_LENGTH = 12;
 constexpr int HOME_POINTER_COLUMN = 15;
 constexpr int HOME_POINTER_ROW = 5;
 
-/// An edit that starts empty: a click on the name box, or a field opened
-/// without a typed character.
-constexpr uint8_t EDIT_EMPTY = 255;
-
-enum Field { NO_FIELD = 0, PATH_FIELD = 1, SPEC_FIELD = 2, OUTPUT_FIELD = 3 };
-
 struct Area {
   int top, left, bottom, right;
   bool holds(int column, int row) const { return row >= top && row <= bottom && column >= left && column <= right; }
@@ -45,48 +41,21 @@ constexpr Area NAME_BOX{19, 49, 21, 69};
 constexpr Area ABORT_BOX{19, 0, 21, 15};
 constexpr Area LIST_ACCEPT_BOX{19, 18, 21, 33};
 
-bool has_period(std::string_view text) { return text.find('.') != std::string_view::npos; }
-
-std::string cleaned(std::string text) {
-  strip_blanks(text);
-  upcase_text(text);
-  return text;
-}
-
-/// A specification with "?" as "A" and "*" filled with "A" to 8 characters,
-/// or to 3 after a period, so the name check can judge it.
-std::string specification_test_name(std::string_view specification) {
-  std::string test;
-  for (char c : specification) {
-    if (c == '?') {
-      test.push_back('A');
-    } else if (c == '*') {
-      const size_t period = test.find('.');
-      if (period != std::string::npos) {
-        while (test.size() - period - 1 < 3) test.push_back('A');
-      } else {
-        while (test.size() < 8) test.push_back('A');
-      }
-    } else {
-      test.push_back(c);
-    }
-  }
-  return test;
-}
-
+/// The screen of the dialog: it draws what the fields and the list models
+/// hold and turns keys and the mouse into their codes.
 class SelectorDialog {
  public:
-  SelectorDialog(Console& console, FileSelector& selector, const SelectorForm& form, int mode,
+  SelectorDialog(Console& console, FileSelector& selector, const SelectorForm& form, const SelectorMode& mode,
                  const SelectorCaller& caller)
       : console_(console),
         selector_(selector),
         form_(form),
-        mode_(form.mode(mode)),
-        view_(mode_.kind == SelectorKind::VIEW),
-        multiple_(mode_.kind == SelectorKind::MULTIPLE),
-        has_output_(mode_.output_entry >= 0),
+        mode_(mode),
+        view_(mode.kind == SelectorKind::VIEW),
+        multiple_(mode.kind == SelectorKind::MULTIPLE),
         caller_(caller),
-        mouse_(console.mouse_present),
+        pointer_(console),
+        fields_(mode.output_entry != NO_OUTPUT_FIELD),
         list_(selector.list) {}
 
   int run() {
@@ -94,53 +63,11 @@ class SelectorDialog {
     selector_.selection_list.assign(1, std::string());
     selector_.selection_count = 0;
     const int result = fields_stage() ? list_stage() : SELECT_CANCELLED;
-    hide_pointer();
+    pointer_.hide();
     return view_ ? SELECT_ACCEPTED : result;
   }
 
  private:
-  // --- the pointer ---------------------------------------------------------
-
-  // The driver nests show and hide; the dialog keeps one level of its own.
-  void show_pointer() {
-    if (mouse_ && !pointer_shown_) {
-      mouse_show(console_);
-      pointer_shown_ = true;
-    }
-  }
-  void hide_pointer() {
-    if (mouse_ && pointer_shown_) {
-      mouse_hide(console_);
-      pointer_shown_ = false;
-    }
-  }
-  void move_pointer(int column, int row) {
-    if (!mouse_) return;
-    mouse_move_to(console_, column, row);
-    last_column_ = column;
-    last_row_ = row;
-  }
-  void clear_presses() {
-    if (!mouse_) return;
-    bool pressed = false;
-    mouse_pressed(console_, MOUSE_BUTTON_LEFT, pressed);
-    mouse_pressed(console_, MOUSE_BUTTON_RIGHT, pressed);
-  }
-  void pointer_cell(int& column, int& row) {
-    int buttons = 0;
-    mouse_cell(console_, column, row, buttons);
-  }
-  /// Reads the pointer cell; true when it moved since the last look.
-  bool pointer_moved(int& column, int& row) {
-    pointer_cell(column, row);
-    return column != last_column_ || row != last_row_;
-  }
-  bool pressed(int button) {
-    bool is_pressed = false;
-    mouse_pressed(console_, button, is_pressed);
-    return is_pressed;
-  }
-
   // --- writing -------------------------------------------------------------
 
   void write_at(int row, int column, std::string_view text, int width, uint8_t attribute) {
@@ -162,25 +89,6 @@ class SelectorDialog {
     scr_newline(console_);
   }
 
-  // --- the current drive and directory -------------------------------------
-
-  char current_drive_letter() {
-    int drive = 0;
-    current_drive(console_, drive);
-    if (drive < 0 || drive > 7) drive = 0;
-    return static_cast<char>('A' + drive);
-  }
-  /// "\" for the root, "\DIR\" for a directory, of drive number (0 current, 1 A).
-  std::string directory_part(int drive_number) {
-    std::string directory;
-    int16_t status = 0;
-    current_directory(console_, drive_number, directory, status);
-    if (status != 0) directory.clear();
-    if (directory.empty()) return "\\";
-    if (directory.front() != '\\') directory.insert(directory.begin(), '\\');
-    return directory + "\\";
-  }
-
   // --- stage 1: the fields -------------------------------------------------
 
   int field_row(int field) const {
@@ -191,14 +99,13 @@ class SelectorDialog {
     }
   }
   int field_width(int field) const { return field == SPEC_FIELD ? SPEC_WIDTH : PATH_WIDTH; }
-  std::string& field_value(int field) {
-    switch (field) {
-      case PATH_FIELD: return path_;
-      case SPEC_FIELD: return spec_;
-      default: return output_;
-    }
+  /// The field on a screen row, or NO_FIELD.
+  int field_on_row(int row) const {
+    if (row == form_.path_row) return PATH_FIELD;
+    if (row == form_.spec_row) return SPEC_FIELD;
+    if (fields_.has_output && row == form_.output_row) return OUTPUT_FIELD;
+    return NO_FIELD;
   }
-  int last_field() const { return has_output_ ? OUTPUT_FIELD : SPEC_FIELD; }
 
   void draw_fields_screen() {
     scr_fill(console_, 0, 0, 24, 79, console_.ATTR_NORMAL);
@@ -209,7 +116,7 @@ class SelectorDialog {
     } else {
       write_at(form_.path_label, console_.ATTR_BRIGHT);
       write_at(form_.spec_label, console_.ATTR_BRIGHT);
-      if (has_output_) write_at(form_.output_label, console_.ATTR_BRIGHT);
+      if (fields_.has_output) write_at(form_.output_label, console_.ATTR_BRIGHT);
     }
     scr_box(console_, 13, 9, 16, 18, BOX_DOUBLE, console_.ATTR_BRIGHT);
     scr_box(console_, 13, 29, 16, 38, BOX_DOUBLE, console_.ATTR_BRIGHT);
@@ -219,47 +126,32 @@ class SelectorDialog {
     write_at(15, 32, "<F1>", 0, console_.ATTR_NORMAL);
   }
 
-  /// A remembered path as the field starts with it: the current drive and
-  /// directory for an empty one, the current drive before one without.
-  std::string loaded_path(std::string path) {
-    if (path.empty()) return std::string(1, current_drive_letter()) + ":" + directory_part(0);
-    if (path.size() > 1 && path[1] != ':') return std::string(1, current_drive_letter()) + ":" + path;
-    return path;
-  }
-
-  void load_fields() {
-    path_ = loaded_path(selector_.remembered_paths[mode_.input_entry]);
-    spec_ = selector_.remembered_specs[mode_.input_entry];
-    if (!has_period(spec_)) spec_ += caller_.primary_drawing_ext;
-    if (has_output_) output_ = loaded_path(selector_.remembered_paths[mode_.output_entry]);
+  void load() {
+    load_fields(fields_, console_, selector_, form_, mode_, caller_);
     drawn_focus_ = -1;
   }
 
   void write_field(int field, uint8_t attribute) {
-    const std::string& value = field_value(field);
+    const std::string& value = fields_.value(field);
     const int width = field_width(field);
     write_at(field_row(field), form_.field_column, std::string_view(value).substr(0, static_cast<size_t>(width)),
              width, attribute);
   }
 
   void draw_focus() {
-    if (focus_ == drawn_focus_) return;
-    drawn_focus_ = focus_;
-    for (int field = PATH_FIELD; field <= last_field(); ++field) write_field(field, console_.ATTR_BRIGHT);
+    const int focus = fields_.focus;
+    if (focus == drawn_focus_) return;
+    drawn_focus_ = focus;
+    for (int field = PATH_FIELD; field <= fields_.last_field(); ++field) write_field(field, console_.ATTR_BRIGHT);
     scr_goto(console_, 25, 0);
-    if (focus_ == NO_FIELD) {
-      show_pointer();
+    if (focus == NO_FIELD) {
+      pointer_.show();
       return;
     }
-    write_field(focus_, console_.ATTR_HIGHLIGHT);
-    scr_goto(console_, field_row(focus_), form_.field_column);
-    move_pointer(form_.field_column, field_row(focus_));
-    hide_pointer();
-  }
-
-  void focus(int field) {
-    if (focus_ != NO_FIELD) last_focus_ = focus_;
-    focus_ = field;
+    write_field(focus, console_.ATTR_HIGHLIGHT);
+    scr_goto(console_, field_row(focus), form_.field_column);
+    pointer_.move_to(form_.field_column, field_row(focus));
+    pointer_.hide();
   }
 
   /// A key, or what the mouse did: moving onto a field focuses it, a click
@@ -269,29 +161,18 @@ class SelectorDialog {
       draw_focus();
       const uint8_t code = kbd_poll(console_);
       if (code != key::NONE) return code;
-      if (mouse_) {
+      if (pointer_.present()) {
         int column = 0, row = 0;
-        if (pointer_moved(column, row)) {
-          last_column_ = column;
-          last_row_ = row;
-          if (row == form_.path_row) {
-            focus(PATH_FIELD);
-          } else if (row == form_.spec_row) {
-            focus(SPEC_FIELD);
-          } else if (has_output_ && row == form_.output_row) {
-            focus(OUTPUT_FIELD);
-          } else {
-            focus(NO_FIELD);
-          }
+        if (pointer_.moved(column, row)) {
+          pointer_.note(column, row);
+          focus_field(fields_, field_on_row(row));
           draw_focus();
         }
-        if (pressed(MOUSE_BUTTON_LEFT)) {
-          if (row == form_.path_row || row == form_.spec_row || (has_output_ && row == form_.output_row)) {
-            return key::ENTER;
-          }
+        if (pointer_.pressed(MOUSE_BUTTON_LEFT)) {
+          if (field_on_row(row) != NO_FIELD) return key::ENTER;
           if (CANCEL_BUTTON.holds(column, row)) return key::ESC;
           if (ACCEPT_BUTTON.holds(column, row)) return key::F1;
-        } else if (pressed(MOUSE_BUTTON_RIGHT)) {
+        } else if (pointer_.pressed(MOUSE_BUTTON_RIGHT)) {
           return key::ESC;
         }
       }
@@ -299,133 +180,57 @@ class SelectorDialog {
     }
   }
 
-  enum class Step { STAY, ACCEPT, CANCEL };
-
-  /// The field after the path, or after the specification, when ENTER
-  /// or an edit leaves it.
-  Step leave_field(int field) {
-    if (field == PATH_FIELD) {
-      focus(SPEC_FIELD);
-    } else if (field == SPEC_FIELD && has_output_) {
-      focus(OUTPUT_FIELD);
-    } else {
-      return Step::ACCEPT;
-    }
-    return Step::STAY;
-  }
-
-  Step act_on_fields_code(uint8_t code) {
-    switch (code) {
-      case key::ENTER:
-        if (focus_ == NO_FIELD) {
-          focus(last_focus_);
-          return Step::STAY;
-        }
-        return leave_field(focus_);
-      case key::ESC: return Step::CANCEL;
-      case key::F1: return Step::ACCEPT;
-      case key::UP: focus(focus_ <= PATH_FIELD ? last_field() : focus_ - 1); return Step::STAY;
-      case key::DOWN: focus(focus_ >= last_field() ? PATH_FIELD : focus_ + 1); return Step::STAY;
-      default:
-        if ((code >= 32 && code <= 126) || code == EDIT_EMPTY) return edit_field(code);
-        return Step::STAY;
-    }
-  }
-
   /// Typing replaces the value: the edit starts with the typed character.
-  Step edit_field(uint8_t code) {
-    const int field = focus_;
-    if (field == NO_FIELD) return Step::STAY;
-    hide_pointer();
+  FieldsStep edit_field(uint8_t code) {
+    const int field = fields_.focus;
+    pointer_.hide();
     const int row = field_row(field);
     const int width = field_width(field);
     blank_at(row, form_.field_column, width, console_.ATTR_HIGHLIGHT);
     std::string text = code == EDIT_EMPTY ? std::string() : std::string(1, static_cast<char>(code));
     uint8_t ending = key::NONE;
     edit_line(console_, "", text, width, ending, console_.ATTR_HIGHLIGHT);
-    clear_presses();
+    pointer_.clear_presses();
     drawn_focus_ = -1;
-    if (ending == key::ESC || text.empty()) {
-      blank_at(row, form_.field_column, width, console_.ATTR_BRIGHT);
-      return Step::STAY;
-    }
-    field_value(field) = text;
-    if (form_.edit_end_key_acts) return act_on_fields_code(ending);
-    return leave_field(field);
+    if (ending == key::ESC || text.empty()) blank_at(row, form_.field_column, width, console_.ATTR_BRIGHT);
+    return finish_field_edit(fields_, form_, field, text, ending);
   }
 
-  /// Drive and current directory for a path as it is accepted: a backslash
-  /// at the end, the current drive in front, and a lone drive its current
-  /// directory.
-  std::string normalised_path(std::string path) {
-    if (!path.empty() && path.back() != ':' && path.back() != '\\') path.push_back('\\');
-    const bool has_drive = path.size() >= 2 && path[1] == ':';
-    if (!has_drive) path.insert(0, std::string(1, current_drive_letter()) + ":");
-    if (path.back() == ':') {
-      const auto letter = static_cast<uint8_t>(path[0]);
-      const int drive_number = letter >= 'A' && letter <= 'Z' ? letter - 'A' + 1 : -1;
-      path += directory_part(drive_number);
+  /// The message of a refusal waits for a key and is blanked; the fields
+  /// show the remembered values again, with the field that failed focused.
+  void refuse(FieldsRefusal refusal) {
+    const ScreenText* message = &form_.invalid_output;
+    int field = OUTPUT_FIELD;
+    if (refusal == FieldsRefusal::SPECIFICATION) {
+      message = view_ ? &form_.invalid_spec_view : &form_.invalid_spec;
+      field = SPEC_FIELD;
+    } else if (refusal == FieldsRefusal::INPUT_PATH) {
+      message = view_ ? &form_.invalid_path_view : &form_.invalid_path;
+      field = PATH_FIELD;
     }
-    return path;
-  }
-
-  void show_fields_message(const ScreenText& message) {
-    write_at(message, console_.ATTR_BRIGHT);
+    write_at(*message, console_.ATTR_BRIGHT);
     read_key(console_, 4);
-    blank_at(message.row, message.column, MESSAGE_BLANKS, console_.ATTR_BRIGHT);
-  }
-
-  /// Refuses the fields with the message: they show the remembered values
-  /// again, with the field that failed focused.
-  bool refuse(const ScreenText& message, int field) {
-    show_fields_message(message);
-    load_fields();
-    focus(field);
-    return false;
-  }
-
-  bool accept_fields() {
-    path_ = cleaned(path_);
-    spec_ = cleaned(spec_);
-    if (has_output_) output_ = cleaned(output_);
-    if (!has_period(spec_)) spec_ += mode_.dxf ? std::string_view(".DXF") : caller_.primary_drawing_ext;
-    if (has_output_) output_ = normalised_path(output_);
-    path_ = normalised_path(path_);
-
-    int check = 0;
-    check_file_name(console_, specification_test_name(spec_), check);
-    if (check < 0) return refuse(view_ ? form_.invalid_spec_view : form_.invalid_spec, SPEC_FIELD);
-    int count = 0;
-    int32_t free_bytes = 0;
-    if (has_output_) {
-      list_files(console_, output_ + "2.1", listed_, count, free_bytes);
-      if (count < 0) return refuse(form_.invalid_output, OUTPUT_FIELD);
-    }
-    list_files(console_, path_ + spec_, listed_, count, free_bytes);
-    if (count < 0) return refuse(view_ ? form_.invalid_path_view : form_.invalid_path, PATH_FIELD);
-
-    selector_.remembered_paths[mode_.input_entry] = path_;
-    selector_.remembered_specs[mode_.input_entry] = spec_;
-    if (has_output_) selector_.remembered_paths[mode_.output_entry] = output_;
-    return true;
+    blank_at(message->row, message->column, MESSAGE_BLANKS, console_.ATTR_BRIGHT);
+    load();
+    focus_field(fields_, field);
   }
 
   /// True when the fields were accepted with at least one file listed.
   bool fields_stage() {
     draw_fields_screen();
-    if (mouse_) {
-      mouse_text_pointer(console_);
-      pointer_cell(last_column_, last_row_);
-      clear_presses();
-      show_pointer();
-    }
-    load_fields();
-    focus_ = PATH_FIELD;
-    last_focus_ = PATH_FIELD;
+    pointer_.start();
+    load();
+    fields_.focus = PATH_FIELD;
+    fields_.last_focus = PATH_FIELD;
     for (;;) {
-      const Step step = act_on_fields_code(read_fields_code());
-      if (step == Step::CANCEL) return false;
-      if (step == Step::ACCEPT && accept_fields()) break;
+      const uint8_t code = read_fields_code();
+      FieldsStep step = act_on_fields_code(fields_, code);
+      if (step == FieldsStep::EDIT) step = edit_field(code);
+      if (step == FieldsStep::CANCEL) return false;
+      if (step != FieldsStep::ACCEPT) continue;
+      const FieldsRefusal refusal = accept_fields(fields_, console_, selector_, mode_, caller_, listed_);
+      if (refusal == FieldsRefusal::NONE) break;
+      refuse(refusal);
     }
     if (!listed_.empty()) return true;
     draw_list_screen();
@@ -451,7 +256,7 @@ class SelectorDialog {
     scr_fill(console_, 0, 0, 24, 79, normal);
     write_title();
     blank_at(2, 0, MESSAGE_BLANKS, normal);
-    const std::string drive = path_.substr(0, 2);
+    const std::string drive = fields_.path.substr(0, 2);
     int32_t free_bytes = -1;
     const auto letter = static_cast<uint8_t>(drive[0]);
     if (letter >= 'A' && letter <= 'Z') drive_free_bytes(console_, letter - 'A' + 1, free_bytes);
@@ -519,9 +324,9 @@ class SelectorDialog {
 
   void update_pointer() {
     if (view_ || !cursor_on_file()) {
-      show_pointer();
+      pointer_.show();
     } else {
-      hide_pointer();
+      pointer_.hide();
     }
   }
 
@@ -533,15 +338,15 @@ class SelectorDialog {
     if (cursor_on_file()) {
       draw_cursor();
       int column = 0, row = 0;
-      if (mouse_) pointer_cell(column, row);
+      if (pointer_.present()) pointer_.cell(column, row);
       const bool on_cell = row == LIST_TOP_ROW + list_.cursor_row && column / CELL_WIDTH == list_.cursor_column;
-      if (!on_cell) move_pointer(CELL_WIDTH * list_.cursor_column, LIST_TOP_ROW + list_.cursor_row);
+      if (!on_cell) pointer_.move_to(CELL_WIDTH * list_.cursor_column, LIST_TOP_ROW + list_.cursor_row);
     }
     update_pointer();
   }
 
   void return_cursor_home() {
-    if (hold_cursor_to_page(list_) && !view_) move_pointer(HOME_POINTER_COLUMN, HOME_POINTER_ROW);
+    if (hold_cursor_to_page(list_) && !view_) pointer_.move_to(HOME_POINTER_COLUMN, HOME_POINTER_ROW);
   }
 
   void page_shown() {
@@ -563,7 +368,7 @@ class SelectorDialog {
   /// entries when the pointer does.
   void follow_pointer(int column, int row) {
     if (cursor_on_file() && file_at(list_, row - LIST_TOP_ROW, column / CELL_WIDTH) != 0) {
-      column = last_column_ + 2 * (column - last_column_);
+      column = pointer_.last_column + 2 * (column - pointer_.last_column);
       if (column > SCREEN_COLUMNS - 1) column = 71;
       if (column < 0) column = 7;
     }
@@ -572,11 +377,11 @@ class SelectorDialog {
     const int old_row = list_.cursor_row;
     const int old_column = list_.cursor_column;
     if (file_at(list_, entry_row, entry_column) != 0) {
-      move_pointer(column, row);
+      pointer_.move_to(column, row);
       put_cursor_at(list_, entry_row, entry_column);
     } else {
-      last_column_ = column;
-      last_row_ = row;
+      pointer_.last_column = column;
+      pointer_.last_row = row;
       leave_entries(list_);
     }
     cursor_moved(old_row, old_column);
@@ -596,20 +401,20 @@ class SelectorDialog {
         if (view_ && code == key::ENTER) return {key::PAGE_DOWN, true};
         return {code, false};
       }
-      if (mouse_) {
+      if (pointer_.present()) {
         int column = 0, row = 0;
-        if (pointer_moved(column, row)) {
+        if (pointer_.moved(column, row)) {
           if (view_) {
-            last_column_ = column;
-            last_row_ = row;
+            pointer_.last_column = column;
+            pointer_.last_row = row;
           } else {
             follow_pointer(column, row);
-            column = last_column_;
+            column = pointer_.last_column;
           }
         }
-        if (pressed(MOUSE_BUTTON_LEFT)) {
+        if (pointer_.pressed(MOUSE_BUTTON_LEFT)) {
           if (const ListCode click = list_click(column, row); click.code != key::NONE) return click;
-        } else if (pressed(MOUSE_BUTTON_RIGHT)) {
+        } else if (pointer_.pressed(MOUSE_BUTTON_RIGHT)) {
           return {key::ESC, false};
         }
       }
@@ -631,7 +436,7 @@ class SelectorDialog {
   void blank_name_box() { blank_at(NAME_BOX_ROW, NAME_BOX_COLUMN, NAME_BOX_WIDTH, console_.ATTR_NORMAL); }
 
   std::string full_name(std::string name) const {
-    std::string full = path_ + name;
+    std::string full = fields_.path + name;
     strip_blanks(full);
     return full;
   }
@@ -666,7 +471,7 @@ class SelectorDialog {
   }
 
   void show_list_message(const ScreenText& message, uint8_t blank_attribute) {
-    hide_pointer();
+    pointer_.hide();
     write_at(message, chosen_attribute());
     read_key(console_, 4);
     blank_at(message.row, message.column, MESSAGE_BLANKS, blank_attribute);
@@ -677,52 +482,34 @@ class SelectorDialog {
   /// INSERT or a click on the name box: a name typed into the box, tried
   /// with the default extensions when it has none and does not exist.
   Leave type_name() {
-    hide_pointer();
+    pointer_.hide();
     blank_at(NAME_BOX_ROW, NAME_BOX_COLUMN, TYPED_NAME_LENGTH, console_.ATTR_BRIGHT);
-    std::string name;
+    std::string typed;
     uint8_t ending = key::NONE;
-    edit_line(console_, "", name, TYPED_NAME_LENGTH, ending, console_.ATTR_BRIGHT);
-    clear_presses();
-    if (ending == key::ESC || name.empty()) {
+    edit_line(console_, "", typed, TYPED_NAME_LENGTH, ending, console_.ATTR_BRIGHT);
+    pointer_.clear_presses();
+    if (ending == key::ESC || typed.empty()) {
       blank_name_box();
       update_pointer();
       return Leave::NO;
     }
-    name = cleaned(name);
-    std::string full = cleaned(path_ + name);
-    int check = 0;
-    check_file_name(console_, full, check);
-    if (check < 0) {
+    const TypedName name = complete_typed_name(console_, form_, mode_, caller_, fields_.path, typed);
+    if (name.outcome == TypedName::INVALID) {
       show_list_message(form_.invalid_name, console_.ATTR_NORMAL);
       return Leave::NO;
     }
-    if (check == 0 && !has_period(name)) {
-      std::string_view tries[3] = {caller_.primary_drawing_ext, caller_.secondary_drawing_ext, ".VX1"};
-      const size_t try_count = mode_.dxf ? 1 : 3;
-      if (mode_.dxf) tries[0] = ".DXF";
-      for (size_t i = 0; i < try_count && check != 1; ++i) {
-        check_file_name(console_, full + std::string(tries[i]), check);
-        if (check == 1) {
-          name += tries[i];
-          full += tries[i];
-        }
-      }
-      if (check != 1) {
-        show_list_message(form_.not_found, console_.ATTR_BRIGHT);
-        return Leave::NO;
-      }
-    } else if (check == 0 && form_.refuses_missing_name_with_extension) {
+    if (name.outcome == TypedName::NOT_FOUND) {
       show_list_message(form_.not_found, console_.ATTR_BRIGHT);
       return Leave::NO;
     }
-    const int file = find_listed(list_, name);
-    write_at(NAME_BOX_ROW, NAME_BOX_COLUMN, name, 0, console_.ATTR_NORMAL);
+    const int file = find_listed(list_, name.name);
+    write_at(NAME_BOX_ROW, NAME_BOX_COLUMN, name.name, 0, console_.ATTR_NORMAL);
     blank_name_box();
     if (!multiple_) {
-      selector_.selected_name = full;
+      selector_.selected_name = name.full_name;
       return Leave::YES;
     }
-    add_typed_choice(list_, chosen_, file, full);
+    add_typed_choice(list_, chosen_, file, name.full_name);
     draw_page();
     write_count_line();
     update_pointer();
@@ -744,7 +531,7 @@ class SelectorDialog {
 
   int leave_list(int result) {
     if (result == SELECT_ACCEPTED && multiple_) {
-      selector_.selection_list.assign(1, output_);
+      selector_.selection_list.assign(1, fields_.output);
       selector_.selection_list.insert(selector_.selection_list.end(), chosen_.begin(), chosen_.end());
       selector_.selection_count = static_cast<int>(chosen_.size());
     }
@@ -755,7 +542,7 @@ class SelectorDialog {
     start_file_list(list_, listed_);
     chosen_.clear();
     draw_list_screen();
-    move_pointer(HOME_POINTER_COLUMN, HOME_POINTER_ROW);
+    pointer_.move_to(HOME_POINTER_COLUMN, HOME_POINTER_ROW);
     draw_page();
     update_pointer();
     for (;;) {
@@ -797,96 +584,26 @@ class SelectorDialog {
   const SelectorMode& mode_;
   const bool view_;
   const bool multiple_;
-  const bool has_output_;
   const SelectorCaller& caller_;
-  const bool mouse_;
+  SelectorPointer pointer_;
+  SelectorFields fields_;
   FileList& list_;
 
-  std::string path_, spec_, output_;
-  int focus_ = PATH_FIELD;
-  int last_focus_ = PATH_FIELD;
   int drawn_focus_ = -1;
-  bool pointer_shown_ = false;
-  int last_column_ = 0;
-  int last_row_ = 0;
   std::vector<std::string> listed_;
   std::vector<std::string> chosen_;
 };
-
-// The character classes and states of the name check.
-enum NameClass { NAME_CHARACTER, PERIOD, BACKSLASH, COLON, OTHER };
-constexpr int REJECT = 0;
-// Rows: states 1 to 6 (index 0 unused); columns: the classes.
-constexpr int NAME_TRANSITIONS[7][5] = {
-    {REJECT, REJECT, REJECT, REJECT, REJECT},
-    {2, REJECT, 5, REJECT, REJECT},  // 1 start
-    {4, 6, 5, 3, REJECT},            // 2 one character read
-    {4, REJECT, 5, REJECT, REJECT},  // 3 after a drive colon
-    {4, 6, 5, REJECT, REJECT},       // 4 inside a name
-    {4, REJECT, REJECT, REJECT, REJECT},  // 5 after a backslash
-    {6, REJECT, REJECT, REJECT, REJECT},  // 6 inside an extension
-};
-constexpr bool NAME_FINAL[7] = {false, false, true, false, true, true, true};
-
-NameClass name_class(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
-    return NAME_CHARACTER;
-  }
-  if (c == '.') return PERIOD;
-  if (c == '\\') return BACKSLASH;
-  if (c == ':') return COLON;
-  return OTHER;
-}
-
-SelectorForm dxftrans_form() {
-  SelectorForm form;
-  form.modes[0] = {true, SelectorKind::SINGLE, 2, -1, true};
-  form.modes[1] = {true, SelectorKind::SINGLE, 1, -1, false};
-  form.modes[2] = {true, SelectorKind::VIEW, 0, -1, false};
-  form.modes[3] = {true, SelectorKind::MULTIPLE, 1, 2, false};
-  form.modes[4] = {true, SelectorKind::MULTIPLE, 2, 1, true};
-  form.view_path_label = {"Default Drive and Path:", 8, 8};
-  form.view_spec_label = {"File Specification:", 9, 12};
-  form.path_label = {"Drive and Path for Input File:", 8, 1};
-  form.spec_label = {"Filespec for Input file:", 9, 7};
-  form.output_label = {"Drive and Path for Output File:", 11, 0};
-  form.invalid_spec_view = {"Invalid file specification.  Press any key to continue...", 20, 9};
-  form.invalid_spec = {"Invalid input file specification.  Press any key to continue...", 20, 9};
-  form.invalid_output = {"Invalid output drive or path name.  Press any key to continue...", 20, 9};
-  form.invalid_path_view = {"Invalid drive or path name.  Press any key to continue...", 20, 9};
-  form.invalid_path = {"Invalid input drive or path name.  Press any key to continue...", 20, 9};
-  form.invalid_name = {"Invalid file name.  Press any key to continue...", 24, 1};
-  form.not_found = {"File NOT found.  Press any key to continue...", 24, 1};
-  return form;
-}
-
 }  // namespace
 
-const SelectorForm DXFTRANS_SELECTOR_FORM = dxftrans_form();
-
-const SelectorMode& SelectorForm::mode(int number) const {
-  return modes[static_cast<size_t>(std::clamp(number, LOWEST_MODE, HIGHEST_MODE) - LOWEST_MODE)];
+const SelectorMode* find_selector_mode(const SelectorForm& form, int number) {
+  const auto mode = std::find_if(form.modes.begin(), form.modes.end(),
+                                 [number](const SelectorMode& m) { return m.number == number; });
+  return mode == form.modes.end() ? nullptr : &*mode;
 }
 
 int select_files(Console& console, FileSelector& selector, const SelectorForm& form, int mode,
                  const SelectorCaller& caller) {
-  if (!form.has_mode(mode)) return SELECT_CANCELLED;
-  return SelectorDialog(console, selector, form, mode, caller).run();
-}
-
-bool is_well_formed_name(std::string_view name) {
-  int state = 1;
-  for (char c : name) {
-    state = NAME_TRANSITIONS[state][name_class(c)];
-    if (state == REJECT) return false;
-  }
-  return !name.empty() && NAME_FINAL[state];
-}
-
-void check_file_name(Console& console, std::string_view name, int& result) {
-  if (!is_well_formed_name(name)) {
-    result = -2;
-    return;
-  }
-  file_exists(console, name, result);
+  const SelectorMode* chosen_mode = find_selector_mode(form, mode);
+  if (chosen_mode == nullptr) return SELECT_CANCELLED;
+  return SelectorDialog(console, selector, form, *chosen_mode, caller).run();
 }

@@ -13,10 +13,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "console/messages.h"
 #include "console/text.h"
 #include "dxfin/dxf_group_codes.h"
+#include "format/model_messages.h"
 #include "platform/dos_file_system.h"
 
 namespace {
@@ -90,19 +90,13 @@ bool parse_code(std::string_view line, int16_t& code) {
   return parse_code_slowly(line, code);
 }
 
-void show_invalid_number(DxfGroupReader& reader) {
+void tell_invalid_number(DxfGroupReader& reader) {
   DxfReadCounts& counts = reader.counts;
   if (counts.invalid_numbers++ == 0) {
     counts.first_invalid_number_line = reader.source.line_number();
     counts.first_invalid_number = reader.group.text;
   }
-  if (!reader.show_messages) return;
-  Console& console = reader.console;
-  scr_write(console, "Error in DXF file - Invalid Number: " + reader.group.text, 0, console.ATTR_NORMAL);
-  scr_newline(console);
-  scr_newline(console);
-  scr_write(console, "Press any key to continue...", 0, console.ATTR_NORMAL);
-  read_key(console, 4);
+  if (reader.show_messages) tell_user(reader.console, {model_message::INVALID_NUMBER, reader.group.text});
 }
 }  // namespace
 
@@ -433,5 +427,5 @@ void dxf_read_group(DxfGroupReader& reader) {
     group.text.erase(blank, group.text.end());
     if (dxf_parse_number(group.text, group.value)) return;
   }
-  show_invalid_number(reader);
+  tell_invalid_number(reader);
 }

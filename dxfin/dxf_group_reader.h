@@ -9,8 +9,8 @@
 // is how tests and the fuzz target feed the reader.
 //
 // The group reader is forgiving: it never stops on a malformed group. A
-// numeric value that is not a number shows the reader's message and keeps
-// the previous number; a code line that is not a group code is passed over
+// numeric value that is not a number is told as the reader's message and
+// keeps the previous number; a code line that is not a group code is passed over
 // as a group no importer uses. Both are counted, with the first line where
 // they were seen, so the shell form can report them.
 
@@ -127,7 +127,7 @@ struct DxfGroupReader {
 
   Console& console;
   DxfLineSource source;
-  /// The invalid-number message is written and waits for a key; when false
+  /// The invalid-number message is told to the console's sink; when false
   /// (the shell form) it is only counted.
   bool show_messages = true;
   DxfGroup group;

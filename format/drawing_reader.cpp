@@ -6,16 +6,14 @@
 #include <string>
 
 #include "console/dos_files.h"
-#include "console/keyboard.h"
-#include "console/keys.h"
-#include "console/screen.h"
+#include "console/messages.h"
 #include "console/status.h"
 #include "console/text.h"
 #include "format/drawing_numbers.h"
+#include "format/model_messages.h"
 
 namespace {
 constexpr int LAST_NAMED_LAYER = 20;
-constexpr int PENDING_KEYS_DISCARDED = 16;
 constexpr float VX1_SIZE_FACTOR = 7.0f;
 
 bool is_text_record(int type) { return type == 3 || type == 15 || type == 17 || type == 22; }
@@ -61,7 +59,8 @@ class Reader {
   bool file_over_ = false;
   bool read_error_ = false;
   bool store_full_ = false;
-  uint8_t last_key_ = key::NONE;
+  /// The user asked to stop: ESC polled, or ESC answered the full-store message.
+  bool stop_ = false;
   bool entity_record_seen_ = false;
   std::string line_;
   NumberList numbers_;
@@ -171,8 +170,8 @@ void Reader::read_layer_names(int32_t count) {
 }
 
 bool Reader::poll_for_escape() {
-  last_key_ = kbd_poll(console_);
-  return last_key_ == key::ESC;
+  stop_ = stop_requested(console_);
+  return stop_;
 }
 
 /// Ends the mesh being read. Cancelled: it goes whole. Otherwise a mesh
@@ -253,13 +252,7 @@ bool Reader::store_the_entity(int type, int32_t file_count) {
       store_.point_count + static_cast<uint32_t>(entity.count) >= store_.point_capacity) {
     store_full_ = true;
     ++store_.report.reading_stopped_full;
-    if (store_.show_messages) {
-      scr_write(console_, "Not enough memory is available to read the drawing.", 0, console_.ATTR_NORMAL);
-      scr_newline(console_);
-      scr_newline(console_);
-      scr_write(console_, "Press any key to continue...", 0, console_.ATTR_NORMAL);
-      last_key_ = read_key(console_, 4);
-    }
+    if (store_.show_messages) stop_ = tell_user(console_, {model_message::READING_STOPPED_FULL});
     return false;
   }
   if (vx1_ && (type == 18 || type == 19)) entity.attribute_1 /= VX1_SIZE_FACTOR;
@@ -293,9 +286,9 @@ DrawingReadEnd Reader::run() {
   store_.current_layer = 0;
   read_header_line();
 
-  scr_write(console_, "Loading drawing.  Please wait...", 0, console_.ATTR_NORMAL);
-  for (int i = 0; i < PENDING_KEYS_DISCARDED && kbd_poll(console_) != key::NONE; ++i) {
-  }
+  tell_user(console_, {model_message::LOADING_DRAWING});
+  // Keys typed before the reading started do not stop it.
+  forget_stop_requests(console_);
 
   bool reading = true;
   while (reading && next_line()) {
@@ -319,7 +312,7 @@ DrawingReadEnd Reader::run() {
         break;
     }
   }
-  const bool cancelled = last_key_ == key::ESC;
+  const bool cancelled = stop_;
   end_open_mesh(cancelled);
   if (cancelled) return DrawingReadEnd::CANCELLED;
   if (store_full_) return DrawingReadEnd::STORE_FULL;

@@ -3,8 +3,9 @@
 // reading, into the drawing store. It keeps the header values, the drawing
 // settings the export needs, the names of layers 0 to 20 and the layer of
 // each entity, and stores every entity record through store_entity. It
-// shows one loading message, polls the keyboard once per entity record (ESC
-// stops it) and stops with a message when the store is full.
+// tells one loading message, asks once per entity record whether the user
+// wants it to stop (ESC) and stops with a message when the store is full;
+// the messages go to the console's sink (console/messages.h).
 //
 // Rules for files that break the format, chosen so that no record is
 // misread and no stale data is stored:

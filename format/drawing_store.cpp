@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "console/messages.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "format/model_messages.h"
 
 namespace {
 /// Corners closer than this in all three coordinates are one corner.
@@ -41,25 +41,14 @@ bool clean_face(CurrentEntity& face) {
   return face.count >= FACE_MINIMUM_POINTS;
 }
 
-void wait_for_key(Console& console) { read_key(console, 4); }
-
-void show_out_of_memory(DrawingStore& store, Console& console) {
+void tell_out_of_memory(DrawingStore& store, Console& console) {
   ++store.report.entities_refused;
-  if (!store.show_messages) return;
-  scr_write(console, "Drawing is too big - out of memory.", 0, console.ATTR_NORMAL);
-  scr_newline(console);
-  scr_newline(console);
-  scr_write(console, "Press any key to continue...", 0, console.ATTR_NORMAL);
-  wait_for_key(console);
-  scr_newline(console);
+  if (store.show_messages) tell_user(console, {model_message::ENTITY_REFUSED});
 }
 
-void show_too_much_text(DrawingStore& store, Console& console) {
+void tell_too_much_text(DrawingStore& store, Console& console) {
   ++store.report.texts_not_stored;
-  if (!store.show_messages) return;
-  scr_write(console, "Too much text in drawing.  Press any key to continue...", 0, console.ATTR_NORMAL);
-  wait_for_key(console);
-  scr_newline(console);
+  if (store.show_messages) tell_user(console, {model_message::TEXT_NOT_STORED});
 }
 
 /// A mesh row was refused: the rows stored before it and their header go
@@ -128,7 +117,7 @@ int16_t store_entity(DrawingStore& store, Console& console) {
     return STORE_FACE_DROPPED;
   }
   if (!has_room(store, entity)) {
-    show_out_of_memory(store, console);
+    tell_out_of_memory(store, console);
     if (entity.type_code == TYPE_MESH_ROW) remove_partial_mesh(store);
     return STATUS_FAILED;
   }
@@ -162,7 +151,7 @@ int16_t store_entity(DrawingStore& store, Console& console) {
   // An empty text in its place keeps the entity's text index its own, so a
   // later text that fits is not shown for this entity too.
   if (store_text(store, "", store.text_count) == STATUS_OK) ++store.text_count;
-  show_too_much_text(store, console);
+  tell_too_much_text(store, console);
   return STATUS_FAILED;
 }
 

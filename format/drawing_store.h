@@ -103,8 +103,8 @@ struct DrawingStore {
   int current_layer = 1;
   CurrentEntity current_entity;
 
-  /// The messages of the store and the reader are written and wait for a
-  /// key; when false (the shell form) they are only counted in report.
+  /// The messages of the store and the reader are told to the console's
+  /// sink; when false (the shell form) they are only counted in report.
   bool show_messages = true;
   StoreReport report;
 };
@@ -128,8 +128,8 @@ void reset_drawing_settings(DrawingStore& store);
 /// first: duplicate corners dropped, the polygon closed by an exact copy of
 /// its first point. Returns STATUS_OK; STORE_FACE_DROPPED for a face of fewer
 /// than three distinct corners (nothing stored, no message); STATUS_FAILED
-/// when there is no room (after the message and a key; a partly stored mesh
-/// is removed) or when the text did not fit (the entity stays stored).
+/// when there is no room (after the message; a partly stored mesh is
+/// removed) or when the text did not fit (the entity stays stored).
 int16_t store_entity(DrawingStore& store, Console& console);
 
 /// Fills current_entity from entity k. A mesh header loads no points but

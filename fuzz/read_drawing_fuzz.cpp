@@ -21,10 +21,12 @@
 
 #include "console/console.h"
 #include "console/dos_files.h"
+#include "console/message_screen.h"
 #include "console/status.h"
 #include "format/drawing_reader.h"
 #include "format/drawing_store.h"
 #include "platform/machine.h"
+#include "translator/model_message_texts.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -54,6 +56,8 @@ void read_one(const uint8_t* data, size_t size) {
   AnsweringTerminal terminal;
   Machine machine(profile, terminal);
   Console console(machine);
+  ScreenMessages messages(console, dxftrans_message_texts());
+  console.messages = &messages;
 
   // Small capacities, so full stores are common.
   DrawingStore store;

@@ -24,6 +24,7 @@
 
 #include "console/console.h"
 #include "console/dos_files.h"
+#include "console/message_screen.h"
 #include "console/status.h"
 #include "dxfin/block_conversion.h"
 #include "dxfin/dxf_sections.h"
@@ -32,6 +33,7 @@
 #include "format/drawing_writer.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
+#include "translator/model_message_texts.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/fixtures/block_conversion_reference.h"
 
@@ -79,6 +81,8 @@ void import_one(const uint8_t* data, size_t size) {
   AnsweringTerminal terminal;
   Machine machine(profile, terminal);
   Console console(machine);
+  ScreenMessages messages(console, dxftrans_message_texts());
+  console.messages = &messages;
   if (from_file) {
     std::ofstream(drive_folder() + "/FUZZ.DXF", std::ios::binary | std::ios::trunc) << text;
   }

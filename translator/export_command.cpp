@@ -1,11 +1,7 @@
 #include "translator/export_command.h"
 
-#include "console/keyboard.h"
-#include "console/screen.h"
-
 namespace {
 constexpr int FAILURE_ROW = 12;
-constexpr int FAILURE_COLUMN = 10;
 
 /// Asks for the two names; false when the user pressed ESC.
 bool ask_export_names(Translator& t) {
@@ -26,23 +22,13 @@ bool ask_export_names(Translator& t) {
   return true;
 }
 
-void show_failure(Translator& t, const std::string& text) {
-  Console& console = t.console;
-  scr_goto(console, FAILURE_ROW, FAILURE_COLUMN);
-  scr_write(console, text, 0, console.ATTR_BRIGHT);
-  scr_newline(console);
-  scr_tab(console, FAILURE_COLUMN);
-  scr_write(console, "Press any key to continue...", 0, console.ATTR_DIM);
-  read_key(console, 4);
-}
-
 void report_failure(Translator& t, const DxfExportResult& result) {
   if (result.open_status != 0) {
-    show_failure(t, "Unable to open " + t.drawing_file_name + ".");
+    show_translation_failure(t, FAILURE_ROW, "Unable to open " + t.drawing_file_name + ".");
   } else if (result.create_status != 0) {
-    show_failure(t, "Unable to create " + t.dxf_file_name + ".");
+    show_translation_failure(t, FAILURE_ROW, "Unable to create " + t.dxf_file_name + ".");
   } else if (result.write_status != 0) {
-    show_failure(t, "Error writing " + t.dxf_file_name + " - the disk may be full.");
+    show_translation_failure(t, FAILURE_ROW, "Error writing " + t.dxf_file_name + " - the disk may be full.");
   }
 }
 }  // namespace

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
 #include "console/status.h"
+#include "format/model_messages.h"
 #include "translator/menu.h"
+#include "translator/model_message_texts.h"
 #include "translator/prompts.h"
 
 namespace {
 constexpr int OPEN_FAILURE_ROW = 12;
 /// Below the progress lines of the translation screen.
 constexpr int WRITE_FAILURE_ROW = 16;
-constexpr int FAILURE_COLUMN = 10;
 constexpr int DXF_SELECTOR_MODE = -2;  // one DXF file
 
 /// Asks for the two names; false when the user pressed ESC.
@@ -35,23 +34,13 @@ bool ask_import_names(Translator& t) {
   return true;
 }
 
-void show_failure(Translator& t, int row, const std::string& text) {
-  Console& console = t.console;
-  scr_goto(console, row, FAILURE_COLUMN);
-  scr_write(console, text, 0, console.ATTR_BRIGHT);
-  scr_newline(console);
-  scr_tab(console, FAILURE_COLUMN);
-  scr_write(console, "Press any key to continue...", 0, console.ATTR_DIM);
-  read_key(console, 4);
-}
-
 void report_failure(Translator& t, const DxfImportResult& result) {
   if (result.open_status != 0) {
-    show_failure(t, OPEN_FAILURE_ROW, "Unable to open " + t.dxf_file_name + ".");
+    show_translation_failure(t, OPEN_FAILURE_ROW, "Unable to open " + t.dxf_file_name + ".");
   } else if (result.create_status != 0) {
-    show_failure(t, OPEN_FAILURE_ROW, "Unable to create " + t.drawing_file_name + ".");
+    show_translation_failure(t, OPEN_FAILURE_ROW, "Unable to create " + t.drawing_file_name + ".");
   } else if (result.write_status != 0) {
-    show_failure(t, WRITE_FAILURE_ROW, "Error writing " + t.drawing_file_name + " - the disk may be full.");
+    show_translation_failure(t, WRITE_FAILURE_ROW, "Error writing " + t.drawing_file_name + " - the disk may be full.");
   }
 }
 }  // namespace
@@ -69,36 +58,26 @@ DxfTranslation translate_dxf_to_drawing(Translator& t) {
 }
 
 std::vector<std::string> dxf_import_warnings(const DxfImportResult& result) {
+  using namespace model_message;
   std::vector<std::string> warnings;
-  const auto add = [&warnings](int32_t count, const std::string& what) {
-    if (count > 0) warnings.push_back(std::to_string(count) + what);
+  const auto add = [&warnings](int32_t count, Message message) {
+    if (count > 0) warnings.push_back(message_warning(dxftrans_message_texts(), message, count));
   };
   const DxfReadCounts& read = result.read_counts;
-  if (read.invalid_numbers > 0) {
-    warnings.push_back(std::to_string(read.invalid_numbers) + " invalid numbers in the DXF file, the first at line " +
-                       std::to_string(read.first_invalid_number_line) + ": \"" + read.first_invalid_number +
-                       "\"");
-  }
-  if (read.unreadable_codes > 0) {
-    warnings.push_back(std::to_string(read.unreadable_codes) +
-                       " lines that should hold a group code passed over, the first at line " +
-                       std::to_string(read.first_unreadable_code_line));
-  }
-  add(result.lines_cut, " lines longer than 255 characters cut");
-  if (result.read_failed) warnings.push_back("a read error ended the DXF file early");
+  add(read.invalid_numbers, {INVALID_NUMBER, read.first_invalid_number, read.first_invalid_number_line});
+  add(read.unreadable_codes, {UNREADABLE_CODES, {}, read.first_unreadable_code_line});
+  add(result.lines_cut, {LINES_CUT});
+  add(result.read_failed, {READ_FAILED});
   const DxfImportReport& report = result.report;
-  if (report.entities_ended_by_endblk_line > 0) {
-    warnings.push_back("an ENDBLK at line " + std::to_string(report.entities_ended_by_endblk_line) +
-                       " ended the ENTITIES section; the entities after it were not read");
-  }
-  add(report.layers_dropped, " LAYER entries after the 255th dropped");
-  add(report.blocks_sharing_last_slot, " BLOCKs after the 234th added to the 234th block");
-  add(report.repeats_too_deep, " REPEATs nested deeper than 21 levels not repeated");
-  add(report.unmatched_endreps, " ENDREPs without a REPEAT passed over");
-  add(report.arrays_cut_short, " REPEAT arrays cut short: the drawing store is full");
-  add(report.references_undefined, " block references to undefined blocks dropped");
-  if (report.conversion_stopped_full) warnings.push_back("block conversion stopped: the drawing store is full");
-  add(report.references_left, " block references not expanded");
+  add(report.entities_ended_by_endblk_line > 0, {ENTITIES_ENDED_BY_ENDBLK, {}, report.entities_ended_by_endblk_line});
+  add(report.layers_dropped, {LAYERS_DROPPED});
+  add(report.blocks_sharing_last_slot, {BLOCKS_SHARING_LAST_SLOT});
+  add(report.repeats_too_deep, {REPEATS_TOO_DEEP});
+  add(report.unmatched_endreps, {UNMATCHED_ENDREPS});
+  add(report.arrays_cut_short, {ARRAYS_CUT_SHORT});
+  add(report.references_undefined, {REFERENCES_UNDEFINED});
+  add(report.conversion_stopped_full, {CONVERSION_STOPPED_FULL});
+  add(report.references_left, {REFERENCES_LEFT});
 
   std::vector<std::pair<std::string, int32_t>> passed_over(report.not_translated.begin(), report.not_translated.end());
   std::stable_sort(passed_over.begin(), passed_over.end(),
@@ -108,6 +87,6 @@ std::vector<std::string> dxf_import_warnings(const DxfImportResult& result) {
     if (!line.empty()) line += ", ";
     line += name + ": " + std::to_string(count);
   }
-  if (!line.empty()) warnings.push_back(line + " not translated");
+  add(!line.empty(), {NOT_TRANSLATED, line});
   return warnings;
 }

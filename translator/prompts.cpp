@@ -5,6 +5,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/text.h"
+#include "translator/selector_form.h"
 #include "translator/translator.h"
 
 namespace {
@@ -68,6 +69,16 @@ void show_name_question(Translator& t, const char* question) {
   scr_goto(console, QUESTION_ROW, QUESTION_COLUMN);
   scr_write(console, question, 0, console.ATTR_NORMAL);
   scr_goto(console, QUESTION_ROW + 1, QUESTION_COLUMN);
+}
+
+void show_translation_failure(Translator& t, int row, const std::string& text) {
+  Console& console = t.console;
+  scr_goto(console, row, QUESTION_COLUMN);
+  scr_write(console, text, 0, console.ATTR_BRIGHT);
+  scr_newline(console);
+  scr_tab(console, QUESTION_COLUMN);
+  scr_write(console, "Press any key to continue...", 0, console.ATTR_DIM);
+  read_key(console, 4);
 }
 
 int select_translator_files(Translator& t, int mode) {

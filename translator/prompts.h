@@ -47,6 +47,10 @@ void ask_yes_no(Console& console, char& answer, uint8_t& code);
 /// at row 10, column 10, and the cursor at column 10 of the next row.
 void show_name_question(Translator& translator, const char* question);
 
+/// A failure of a single translation at the row, column 10, in ATTR_BRIGHT,
+/// with "Press any key to continue..." below it; waits for a key.
+void show_translation_failure(Translator& translator, int row, const std::string& text);
+
 /// The file selector of dxftrans with the translator's title and drawing
 /// extensions; its result code.
 int select_translator_files(Translator& translator, int mode);

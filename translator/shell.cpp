@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "format/model_messages.h"
 #include "platform/batch_terminal.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
 #include "translator/export_command.h"
 #include "translator/import_command.h"
+#include "translator/model_message_texts.h"
 #include "translator/store_reservation.h"
 
 namespace fs = std::filesystem;
@@ -85,24 +87,21 @@ bool prepare_output(const std::string& path, std::string& reason) {
 }
 
 void report_counts(std::ostream& err, const std::string& file, const StoreReport& report) {
+  using namespace model_message;
   const struct {
+    int kind;
     int count;
-    const char* what;
   } counts[] = {
-      {report.entities_refused, " entities not stored: the drawing store is full"},
-      {report.texts_not_stored, " texts not stored: the text store is full"},
-      {report.faces_dropped, " faces dropped: fewer than three distinct corners"},
-      {report.points_dropped, " points dropped: a record keeps at most 200 points"},
-      {report.entities_cut_short, " records cut short by the end of the file"},
-      {report.records_skipped, " records read but not stored"},
-      {report.meshes_removed, " unfinished meshes removed"},
+      {ENTITY_REFUSED, report.entities_refused},     {TEXT_NOT_STORED, report.texts_not_stored},
+      {FACES_DROPPED, report.faces_dropped},         {POINTS_DROPPED, report.points_dropped},
+      {RECORDS_CUT_SHORT, report.entities_cut_short}, {RECORDS_SKIPPED, report.records_skipped},
+      {MESHES_REMOVED, report.meshes_removed},       {READING_STOPPED_FULL, report.reading_stopped_full},
   };
   for (const auto& c : counts) {
-    if (c.count > 0) err << "dxftrans: warning: " << file << ": " << c.count << c.what << '\n';
-  }
-  if (report.reading_stopped_full > 0) {
-    err << "dxftrans: warning: " << file
-        << ": reading stopped: not enough memory is available to read the whole drawing\n";
+    if (c.count > 0) {
+      err << "dxftrans: warning: " << file << ": " << message_warning(dxftrans_message_texts(), {c.kind}, c.count)
+          << '\n';
+    }
   }
 }
 

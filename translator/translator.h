@@ -6,16 +6,22 @@
 
 #include "console/console.h"
 #include "console/file_selector.h"
+#include "console/message_screen.h"
 #include "dxfout/export_driver.h"
 #include "format/drawing_store.h"
+#include "translator/model_message_texts.h"
 #include "translator/prompts.h"
 
 struct Translator {
   Translator(Console& translator_console, DrawingStore& translator_store)
-      : console(translator_console), store(translator_store) {}
+      : console(translator_console), store(translator_store), messages(translator_console, dxftrans_message_texts()) {
+    console.messages = &messages;
+  }
 
   Console& console;
   DrawingStore& store;
+  /// The messages of the store, the reader and the import, on the screen.
+  ScreenMessages messages;
 
   std::string program_title = PROGRAM_TITLE;
   int display_type = 1;

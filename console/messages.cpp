@@ -1,0 +1,40 @@
+#include "console/messages.h"
+
+#include "console/console.h"
+
+namespace {
+void replace_all(std::string& text, std::string_view name, std::string_view value) {
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size())) {
+    text.replace(at, name.size(), value);
+  }
+}
+}  // namespace
+
+const MessageText* find_message_text(MessageTable table, int kind) {
+  for (const MessageText& text : table) {
+    if (text.kind == kind) return &text;
+  }
+  return nullptr;
+}
+
+std::string message_warning(MessageTable table, const Message& message, int32_t count) {
+  const MessageText* text = find_message_text(table, message.kind);
+  if (text == nullptr) return {};
+  std::string warning(text->warning);
+  replace_all(warning, "{count}", std::to_string(count));
+  replace_all(warning, "{limit}", std::to_string(text->limit));
+  replace_all(warning, "{line}", std::to_string(message.line));
+  // The value last: a text from the file may itself hold a brace.
+  replace_all(warning, "{text}", message.text);
+  return warning;
+}
+
+bool tell_user(Console& console, const Message& message) {
+  return console.messages != nullptr && console.messages->tell(message);
+}
+
+bool stop_requested(Console& console) { return console.messages != nullptr && console.messages->stop_requested(); }
+
+void forget_stop_requests(Console& console) {
+  if (console.messages != nullptr) console.messages->forget_stop_requests();
+}

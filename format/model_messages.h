@@ -1,0 +1,36 @@
+#pragma once
+// The kinds of message of the drawing model: the store, the drawing reader
+// and the DXF import. The first are told to the console's sink while the
+// work runs (the menu programs show them and wait); the others are only
+// counted in the reports of the store and the import, which the shell form
+// gives as warnings. Each program's table (messages.h) holds their texts.
+
+namespace model_message {
+enum Kind : int {
+  // Told.
+  LOADING_DRAWING = 1,   // the drawing reader starts
+  READING_STOPPED_FULL,  // the drawing reader stops: the store is full
+  ENTITY_REFUSED,        // the store has no room for an entity
+  TEXT_NOT_STORED,       // the text store is full; the entity stays stored
+  INVALID_NUMBER,        // a DXF value is not a number; text: the value
+  // Counted.
+  FACES_DROPPED,
+  POINTS_DROPPED,
+  RECORDS_CUT_SHORT,
+  RECORDS_SKIPPED,
+  MESHES_REMOVED,
+  UNREADABLE_CODES,  // line: the first
+  LINES_CUT,
+  READ_FAILED,
+  ENTITIES_ENDED_BY_ENDBLK,  // line: the ENDBLK's
+  LAYERS_DROPPED,
+  BLOCKS_SHARING_LAST_SLOT,
+  REPEATS_TOO_DEEP,
+  UNMATCHED_ENDREPS,
+  ARRAYS_CUT_SHORT,
+  REFERENCES_UNDEFINED,
+  CONVERSION_STOPPED_FULL,
+  REFERENCES_LEFT,
+  NOT_TRANSLATED,  // text: the entity names with their counts
+};
+}  // namespace model_message
