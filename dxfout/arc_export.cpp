@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "dxfout/dxf_geometry.h"
-#include "dxfout/dxf_numbers.h"
 #include "dxfout/line_export.h"
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dxfout/dxf_numbers.h"
+#include "dxfout/dxf_output.h"
+
 
 namespace {
 float radians(double degrees_value) { return static_cast<float>(degrees_value * PI_10 / 180.0); }

@@ -2,7 +2,6 @@
 
 #include "console/dos_files.h"
 #include "dxfout/dxf_geometry.h"
-#include "dxfout/dxf_numbers.h"
 
 namespace {
 constexpr size_t BLOCK_BYTES = 64 * 1024;

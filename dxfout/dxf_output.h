@@ -1,8 +1,9 @@
 #pragma once
 // The DXF file being written and the primitives every exporter writes
 // through: one line at a time with CR LF, groups as a code line and a value
-// line, layer names, and coordinates divided by the drawing scale (Z negated:
-// the DXF Z axis points the other way from the drawing's).
+// line, the number forms of the values, layer names, and coordinates divided
+// by the drawing scale (Z negated: the DXF Z axis points the other way from
+// the drawing's).
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "console/console.h"
 #include "format/drawing_store.h"
+#include "format/number_forms.h"
 
 struct DxfOutput {
   DxfOutput(Console& output_console, DrawingStore& output_store) : console(output_console), store(output_store) {}
@@ -31,6 +33,14 @@ struct DxfOutput {
   /// exporters' tests compare this text.
   std::string* capture = nullptr;
 };
+
+/// Reals have exactly four decimals and at most 7 (single) or 16 (double)
+/// significant digits: 12.5 gives "12.5000", 12345678 "12345680.0000".
+constexpr int DXF_DECIMALS = 4;
+inline std::string dxf_real(float value) { return fixed_text(value, DXF_DECIMALS, SINGLE_DIGITS); }
+inline std::string dxf_real_double(double value) { return fixed_text(value, DXF_DECIMALS, DOUBLE_DIGITS); }
+/// A 16-bit integer right-aligned in 6 characters: 8 gives "     8".
+inline std::string dxf_int6(int16_t value) { return right_aligned(value, 6); }
 
 /// The text and CR LF.
 void dxf_write_line(DxfOutput& out, std::string_view text);

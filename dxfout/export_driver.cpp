@@ -7,7 +7,6 @@
 #include "dxfout/arc_export.h"
 #include "dxfout/arrow_export.h"
 #include "dxfout/dxf_geometry.h"
-#include "dxfout/dxf_numbers.h"
 #include "dxfout/face_export.h"
 #include "dxfout/line_export.h"
 #include "dxfout/linear_dimension_export.h"

@@ -1,7 +1,6 @@
 #include "dxfout/line_export.h"
 
 #include "dxfout/dxf_geometry.h"
-#include "dxfout/dxf_numbers.h"
 
 namespace {
 // Layer name, colour and line type as every group of one polyline repeats them.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dxfout/dxf_numbers.h"
+#include "dxfout/dxf_output.h"
 #include "tests/fixtures/dxf_lines.h"
 #include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"

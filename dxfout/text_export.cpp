@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "dxfout/dxf_geometry.h"
-#include "dxfout/dxf_numbers.h"
 
 namespace {
 /// Degrees rounded to single precision, as the angles are written.
