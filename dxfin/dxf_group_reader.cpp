@@ -16,7 +16,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "dxfin/dxf_group_codes.h"
+#include "dxf/group_codes.h"
 #include "platform/dos_file_system.h"
 
 namespace {

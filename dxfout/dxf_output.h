@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "dxf/group_codes.h"
 #include "format/drawing_store.h"
 #include "format/number_forms.h"
 
@@ -46,8 +47,9 @@ inline std::string dxf_int6(int16_t value) { return right_aligned(value, 6); }
 void dxf_write_line(DxfOutput& out, std::string_view text);
 /// Hands the collected lines to DOS; the writer of a file calls it last.
 void dxf_flush(DxfOutput& out);
-/// The group code line ("  0", " 10", ...) and the value line.
-void dxf_group(DxfOutput& out, std::string_view code, std::string_view value);
+/// The group code line, right-aligned in three ("  0", " 10", ...), and the
+/// value line.
+void dxf_group(DxfOutput& out, int16_t code, std::string_view value);
 /// The layer's name with every blank removed, or LAYER and the number when
 /// that leaves nothing.
 std::string dxf_layer_name(const DrawingStore& store, int layer);

@@ -3,10 +3,10 @@
 #include "console/dos_files.h"
 #include "console/screen.h"
 #include "console/status.h"
+#include "dxf/line_types.h"
 #include "dxfout/angular_dimension_export.h"
 #include "dxfout/arc_export.h"
 #include "dxfout/arrow_export.h"
-#include "dxfout/dxf_geometry.h"
 #include "dxfout/face_export.h"
 #include "dxfout/line_export.h"
 #include "dxfout/linear_dimension_export.h"
@@ -18,6 +18,8 @@
 namespace {
 constexpr int LAST_TABLE_LAYER = 20;
 constexpr int TEMPLATE_LINE = 255;
+/// The flags of a LAYER entry, three wide unlike every other integer written.
+constexpr std::string_view LAYER_FLAGS = " 64";
 
 ExporterTable make_exporters() {
   ExporterTable table{};
@@ -39,9 +41,9 @@ ExporterTable make_exporters() {
 }
 
 void write_extent(DxfOutput& out, const char* name, float x, float y) {
-  dxf_group(out, "  9", name);
-  dxf_group(out, " 10", dxf_coord(out, x));
-  dxf_group(out, " 20", dxf_coord(out, y));
+  dxf_group(out, dxf_code::VARIABLE_NAME, name);
+  dxf_group(out, dxf_code::X, dxf_coord(out, x));
+  dxf_group(out, dxf_code::Y, dxf_coord(out, y));
 }
 
 void copy_template(DxfOutput& out, const std::string& dxfhead_path) {
@@ -82,10 +84,10 @@ const ExporterTable& entity_exporters() {
 }
 
 void write_dxf_header(DxfOutput& out, const DrawingExtents& extents) {
-  dxf_group(out, "  0", "SECTION");
-  dxf_group(out, "  2", "HEADER");
-  dxf_group(out, "  9", "$ACADVER");
-  dxf_group(out, "  1", "AC1004");
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::SECTION);
+  dxf_group(out, dxf_code::NAME, dxf_name::HEADER);
+  dxf_group(out, dxf_code::VARIABLE_NAME, "$ACADVER");
+  dxf_group(out, dxf_code::PRIMARY_TEXT, "AC1004");
   write_extent(out, "$EXTMIN", extents.min_x, extents.min_y);
   write_extent(out, "$EXTMAX", extents.max_x, extents.max_y);
   write_extent(out, "$LIMMIN", extents.min_x, extents.min_y);
@@ -109,19 +111,19 @@ void write_layer_entries(DxfOutput& out) {
     if (entity == 0) continue;
     EntityRecord record;
     read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
-    dxf_group(out, "  0", "LAYER");
-    dxf_group(out, "  2", dxf_layer_name(store, layer));
-    dxf_group(out, " 70", " 64");
-    dxf_group(out, " 62", dxf_int6(record.colour));
-    dxf_group(out, "  6", linetype_name(record.line_type));
+    dxf_group(out, dxf_code::STRUCTURE, dxf_name::LAYER);
+    dxf_group(out, dxf_code::NAME, dxf_layer_name(store, layer));
+    dxf_group(out, dxf_code::FLAGS, LAYER_FLAGS);
+    dxf_group(out, dxf_code::COLOUR, dxf_int6(record.colour));
+    dxf_group(out, dxf_code::LINE_TYPE_NAME, linetype_name(record.line_type));
   }
-  dxf_group(out, "  0", "ENDTAB");
-  dxf_group(out, "  0", "ENDSEC");
-  dxf_group(out, "  0", "SECTION");
-  dxf_group(out, "  2", "BLOCKS");
-  dxf_group(out, "  0", "ENDSEC");
-  dxf_group(out, "  0", "SECTION");
-  dxf_group(out, "  2", "ENTITIES");
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_TABLE);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_SECTION);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::SECTION);
+  dxf_group(out, dxf_code::NAME, dxf_name::BLOCKS);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_SECTION);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::SECTION);
+  dxf_group(out, dxf_code::NAME, dxf_name::ENTITIES);
 }
 
 void write_entities(DxfOutput& out) {
@@ -134,8 +136,8 @@ void write_entities(DxfOutput& out) {
     load_entity(store, entity);
     exporter(out);
   }
-  dxf_group(out, "  0", "ENDSEC");
-  dxf_group(out, "  0", "EOF");
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_SECTION);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_OF_FILE);
 }
 
 DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, const std::string& drawing_file_name,
