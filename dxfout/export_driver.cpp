@@ -13,6 +13,7 @@
 #include "dxfout/radial_dimension_export.h"
 #include "dxfout/spline_export.h"
 #include "dxfout/text_export.h"
+#include "format/record_types.h"
 #include "platform/dos_file_system.h"
 
 namespace {
@@ -23,20 +24,20 @@ constexpr std::string_view LAYER_FLAGS = " 64";
 
 ExporterTable make_exporters() {
   ExporterTable table{};
-  table[1] = export_line;
-  table[2] = export_ellipse;
-  table[3] = export_text;
-  table[4] = export_spline;
-  table[5] = export_ellipse;
-  table[7] = export_ellipse;
-  table[15] = export_text;
-  table[16] = export_arc;
-  table[18] = export_linear_dimension;
-  table[19] = export_angular_dimension;
-  table[24] = export_arrow_line;
-  table[31] = export_face;
-  table[32] = export_mesh;
-  table[72] = export_radial_dimension;
+  table[TYPE_LINE] = export_line;
+  table[TYPE_FULL_ELLIPSE] = export_ellipse;
+  table[TYPE_TEXT] = export_text;
+  table[TYPE_CURVE] = export_spline;
+  table[TYPE_CLOCKWISE_ARC] = export_ellipse;
+  table[TYPE_ELLIPSE_ARC] = export_ellipse;
+  table[TYPE_ATTRIBUTE] = export_text;
+  table[TYPE_ARC] = export_arc;
+  table[TYPE_LINEAR_DIMENSION] = export_linear_dimension;
+  table[TYPE_ANGULAR_DIMENSION] = export_angular_dimension;
+  table[TYPE_ARROW_LINE] = export_arrow_line;
+  table[TYPE_FACE] = export_face;
+  table[TYPE_MESH_HEADER] = export_mesh;
+  table[TYPE_RADIAL_DIMENSION] = export_radial_dimension;
   return table;
 }
 

@@ -65,7 +65,9 @@ std::string settings_line(int type, int count) {
   return std::to_string(type) + " " + std::to_string(count) + " 0 0 0 0";
 }
 
-bool writes_text_line(int type) { return type == 3 || type == 15 || type == 17; }
+bool writes_text_line(int type) {
+  return type == TYPE_TEXT || type == TYPE_ATTRIBUTE || type == TYPE_TEXT_NOT_EXPORTED;
+}
 }  // namespace
 
 void append_drawing_real(std::string& text, double value) { append_fixed(text, writable(value), DECIMALS); }
@@ -130,7 +132,7 @@ int16_t write_drawing(DrawingOutput& out) {
     if (!store.layer_names[static_cast<size_t>(layer)].empty()) named = layer;
   }
   if (named >= 0) {
-    write_text_line(out, settings_line(23, named + 1));
+    write_text_line(out, settings_line(TYPE_LAYER_NAMES, named + 1));
     for (int layer = 0; layer <= named; ++layer) {
       write_text_line(out, store.layer_names[static_cast<size_t>(layer)].substr(0, DrawingStore::LAYER_NAME_LENGTH));
     }
@@ -152,7 +154,7 @@ int16_t write_drawing(DrawingOutput& out) {
       out.bytes_since_check = 0;
     }
     if (layer != last_layer) {
-      write_text_line(out, settings_line(21, layer));
+      write_text_line(out, settings_line(TYPE_LAYER_SELECT, layer));
       out.bytes_since_check += LAYER_SELECT_BYTES;
       last_layer = layer;
     }
