@@ -371,7 +371,7 @@ class SelectorDialog {
 
   void show_fields_message(const ScreenText& message) {
     write_at(message, console_.ATTR_BRIGHT);
-    read_key(console_, 4);
+    read_key(console_, READ_KEY_WITH_BUTTONS);
     blank_at(message.row, message.column, MESSAGE_BLANKS, console_.ATTR_BRIGHT);
   }
 
@@ -432,7 +432,7 @@ class SelectorDialog {
     write_at(5, 0, "No drawings were found.", 0, console_.ATTR_DIM);
     scr_newline(console_);
     scr_write(console_, "Press any key to continue...", 0, console_.ATTR_DIM);
-    read_key(console_, 4);
+    read_key(console_, READ_KEY_WITH_BUTTONS);
     return false;
   }
 
@@ -668,7 +668,7 @@ class SelectorDialog {
   void show_list_message(const ScreenText& message, uint8_t blank_attribute) {
     hide_pointer();
     write_at(message, chosen_attribute());
-    read_key(console_, 4);
+    read_key(console_, READ_KEY_WITH_BUTTONS);
     blank_at(message.row, message.column, MESSAGE_BLANKS, blank_attribute);
     blank_name_box();
     update_pointer();
@@ -692,26 +692,26 @@ class SelectorDialog {
     std::string full = cleaned(path_ + name);
     int check = 0;
     check_file_name(console_, full, check);
-    if (check < 0) {
+    if (check == FILE_NAME_INVALID || check == FILE_SEARCH_FAILED) {
       show_list_message(form_.invalid_name, console_.ATTR_NORMAL);
       return Leave::NO;
     }
-    if (check == 0 && !has_period(name)) {
+    if (check == FILE_NOT_FOUND && !has_period(name)) {
       std::string_view tries[3] = {caller_.primary_drawing_ext, caller_.secondary_drawing_ext, ".VX1"};
       const size_t try_count = mode_.dxf ? 1 : 3;
       if (mode_.dxf) tries[0] = ".DXF";
-      for (size_t i = 0; i < try_count && check != 1; ++i) {
+      for (size_t i = 0; i < try_count && check != FILE_FOUND; ++i) {
         check_file_name(console_, full + std::string(tries[i]), check);
-        if (check == 1) {
+        if (check == FILE_FOUND) {
           name += tries[i];
           full += tries[i];
         }
       }
-      if (check != 1) {
+      if (check != FILE_FOUND) {
         show_list_message(form_.not_found, console_.ATTR_BRIGHT);
         return Leave::NO;
       }
-    } else if (check == 0 && form_.refuses_missing_name_with_extension) {
+    } else if (check == FILE_NOT_FOUND && form_.refuses_missing_name_with_extension) {
       show_list_message(form_.not_found, console_.ATTR_BRIGHT);
       return Leave::NO;
     }
@@ -885,7 +885,7 @@ bool is_well_formed_name(std::string_view name) {
 
 void check_file_name(Console& console, std::string_view name, int& result) {
   if (!is_well_formed_name(name)) {
-    result = -2;
+    result = FILE_NAME_INVALID;
     return;
   }
   file_exists(console, name, result);

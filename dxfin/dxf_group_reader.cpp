@@ -102,7 +102,7 @@ void show_invalid_number(DxfGroupReader& reader) {
   scr_newline(console);
   scr_newline(console);
   scr_write(console, "Press any key to continue...", 0, console.ATTR_NORMAL);
-  read_key(console, 4);
+  read_key(console, READ_KEY_WITH_BUTTONS);
 }
 }  // namespace
 

@@ -260,7 +260,7 @@ bool Reader::store_the_entity(int type, int32_t file_count) {
       scr_newline(console_);
       scr_newline(console_);
       scr_write(console_, "Press any key to continue...", 0, console_.ATTR_NORMAL);
-      last_key_ = read_key(console_, 4);
+      last_key_ = read_key(console_, READ_KEY_WITH_BUTTONS);
     }
     return false;
   }

@@ -41,7 +41,7 @@ bool clean_face(CurrentEntity& face) {
   return face.count >= FACE_MINIMUM_POINTS;
 }
 
-void wait_for_key(Console& console) { read_key(console, 4); }
+void wait_for_key(Console& console) { read_key(console, READ_KEY_WITH_BUTTONS); }
 
 void show_out_of_memory(DrawingStore& store, Console& console) {
   ++store.report.entities_refused;

@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "console/status.h"
 
 namespace {
 constexpr int FAILURE_ROW = 12;
@@ -13,7 +14,7 @@ bool ask_export_names(Translator& t) {
   t.prompt.prompt_text = ": ";
   t.prompt.name_default_ext = t.primary_drawing_ext;
   prompt_input_name(t, -1);
-  if (t.prompt.prompt_status == 27) return false;
+  if (t.prompt.prompt_status == STATUS_FAILED) return false;
   t.drawing_file_name = t.prompt.accepted_name;
   t.is_3d = t.drawing_file_name.find(".PL3") != std::string::npos;
 
@@ -21,7 +22,7 @@ bool ask_export_names(Translator& t) {
   t.prompt.prompt_text = ": ";
   t.prompt.name_default_ext = ".DXF";
   prompt_output_name(t);
-  if (t.prompt.prompt_status == 27) return false;
+  if (t.prompt.prompt_status == STATUS_FAILED) return false;
   t.dxf_file_name = t.prompt.accepted_name;
   return true;
 }
@@ -33,7 +34,7 @@ void show_failure(Translator& t, const std::string& text) {
   scr_newline(console);
   scr_tab(console, FAILURE_COLUMN);
   scr_write(console, "Press any key to continue...", 0, console.ATTR_DIM);
-  read_key(console, 4);
+  read_key(console, READ_KEY_WITH_BUTTONS);
 }
 
 void report_failure(Translator& t, const DxfExportResult& result) {

@@ -42,7 +42,7 @@ void show_failure(Translator& t, int row, const std::string& text) {
   scr_newline(console);
   scr_tab(console, FAILURE_COLUMN);
   scr_write(console, "Press any key to continue...", 0, console.ATTR_DIM);
-  read_key(console, 4);
+  read_key(console, READ_KEY_WITH_BUTTONS);
 }
 
 void report_failure(Translator& t, const DxfImportResult& result) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/status.h"
 #include "platform/batch_terminal.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* VERSION = "dxftrans 0.1.0";
-constexpr int16_t DRIVE_FULL = 27;
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -153,7 +153,7 @@ struct Shell {
     if (result.create_status != 0) {
       return fail(names.output, "cannot be created (DOS error " + std::to_string(result.create_status) + ")");
     }
-    if (result.write_status == DRIVE_FULL || result.write_status == DOS_DISK_FULL) {
+    if (result.write_status == STATUS_FAILED || result.write_status == DOS_DISK_FULL) {
       return fail(names.output, "write failed: the drive is full");
     }
     if (result.write_status != 0) {
