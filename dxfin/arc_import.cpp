@@ -81,10 +81,7 @@ void dxf_arc_entity(DxfImport& import, int /*kind*/) {
       case dxf_code::START_ANGLE: start = radians(group.value); break;
       case dxf_code::END_ANGLE: end = radians(group.value); break;
       case dxf_code::COLOUR: dxf_set_colour(import); break;
-      case dxf_code::EXTRUSION_X: import.extrusion.x = group.value; break;
-      case dxf_code::EXTRUSION_Y: import.extrusion.y = group.value; break;
-      case dxf_code::EXTRUSION_Z: import.extrusion.z = group.value; break;
-      default: break;
+      default: dxf_take_extrusion(import); break;
     }
     read_group(import);
   }

@@ -81,6 +81,16 @@ void dxf_set_colour(DxfImport& import) {
   import.store.current_entity.colour = colour < 1 || colour > 16 ? 1 : colour;
 }
 
+void dxf_take_extrusion(DxfImport& import) {
+  const DxfGroup& group = import.group();
+  switch (group.code) {
+    case dxf_code::EXTRUSION_X: import.extrusion.x = group.value; break;
+    case dxf_code::EXTRUSION_Y: import.extrusion.y = group.value; break;
+    case dxf_code::EXTRUSION_Z: import.extrusion.z = group.value; break;
+    default: break;
+  }
+}
+
 void dxf_lookup_layer(DxfImport& import) {
   CurrentEntity& entity = import.store.current_entity;
   entity.colour = 1;

@@ -78,10 +78,7 @@ void dxf_polyline_entity(DxfImport& import, int /*kind*/) {
       case dxf_code::FLAGS: flags = round_to_integer(group.value); break;
       case dxf_code::MESH_ROWS: rows = round_to_integer(group.value); break;
       case dxf_code::MESH_COLUMNS: columns = round_to_integer(group.value); break;
-      case dxf_code::EXTRUSION_X: import.extrusion.x = group.value; break;
-      case dxf_code::EXTRUSION_Y: import.extrusion.y = group.value; break;
-      case dxf_code::EXTRUSION_Z: import.extrusion.z = group.value; break;
-      default: break;
+      default: dxf_take_extrusion(import); break;
     }
     read_group(import);
   }
@@ -150,10 +147,7 @@ void dxf_polyline_vertices(DxfImport& import) {
         case dxf_code::THICKNESS: import.thickness = -group.value; break;
         case dxf_code::BULGE: vertex_type = TYPE_CURVE; break;
         case dxf_code::COLOUR: dxf_set_colour(import); break;
-        case dxf_code::EXTRUSION_X: import.extrusion.x = group.value; break;
-        case dxf_code::EXTRUSION_Y: import.extrusion.y = group.value; break;
-        case dxf_code::EXTRUSION_Z: import.extrusion.z = group.value; break;
-        default: break;
+        default: dxf_take_extrusion(import); break;
       }
     }
     read_group(import);
