@@ -11,7 +11,7 @@ constexpr int CODE_WIDTH = 3;
 void dxf_flush(DxfOutput& out) {
   if (out.pending.empty()) return;
   write_block(out.console, out.pending, out.handle, out.status);
-  if (out.status != 0 && out.first_failure == 0) out.first_failure = out.status;
+  if (out.status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = out.status;
   out.pending.clear();
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/status.h"
 #include "dxf/group_codes.h"
 #include "format/drawing_store.h"
 #include "format/number_forms.h"
@@ -24,8 +25,8 @@ struct DxfOutput {
   uint16_t handle = 0;
   /// The status of the last write, and the first write that failed, so the
   /// caller can tell the user after the file is closed.
-  int16_t status = 0;
-  int16_t first_failure = 0;
+  int16_t status = STATUS_OK;
+  int16_t first_failure = STATUS_OK;
   long lines_written = 0;
   /// Lines not yet handed to DOS: they go out in blocks, which gives the
   /// same file as a write per line at a fraction of the calls.

@@ -49,7 +49,7 @@ void write_extent(DxfOutput& out, const char* name, float x, float y) {
 
 void copy_template(DxfOutput& out, const std::string& dxfhead_path) {
   uint16_t handle = 0;
-  int16_t status = 0;
+  int16_t status = STATUS_OK;
   open_for_lines(out.console, dxfhead_path, DOS_OPEN_READ, handle, status);
   if (status != STATUS_OK) return;
   std::string line;
@@ -167,7 +167,7 @@ DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, 
   write_entities(out);
   dxf_flush(out);
 
-  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && out.first_failure == 0) {
+  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && out.first_failure == STATUS_OK) {
     out.first_failure = static_cast<int16_t>(error);
   }
   close_file(console, out.handle);

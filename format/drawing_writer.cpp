@@ -52,7 +52,7 @@ void write_text_line(DrawingOutput& out, const std::string& text) {
   }
   int16_t status = STATUS_OK;
   write_line(out.console, LINE_BUFFER, text, out.handle, status);
-  if (status != STATUS_OK && out.first_failure == 0) out.first_failure = status;
+  if (status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = status;
 }
 
 /// Writes the line and counts its bytes with the line end.

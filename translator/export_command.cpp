@@ -38,11 +38,11 @@ void show_failure(Translator& t, const std::string& text) {
 }
 
 void report_failure(Translator& t, const DxfExportResult& result) {
-  if (result.open_status != 0) {
+  if (result.open_status != STATUS_OK) {
     show_failure(t, "Unable to open " + t.drawing_file_name + ".");
-  } else if (result.create_status != 0) {
+  } else if (result.create_status != STATUS_OK) {
     show_failure(t, "Unable to create " + t.dxf_file_name + ".");
-  } else if (result.write_status != 0) {
+  } else if (result.write_status != STATUS_OK) {
     show_failure(t, "Error writing " + t.dxf_file_name + " - the disk may be full.");
   }
 }
