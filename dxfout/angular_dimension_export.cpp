@@ -74,7 +74,7 @@ void export_angular_dimension(DxfOutput& out) {
 
   const float sweep = sweep_angle(alpha_a, alpha_b);
   const float bisector = alpha_a + sweep / 2;  // not reduced: it can pass 2 pi
-  const auto angle_degrees = static_cast<float>(180.0 * static_cast<double>(sweep) / PI_10);
+  const auto angle_degrees = static_cast<float>(degrees(sweep));
   const std::string text =
       dimension_value_text(angle_degrees, style.mode, out.store.settings.dimension_decimal_places);
   const auto characters = static_cast<float>(text.size());

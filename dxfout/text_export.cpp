@@ -6,7 +6,7 @@
 
 namespace {
 /// Degrees rounded to single precision, as the angles are written.
-float single_degrees(float radians) { return static_cast<float>(180.0 * static_cast<double>(radians) / PI_10); }
+float single_degrees(float radians) { return static_cast<float>(degrees(radians)); }
 }  // namespace
 
 void export_text(DxfOutput& out) {
@@ -16,7 +16,7 @@ void export_text(DxfOutput& out) {
   const DrawingSettings& settings = out.store.settings;
   const auto grid_length =
       static_cast<float>(TEXT_CHARACTER_WIDTH * length_in_characters - TEXT_TRAILING_SPACE);
-  const auto default_angle = static_cast<float>(settings.default_text_angle * PI_10 / 180);
+  const float default_angle = radians(settings.default_text_angle);
   const float along_x = std::cos(default_angle);
   const float along_y = std::sin(default_angle);
 
