@@ -2,13 +2,13 @@
 
 void set_attribute_roles(Console& console, int display_type) {
   switch (display_type) {
-    case 1:
+    case DISPLAY_COLOUR:
       console.ATTR_NORMAL = 0x1E;
       console.ATTR_BRIGHT = 0x1F;
       console.ATTR_DIM = 0x17;
       console.ATTR_HIGHLIGHT = 0x71;
       break;
-    case 2:
+    case DISPLAY_ALTERNATIVE:
       console.ATTR_NORMAL = 0x07;
       console.ATTR_BRIGHT = 0x05;
       console.ATTR_DIM = 0x06;

@@ -46,6 +46,11 @@ struct Console {
   MessageSink* messages = nullptr;
 };
 
-/// Sets the four roles from the colour set of a display type: 1 colour,
-/// 2 the alternative set, any other value monochrome.
+/// Display types: which colour set the screens use.
+constexpr int DISPLAY_MONOCHROME = 0;
+constexpr int DISPLAY_COLOUR = 1;
+constexpr int DISPLAY_ALTERNATIVE = 2;
+
+/// Sets the four roles from the colour set of a display type; every type
+/// other than DISPLAY_COLOUR and DISPLAY_ALTERNATIVE is monochrome.
 void set_attribute_roles(Console& console, int display_type);

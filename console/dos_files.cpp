@@ -75,18 +75,18 @@ int32_t free_bytes_of(DosFileSystem& dos, int drive_number) {
 
 void file_exists(Console& console, std::string_view name, int& result) {
   if (name.size() > MAX_FILE_NAME) {
-    result = -1;  // the search would fail with "path not found"
+    result = FILE_SEARCH_FAILED;  // the search would fail with "path not found"
     return;
   }
   DosFileSystem& dos = dos_of(console);
   OwnTransferArea search(dos);
   const int error = dos.find_first(name, 0);
   if (error == DOS_OK) {
-    result = 1;
+    result = FILE_FOUND;
   } else if (error == DOS_FILE_NOT_FOUND || error == DOS_NO_MORE_FILES) {
-    result = 0;
+    result = FILE_NOT_FOUND;
   } else {
-    result = -1;
+    result = FILE_SEARCH_FAILED;
   }
 }
 

@@ -20,8 +20,16 @@ constexpr int MAX_LISTED_FILES = 600;
 /// A listing entry: name, period and extension, blank-padded.
 constexpr size_t LIST_ENTRY_CHARS = 12;
 
-/// 1 when a file (not a folder) of that name exists, 0 when DOS reports no
-/// such file, -1 for any other error (a missing folder or drive).
+/// What file_exists and check_file_name find.
+constexpr int FILE_FOUND = 1;
+constexpr int FILE_NOT_FOUND = 0;
+/// Any other error of the search: a missing folder or drive.
+constexpr int FILE_SEARCH_FAILED = -1;
+/// check_file_name only: the text is not a valid name or path.
+constexpr int FILE_NAME_INVALID = -2;
+
+/// FILE_FOUND when a file (not a folder) of that name exists,
+/// FILE_NOT_FOUND when DOS reports no such file, else FILE_SEARCH_FAILED.
 void file_exists(Console& console, std::string_view name, int& result);
 /// Creates the file, or truncates the one that exists. Handle 0 on failure.
 /// The file gets no line-read slot.

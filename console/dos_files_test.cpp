@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "console/status.h"
+#include "platform/memory_dos_file_system.h"
 #include "tests/fixtures/test_machine.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 
@@ -341,4 +342,28 @@ TEST_F(DosFilesTest, DrivesDirectoryAndFreeSpace) {
     EXPECT_EQ(status, c.status) << c.drive_number;
     EXPECT_EQ(directory, c.status == 0 ? "" : "unchanged") << c.drive_number;
   }
+}
+
+TEST(DosFilesOnAMemoryDrive, AFullDriveAndItsFilesAsTheServicesSeeThem) {
+  // The DOS services of the programs on a drive in memory that runs full at
+  // the byte the test chose.
+  MemoryDosFileSystem dos(12);
+  ManualClock clock;
+  TestMachine t(dos, clock);
+  int32_t free = 0;
+  drive_free_bytes(t.console, 0, free);
+  EXPECT_EQ(free, 12);
+  uint16_t handle = 0;
+  int16_t status = STATUS_OK;
+  create_file(t.console, "C:\\OUT.DXF", 0, handle, status);
+  ASSERT_EQ(status, STATUS_OK);
+  write_line(t.console, 255, "  0", handle, status);
+  EXPECT_EQ(status, STATUS_OK);
+  write_line(t.console, 255, "SECTION", handle, status);
+  EXPECT_EQ(status, STATUS_FAILED) << "a short write on a full drive";
+  close_file(t.console, handle);
+  EXPECT_EQ(dos.file_bytes("OUT.DXF"), std::string("  0\r\nSECTION"));
+  int found = FILE_NOT_FOUND;
+  file_exists(t.console, "OUT.DXF", found);
+  EXPECT_EQ(found, FILE_FOUND);
 }

@@ -41,7 +41,7 @@ bool is_well_formed_name(std::string_view name) {
 
 void check_file_name(Console& console, std::string_view name, int& result) {
   if (!is_well_formed_name(name)) {
-    result = -2;
+    result = FILE_NAME_INVALID;
     return;
   }
   file_exists(console, name, result);

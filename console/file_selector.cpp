@@ -209,7 +209,7 @@ class SelectorDialog {
       field = PATH_FIELD;
     }
     write_at(*message, console_.ATTR_BRIGHT);
-    read_key(console_, 4);
+    read_key(console_, READ_KEY_WITH_BUTTONS);
     blank_at(message->row, message->column, MESSAGE_BLANKS, console_.ATTR_BRIGHT);
     load();
     focus_field(fields_, field);
@@ -237,7 +237,7 @@ class SelectorDialog {
     write_at(5, 0, "No drawings were found.", 0, console_.ATTR_DIM);
     scr_newline(console_);
     scr_write(console_, "Press any key to continue...", 0, console_.ATTR_DIM);
-    read_key(console_, 4);
+    read_key(console_, READ_KEY_WITH_BUTTONS);
     return false;
   }
 
@@ -473,7 +473,7 @@ class SelectorDialog {
   void show_list_message(const ScreenText& message, uint8_t blank_attribute) {
     pointer_.hide();
     write_at(message, chosen_attribute());
-    read_key(console_, 4);
+    read_key(console_, READ_KEY_WITH_BUTTONS);
     blank_at(message.row, message.column, MESSAGE_BLANKS, blank_attribute);
     blank_name_box();
     update_pointer();

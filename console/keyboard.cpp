@@ -15,7 +15,7 @@ uint8_t take_key(Console& console) {
 
 uint8_t mouse_key(Console& console, int mode) {
   uint8_t code = key::NONE;
-  if (mode == 5) {
+  if (mode == READ_KEY_WITH_MOTION) {
     int16_t dx = 0, dy = 0, dz = 0;
     int buttons = 0;
     mouse_motion(console, dx, dy, dz, buttons);
@@ -61,7 +61,7 @@ uint8_t kbd_wait(Console& console) {
 uint8_t read_key(Console& console, int mode) {
   for (;;) {
     uint8_t code = kbd_poll(console);
-    if (code == key::NONE && mode >= 4 && console.mouse_present) code = mouse_key(console, mode);
+    if (code == key::NONE && mode >= READ_KEY_WITH_BUTTONS && console.mouse_present) code = mouse_key(console, mode);
     if (code != key::NONE) return code;
     console.machine.wait_for_input();
   }
@@ -77,7 +77,7 @@ void edit_line(Console& console, std::string_view prompt, std::string& text, int
   scr_write(console, prompt, 0, attribute);
   scr_write(console, text, 0, attribute);
   for (;;) {
-    uint8_t code = read_key(console, 5);
+    uint8_t code = read_key(console, READ_KEY_WITH_MOTION);
     if (code == key::RIGHT_BUTTON) code = key::ESC;
     if (code == key::LEFT_BUTTON) code = key::ENTER;
     key = code;

@@ -30,7 +30,7 @@ bool ScreenMessages::tell(const Message& message) {
         scr_write(console_, std::string(piece.text).append(message.text), 0, attribute);
         break;
       case MessageStep::NEW_LINE: scr_newline(console_); break;
-      case MessageStep::WAIT_FOR_KEY: stop = read_key(console_, 4) == key::ESC; break;
+      case MessageStep::WAIT_FOR_KEY: stop = read_key(console_, READ_KEY_WITH_BUTTONS) == key::ESC; break;
     }
   }
   return stop;

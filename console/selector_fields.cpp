@@ -186,23 +186,23 @@ TypedName complete_typed_name(Console& console, const SelectorForm& form, const 
   int check = 0;
   check_file_name(console, typed_name.full_name, check);
   if (check < 0) return typed_name;
-  if (check == 0 && !has_period(typed_name.name)) {
+  if (check == FILE_NOT_FOUND && !has_period(typed_name.name)) {
     const bool dxf = mode.files == SelectorFiles::DXF;
     const std::string_view tries[3] = {dxf ? DXF_EXTENSION : caller.primary_drawing_ext,
                                        caller.secondary_drawing_ext, VX1_EXTENSION};
     const size_t try_count = dxf ? 1 : 3;
-    for (size_t i = 0; i < try_count && check != 1; ++i) {
+    for (size_t i = 0; i < try_count && check != FILE_FOUND; ++i) {
       check_file_name(console, typed_name.full_name + std::string(tries[i]), check);
-      if (check == 1) {
+      if (check == FILE_FOUND) {
         typed_name.name += tries[i];
         typed_name.full_name += tries[i];
       }
     }
-    if (check != 1) {
+    if (check != FILE_FOUND) {
       typed_name.outcome = TypedName::NOT_FOUND;
       return typed_name;
     }
-  } else if (check == 0 && form.refuses_missing_name_with_extension) {
+  } else if (check == FILE_NOT_FOUND && form.refuses_missing_name_with_extension) {
     typed_name.outcome = TypedName::NOT_FOUND;
     return typed_name;
   }

@@ -1,19 +1,15 @@
 #include "dxfin/arc_import.h"
 
-#include "format/record_types.h"
-
 #include <cmath>
 
-#include "dxfin/dxf_group_codes.h"
+#include "dxf/ellipse_approximation.h"
+#include "dxf/geometry.h"
+#include "dxf/group_codes.h"
 #include "dxfin/dxf_sections.h"
 #include "dxfin/line_import.h"
-#include "dxfout/arc_export.h"
-#include "dxfout/dxf_geometry.h"
+#include "format/record_types.h"
 
 namespace {
-constexpr int16_t RADIUS = 40;
-constexpr int16_t START_ANGLE = 50;
-constexpr int16_t END_ANGLE = 51;
 /// How far a start point on the centre is moved for the walls.
 constexpr float SMALLEST_WALL_RADIUS = 0.01f;
 /// The store's tolerance for one corner: a wall between points closer than
@@ -22,7 +18,6 @@ constexpr float CORNER_TOLERANCE = 0.0001f;
 /// The fourth point of a three-dimensional arc lies this far from its end.
 constexpr float PLANE_POINT_DX = 10.0f;
 constexpr float PLANE_POINT_DY = 11.0f;
-
 
 /// The angle steps add up in single precision, so the last step may fall a
 /// hair short of the end: that point goes, the end stays.
@@ -39,8 +34,6 @@ void drop_step_at_end(CurrentEntity& e) {
   e.z[before] = e.z[last];
   e.count = before;
 }
-
-float radians(float degrees_value) { return static_cast<float>(degrees_value * PI_10 / 180.0); }
 }  // namespace
 
 void build_arc_walls(DxfImport& import) {
@@ -84,14 +77,11 @@ void dxf_arc_entity(DxfImport& import, int /*kind*/) {
       case dxf_code::Z: cz = -group.value; break;
       case dxf_code::ELEVATION: import.elevation = -group.value; break;
       case dxf_code::THICKNESS: import.thickness = -group.value; break;
-      case RADIUS: radius = group.value; break;
-      case START_ANGLE: start = radians(group.value); break;
-      case END_ANGLE: end = radians(group.value); break;
+      case dxf_code::RADIUS: radius = group.value; break;
+      case dxf_code::START_ANGLE: start = radians(group.value); break;
+      case dxf_code::END_ANGLE: end = radians(group.value); break;
       case dxf_code::COLOUR: dxf_set_colour(import); break;
-      case dxf_code::EXTRUSION_X: import.extrusion.x = group.value; break;
-      case dxf_code::EXTRUSION_Y: import.extrusion.y = group.value; break;
-      case dxf_code::EXTRUSION_Z: import.extrusion.z = group.value; break;
-      default: break;
+      default: dxf_take_extrusion(import); break;
     }
     read_group(import);
   }

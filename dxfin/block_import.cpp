@@ -1,16 +1,14 @@
 #include "dxfin/block_import.h"
 
-#include "format/record_types.h"
-
 #include "console/status.h"
-#include "dxfin/dxf_group_codes.h"
+#include "dxf/geometry.h"
+#include "dxf/group_codes.h"
 #include "dxfin/dxf_sections.h"
-#include "dxfout/dxf_geometry.h"
 #include "format/drawing_numbers.h"
+#include "format/record_types.h"
 
 namespace {
 constexpr int REFERENCE_POINTS = 2;  // the insertion point and the scales
-
 
 void store_reference(DxfImport& import, const std::string& name, DxfVector insertion, DxfVector scale,
                      float rotation) {
@@ -67,8 +65,6 @@ void repeat_array(DxfImport& import, int32_t first, int32_t last, int columns, i
 }
 }  // namespace
 
-float dxf_radians(float degrees) { return static_cast<float>(static_cast<double>(degrees) * PI_10 / 180.0); }
-
 void dxf_insert_entity(DxfImport& import, int) {
   std::string name;
   DxfVector insertion;
@@ -86,7 +82,7 @@ void dxf_insert_entity(DxfImport& import, int) {
       case dxf_code::X_SCALE: scale.x = group.value; break;
       case dxf_code::Y_SCALE: scale.y = group.value; break;
       case dxf_code::Z_SCALE: scale.z = group.value; break;
-      case dxf_code::ROTATION: rotation = dxf_radians(group.value); break;
+      case dxf_code::ROTATION: rotation = radians(group.value); break;
       default: break;  // the array counts and spacings of an INSERT make no array
     }
     read_group(import);

@@ -20,7 +20,3 @@ void dxf_dimension_entity(DxfImport& import, int kind);
 /// Opens a REPEAT level: the entities stored from here on are repeated.
 void dxf_repeat_entity(DxfImport& import, int kind);
 void dxf_endrep_entity(DxfImport& import, int kind);
-
-/// An angle of a DXF file in degrees as the import keeps it, in radians
-/// with the program's value of pi.
-float dxf_radians(float degrees);

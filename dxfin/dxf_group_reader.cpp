@@ -15,7 +15,7 @@
 
 #include "console/messages.h"
 #include "console/text.h"
-#include "dxfin/dxf_group_codes.h"
+#include "dxf/group_codes.h"
 #include "format/model_messages.h"
 #include "platform/dos_file_system.h"
 

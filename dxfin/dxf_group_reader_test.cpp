@@ -11,7 +11,7 @@
 
 #include "console/dos_files.h"
 #include "console/status.h"
-#include "dxfin/dxf_group_codes.h"
+#include "dxf/group_codes.h"
 #include "platform/dos_file_system.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 #include "tests/fixtures/test_machine.h"

@@ -1,12 +1,12 @@
 #include "dxfin/dxf_sections.h"
 
+#include "dxf/group_codes.h"
+#include "dxf/line_types.h"
 #include "dxfin/arc_import.h"
 #include "dxfin/block_import.h"
-#include "dxfin/dxf_group_codes.h"
 #include "dxfin/line_import.h"
 #include "dxfin/polyline_import.h"
 #include "dxfin/text_import.h"
-#include "dxfout/dxf_geometry.h"
 #include "format/drawing_numbers.h"
 
 namespace {
@@ -42,7 +42,6 @@ bool is_structure(const DxfGroup& group, std::string_view name) {
   return group.code == dxf_code::STRUCTURE && group.text == name;
 }
 
-
 /// Reads groups while their code is positive.
 void skip_positive(DxfImport& import) {
   while (import.group().code > 0) read_group(import);
@@ -70,12 +69,6 @@ void count_not_translated(DxfImport& import, const std::string& name,
   ++last->second;
 }
 
-int line_type_index(std::string_view name) {
-  for (size_t i = 1; i < LINE_TYPE_NAMES.size(); ++i) {
-    if (name == LINE_TYPE_NAMES[i]) return static_cast<int>(i);
-  }
-  return 0;
-}
 }  // namespace
 
 const std::vector<EntityImporterEntry>& entity_importers() {
@@ -86,6 +79,16 @@ const std::vector<EntityImporterEntry>& entity_importers() {
 void dxf_set_colour(DxfImport& import) {
   const int32_t colour = round_to_integer(import.group().value);
   import.store.current_entity.colour = colour < 1 || colour > 16 ? 1 : colour;
+}
+
+void dxf_take_extrusion(DxfImport& import) {
+  const DxfGroup& group = import.group();
+  switch (group.code) {
+    case dxf_code::EXTRUSION_X: import.extrusion.x = group.value; break;
+    case dxf_code::EXTRUSION_Y: import.extrusion.y = group.value; break;
+    case dxf_code::EXTRUSION_Z: import.extrusion.z = group.value; break;
+    default: break;
+  }
 }
 
 void dxf_lookup_layer(DxfImport& import) {

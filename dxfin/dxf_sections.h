@@ -50,3 +50,7 @@ void dxf_lookup_layer(DxfImport& import);
 
 /// Group 62 of an entity: the colour rounded, 1 when outside 1 to 16.
 void dxf_set_colour(DxfImport& import);
+
+/// Groups 210, 220 and 230 of an entity: the parts of import.extrusion.
+/// Every other group is left alone.
+void dxf_take_extrusion(DxfImport& import);

@@ -75,7 +75,7 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
   convert_blocks(import);
   show_step(console, 14, "Saving Plancraft Drawing...");
   result.write_status = write_drawing(out);
-  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && result.write_status == 0) {
+  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && result.write_status == STATUS_OK) {
     result.write_status = error == DOS_DISK_FULL ? STATUS_FAILED : static_cast<int16_t>(error);
   }
   close_file(console, out.handle);

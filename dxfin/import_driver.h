@@ -14,20 +14,21 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/status.h"
 #include "dxfin/dxf_import.h"
 #include "format/drawing_store.h"
 
 /// What one translation did, for the caller to report. A DOS status other
 /// than 0 names the step that failed.
 struct DxfImportResult {
-  int16_t open_status = 0;    // the input DXF file
-  int16_t create_status = 0;  // the output drawing
-  int16_t write_status = 0;   // 27: the drive ran full; the drawing is incomplete
+  int16_t open_status = STATUS_OK;    // the input DXF file
+  int16_t create_status = STATUS_OK;  // the output drawing
+  int16_t write_status = STATUS_OK;   // STATUS_FAILED: the drive ran full; the drawing is incomplete
   DxfReadCounts read_counts;
-  int32_t lines_cut = 0;      // lines longer than 255 characters
-  bool read_failed = false;   // a read error ended the file early
+  int32_t lines_cut = 0;     // lines longer than 255 characters
+  bool read_failed = false;  // a read error ended the file early
   DxfImportReport report;
-  bool ok() const { return open_status == 0 && create_status == 0 && write_status == 0; }
+  bool ok() const { return open_status == STATUS_OK && create_status == STATUS_OK && write_status == STATUS_OK; }
 };
 
 /// Resets the store and the import for a new file: the store emptied, the

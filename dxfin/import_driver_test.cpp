@@ -2,23 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "console/status.h"
-#include "dxfout/export_driver.h"
 #include "tests/fixtures/dxf_import.h"
 #include "tests/fixtures/dxf_lines.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 
 namespace {
-std::string fixture_text(const std::string& name) {
-  std::ifstream in(std::string(PLANCRAFT_SOURCE_DIR) + "/tests/fixtures/golden/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 constexpr const char* TITLE = "Plancraft DXF Translator";
 
 /// A DXF file in a temporary drive C:, translated into C:\OUT.PL2 or .PL3.
@@ -119,21 +111,4 @@ TEST(ImportDriver, NothingLeaksFromOneFileIntoTheNext) {
   EXPECT_EQ(t.dir.read("OUT.PL2"), dxf_lines({"16.0000 16.0000 0.0000 0.0000 0", "40 1 0 0 0 0", "16 16 1",
                                              "21 1 0 0 0 0", "1 1 1.0000 0.0000 0 1 0", "16 16"}) +
                                        "\x1a");
-}
-
-TEST(ImportDriver, RoundTripOfLinesThroughTheExport) {
-  // Line records of line type -1 go out as LINE entities and come back as
-  // line records, joined where they meet, at 16 units per DXF unit.
-  Translation t("");
-  t.dir.write("HEAD.SYS", fixture_text("TEMPLATE.SYS"));
-  t.dir.write("LINES.PL2", dxf_lines({"0 0 100 100 0", "23 3 0 0 0 0", "", "", "ROOF", "21 2 0 0 0 0",
-                                      "1 2 1 0 -1 5 0", "0 0", "10 0", "1 2 1 0 -1 5 0", "10 0", "10 7.5",
-                                      "1 2 1 0 -1 5 0", "3 3", "4 -4"}));
-  ASSERT_TRUE(translate_drawing_to_dxf(t.s.t.console, t.s.store, "C:\\LINES.PL2", "C:\\IN.DXF", "C:\\HEAD.SYS", false).ok());
-  ASSERT_TRUE(t.run(false).ok());
-  EXPECT_EQ(t.dir.read("OUT.PL2"),
-            dxf_lines({"0.0000 -64.0000 160.0000 184.0000 0", "40 1 0 0 0 0", "16 16 1", "23 1 0 0 0 0", "ROOF",
-                       "1 3 2.0000 0.0000 0 5 0", "0 0", "160 0", "160 120", "1 2 2.0000 0.0000 0 5 0", "48 48",
-                       "64 -64"}) +
-                "\x1a");
 }

@@ -1,16 +1,14 @@
 #include "dxfin/line_import.h"
 
-#include "format/record_types.h"
-
-#include "dxfout/dxf_geometry.h"
-
 #include <array>
 #include <cmath>
 
 #include "console/status.h"
 #include "console/text.h"
-#include "dxfin/dxf_group_codes.h"
+#include "dxf/geometry.h"
+#include "dxf/group_codes.h"
 #include "dxfin/dxf_sections.h"
+#include "format/record_types.h"
 
 namespace {
 constexpr int CORNERS = 4;
@@ -18,7 +16,6 @@ constexpr int CORNERS = 4;
 constexpr float PLANE_TOLERANCE = 0.01f;
 /// The store's tolerance for one corner: closer in all three coordinates is the same corner.
 constexpr float CORNER_TOLERANCE = 0.0001f;
-
 
 /// Points 1 to 4 at the origin, one point.
 void reset_corners(CurrentEntity& e) {

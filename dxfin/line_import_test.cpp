@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "dxfout/dxf_geometry.h"
 #include "tests/fixtures/dxf_import.h"
 
 namespace {

@@ -1,23 +1,16 @@
 #include "dxfin/polyline_import.h"
 
-#include "format/record_types.h"
-
 #include "console/status.h"
-#include "dxfin/dxf_group_codes.h"
+#include "dxf/group_codes.h"
+#include "dxf/spline_sampling.h"
 #include "dxfin/dxf_sections.h"
 #include "dxfin/line_import.h"
-#include "dxfout/spline_export.h"
 #include "format/drawing_numbers.h"
+#include "format/record_types.h"
 
 namespace {
-constexpr int32_t FLAG_MESH = 16;
-constexpr int16_t FLAGS = 70;
-constexpr int16_t MESH_ROWS = 71;
-constexpr int16_t MESH_COLUMNS = 72;
-constexpr int16_t BULGE = 42;
 /// The mesh header's row count is one byte.
 constexpr int MAX_MESH_ROWS = 255;
-
 
 void skip_positive(DxfImport& import) {
   while (import.group().code > 0) read_group(import);
@@ -82,13 +75,10 @@ void dxf_polyline_entity(DxfImport& import, int /*kind*/) {
     switch (group.code) {
       case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
       case dxf_code::COLOUR: dxf_set_colour(import); break;
-      case FLAGS: flags = round_to_integer(group.value); break;
-      case MESH_ROWS: rows = round_to_integer(group.value); break;
-      case MESH_COLUMNS: columns = round_to_integer(group.value); break;
-      case dxf_code::EXTRUSION_X: import.extrusion.x = group.value; break;
-      case dxf_code::EXTRUSION_Y: import.extrusion.y = group.value; break;
-      case dxf_code::EXTRUSION_Z: import.extrusion.z = group.value; break;
-      default: break;
+      case dxf_code::FLAGS: flags = round_to_integer(group.value); break;
+      case dxf_code::MESH_ROWS: rows = round_to_integer(group.value); break;
+      case dxf_code::MESH_COLUMNS: columns = round_to_integer(group.value); break;
+      default: dxf_take_extrusion(import); break;
     }
     read_group(import);
   }
@@ -100,7 +90,7 @@ void dxf_polyline_entity(DxfImport& import, int /*kind*/) {
     return;
   }
   if (!is_structure(import.group(), dxf_name::VERTEX)) return;  // a POLYLINE without vertices or SEQEND
-  if ((flags & FLAG_MESH) != 0) {
+  if ((flags & dxf_value::POLYGON_MESH) != 0) {
     dxf_mesh_vertices(import, rows, columns);
   } else {
     dxf_polyline_vertices(import);
@@ -155,12 +145,9 @@ void dxf_polyline_vertices(DxfImport& import) {
           break;
         case dxf_code::ELEVATION: import.elevation = -group.value; break;
         case dxf_code::THICKNESS: import.thickness = -group.value; break;
-        case BULGE: vertex_type = TYPE_CURVE; break;
+        case dxf_code::BULGE: vertex_type = TYPE_CURVE; break;
         case dxf_code::COLOUR: dxf_set_colour(import); break;
-        case dxf_code::EXTRUSION_X: import.extrusion.x = group.value; break;
-        case dxf_code::EXTRUSION_Y: import.extrusion.y = group.value; break;
-        case dxf_code::EXTRUSION_Z: import.extrusion.z = group.value; break;
-        default: break;
+        default: dxf_take_extrusion(import); break;
       }
     }
     read_group(import);

@@ -1,27 +1,16 @@
 #include "dxfin/text_import.h"
 
-#include "format/record_types.h"
-
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "dxfin/dxf_group_codes.h"
+#include "dxf/geometry.h"
+#include "dxf/group_codes.h"
 #include "dxfin/dxf_sections.h"
-#include "dxfout/dxf_geometry.h"
 #include "format/drawing_numbers.h"
+#include "format/record_types.h"
 
 namespace {
-
-constexpr int16_t ALIGNMENT_X = 11;
-constexpr int16_t ALIGNMENT_Y = 21;
-constexpr int16_t ALIGNMENT_Z = 31;
-constexpr int16_t HEIGHT = 40;
-constexpr int16_t WIDTH_FACTOR = 41;
-constexpr int16_t ROTATION = 50;
-constexpr int16_t OBLIQUE_ANGLE = 51;
-constexpr int16_t GENERATION_FLAGS = 71;
-constexpr int16_t JUSTIFICATION = 72;
 
 /// The drawing's characters are narrower than DXF's: its width factor 1.
 constexpr float DRAWING_WIDTH_FACTOR = 0.8f;
@@ -30,19 +19,9 @@ constexpr float CELL_HEIGHT = 6.0f;
 /// The last character ends this far before its cell.
 constexpr float LAST_CELL_GAP = 3.0f;
 
-constexpr int JUSTIFY_CENTER = 1;
-constexpr int JUSTIFY_RIGHT = 2;
-constexpr int JUSTIFY_MIDDLE = 4;
-constexpr int JUSTIFY_FIT = 5;
-
-constexpr int FLAG_BACKWARD = 2;
-constexpr int FLAG_UPSIDE_DOWN = 4;
-constexpr int FLAG_BOTH = 6;
+constexpr int BACKWARD_AND_UPSIDE_DOWN = dxf_value::TEXT_BACKWARD | dxf_value::TEXT_UPSIDE_DOWN;
 
 constexpr size_t MAX_TEXT_LENGTH = 255;
-
-
-float radians(float degrees_value) { return static_cast<float>(degrees_value * PI_10 / 180.0); }
 
 void swap_points(CurrentEntity& e, int a, int b) {
   std::swap(e.x[a], e.x[b]);
@@ -84,19 +63,19 @@ void dxf_text_entity(DxfImport& import, int kind) {
       case dxf_code::X: e.x[1] = group.value; break;
       case dxf_code::Y: e.y[1] = group.value; break;
       case dxf_code::Z: e.z[1] = -group.value; break;
-      case ALIGNMENT_X:
+      case dxf_code::ALIGNMENT_X:
         e.x[2] = group.value;
         has_alignment_point = true;
         break;
-      case ALIGNMENT_Y: e.y[2] = group.value; break;
-      case ALIGNMENT_Z: e.z[2] = -group.value; break;
+      case dxf_code::ALIGNMENT_Y: e.y[2] = group.value; break;
+      case dxf_code::ALIGNMENT_Z: e.z[2] = -group.value; break;
       case dxf_code::ELEVATION: import.elevation = -group.value; break;
-      case HEIGHT: height = group.value; break;
-      case WIDTH_FACTOR: width_factor = group.value * DRAWING_WIDTH_FACTOR; break;
-      case ROTATION: rotation = radians(group.value); break;
-      case OBLIQUE_ANGLE: oblique = radians(group.value); break;
-      case GENERATION_FLAGS: flags = round_to_integer(group.value); break;
-      case JUSTIFICATION: justification = round_to_integer(group.value); break;
+      case dxf_code::TEXT_HEIGHT: height = group.value; break;
+      case dxf_code::WIDTH_FACTOR: width_factor = group.value * DRAWING_WIDTH_FACTOR; break;
+      case dxf_code::ROTATION: rotation = radians(group.value); break;
+      case dxf_code::OBLIQUE_ANGLE: oblique = radians(group.value); break;
+      case dxf_code::GENERATION_FLAGS: flags = round_to_integer(group.value); break;
+      case dxf_code::JUSTIFICATION: justification = round_to_integer(group.value); break;
       case dxf_code::COLOUR: dxf_set_colour(import); break;
       default: break;  // 39 among them: a text has no walls
     }
@@ -109,10 +88,10 @@ void dxf_text_entity(DxfImport& import, int kind) {
   e.z[1] += import.elevation;
   e.z[2] += import.elevation;
 
-  const bool by_alignment_point =
-      justification == JUSTIFY_CENTER || justification == JUSTIFY_RIGHT || justification == JUSTIFY_FIT;
+  const bool by_alignment_point = justification == dxf_value::JUSTIFY_CENTER ||
+                                  justification == dxf_value::JUSTIFY_RIGHT || justification == dxf_value::JUSTIFY_FIT;
   const bool has_direction = has_alignment_point && (e.x[2] != e.x[1] || e.y[2] != e.y[1]);
-  if (justification == 0 || justification == JUSTIFY_MIDDLE || !has_direction) {
+  if (justification == dxf_value::JUSTIFY_LEFT || justification == dxf_value::JUSTIFY_MIDDLE || !has_direction) {
     e.x[2] = e.x[1] + length * std::cos(rotation);
     e.y[2] = e.y[1] + length * std::sin(rotation);
     e.z[2] = e.z[1];
@@ -120,7 +99,7 @@ void dxf_text_entity(DxfImport& import, int kind) {
     const float dx = e.x[2] - e.x[1];
     const float dy = e.y[2] - e.y[1];
     // A centred text's alignment point is the middle of its baseline.
-    if (justification == JUSTIFY_CENTER) add_difference(e, 2, 2, 1);
+    if (justification == dxf_value::JUSTIFY_CENTER) add_difference(e, 2, 2, 1);
     rotation = direction_angle(dx, dy);
   }
   // Aligned (3) and unknown values keep the alignment point and group 50.
@@ -131,11 +110,11 @@ void dxf_text_entity(DxfImport& import, int kind) {
   e.z[3] = e.z[1];
   e.count = 3;
 
-  if (flags == FLAG_BACKWARD || flags == FLAG_BOTH) {
+  if (flags == dxf_value::TEXT_BACKWARD || flags == BACKWARD_AND_UPSIDE_DOWN) {
     add_difference(e, 3, 2, 1);
     swap_points(e, 1, 2);
   }
-  if (flags == FLAG_UPSIDE_DOWN || flags == FLAG_BOTH) {
+  if (flags == dxf_value::TEXT_UPSIDE_DOWN || flags == BACKWARD_AND_UPSIDE_DOWN) {
     add_difference(e, 2, 3, 1);
     swap_points(e, 1, 3);
   }

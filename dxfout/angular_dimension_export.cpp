@@ -13,36 +13,7 @@ constexpr int LOWEST_ANGULAR_STYLE = 8;
 constexpr float TEXT_DROP_SIZES = 6.0f;
 
 bool same_point(ChainPoint p, ChainPoint q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
-
-float root_of_positive(float square) { return square > 0.0f ? std::sqrt(square) : 0.0f; }
 }  // namespace
-
-PlaneFrame plane_frame(Normal n) {
-  const float h = root_of_positive(n.x * n.x + n.z * n.z);
-  const float l = root_of_positive(n.x * n.x + n.y * n.y + n.z * n.z);
-  PlaneFrame frame;
-  if (h > 0.0f) {
-    frame.c1 = n.x / h;
-    frame.s1 = n.z / h;
-  }
-  if (l > 0.0f) {
-    frame.c2 = n.y / l;
-    frame.s2 = h / l;
-  }
-  return frame;
-}
-
-ChainPoint to_plane(const PlaneFrame& f, ChainPoint p) {
-  const float x = f.s1 * p.x - f.c1 * p.z;
-  const float t = f.c1 * p.x + f.s1 * p.z;
-  return {x, f.s2 * p.y - f.c2 * t, f.c2 * p.y + f.s2 * t};
-}
-
-ChainPoint from_plane(const PlaneFrame& f, ChainPoint p) {
-  const float t = f.s2 * p.z - f.c2 * p.y;
-  const float y = f.c2 * p.z + f.s2 * p.y;
-  return {f.c1 * t + f.s1 * p.x, y, f.s1 * t - f.c1 * p.x};
-}
 
 AngularDimensionStyle decode_angular_dimension_style(int line_type) {
   int field = static_cast<int8_t>(static_cast<uint8_t>(line_type));  // the 8-bit field, signed
@@ -103,7 +74,7 @@ void export_angular_dimension(DxfOutput& out) {
 
   const float sweep = sweep_angle(alpha_a, alpha_b);
   const float bisector = alpha_a + sweep / 2;  // not reduced: it can pass 2 pi
-  const auto angle_degrees = static_cast<float>(180.0 * static_cast<double>(sweep) / PI_10);
+  const auto angle_degrees = static_cast<float>(degrees(sweep));
   const std::string text =
       dimension_value_text(angle_degrees, style.mode, out.store.settings.dimension_decimal_places);
   const auto characters = static_cast<float>(text.size());

@@ -11,26 +11,9 @@
 // 8-9 optionally the size (arrowhead length and text height; without them the
 // default text size).
 
+#include "dxf/geometry.h"
 #include "dxfout/arrow_export.h"
-#include "dxfout/dxf_geometry.h"
 #include "dxfout/dxf_output.h"
-
-/// The rotation that turns a plane of normal n level (parallel to XY): first
-/// about Y by (c1, s1), then about the new X by (c2, s2). A zero normal, as
-/// plane_normal gives for three points on one line, is the identity, and so
-/// is the normal (0, 0, 1) of a two-dimensional drawing.
-struct PlaneFrame {
-  float c1 = 0.0f;
-  float s1 = 1.0f;
-  float c2 = 0.0f;
-  float s2 = 1.0f;
-};
-
-PlaneFrame plane_frame(Normal n);
-/// Into the level plane: a point of the plane gets the Z of the plane.
-ChainPoint to_plane(const PlaneFrame& frame, ChainPoint p);
-/// Back: the inverse of to_plane.
-ChainPoint from_plane(const PlaneFrame& frame, ChainPoint p);
 
 struct AngularDimensionStyle {
   /// The end mark is style arrow + 1 of the arrow lines.

@@ -223,26 +223,3 @@ TEST(ExportAngularDimension, TooFewOrCoincidingPointsWriteNothing) {
     EXPECT_EQ(f.text, "");
   }
 }
-
-TEST(PlaneFrame, LevelsThePlaneAndTurnsBack) {
-  const PlaneFrame identity = plane_frame({0, 0, 0});
-  const PlaneFrame level = plane_frame({0, 0, 1});
-  for (const PlaneFrame& frame : {identity, level}) {
-    const ChainPoint p = to_plane(frame, {1, 2, 3});
-    EXPECT_EQ(p.x, 1.0f);
-    EXPECT_EQ(p.y, 2.0f);
-    EXPECT_EQ(p.z, 3.0f);
-  }
-  const Normal normals[] = {{0.6f, 0.0f, 0.8f}, {0.0f, -0.6f, 0.8f}, {0.48f, 0.6f, 0.64f}, {0.0f, 1.0f, 0.0f}};
-  for (const Normal& n : normals) {
-    const PlaneFrame frame = plane_frame(n);
-    const ChainPoint up = to_plane(frame, {n.x, n.y, n.z});
-    EXPECT_NEAR(up.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(up.y, 0.0f, 1e-6f);
-    EXPECT_NEAR(up.z, 1.0f, 1e-6f);
-    const ChainPoint back = from_plane(frame, to_plane(frame, {3, -4, 5}));
-    EXPECT_NEAR(back.x, 3.0f, 1e-5f);
-    EXPECT_NEAR(back.y, -4.0f, 1e-5f);
-    EXPECT_NEAR(back.z, 5.0f, 1e-5f);
-  }
-}

@@ -1,12 +1,10 @@
 #include "dxfout/arc_export.h"
 
-#include "format/record_types.h"
-
 #include <cmath>
 
-#include "dxfout/dxf_geometry.h"
-#include "dxfout/dxf_numbers.h"
+#include "dxf/geometry.h"
 #include "dxfout/line_export.h"
+#include "format/record_types.h"
 
 namespace {
 /// A point or axis of no length is moved by this much to give it a direction.
@@ -18,27 +16,11 @@ constexpr float ON_AXIS_LINE = 0.00001f;
 /// A fitting point this close to the end of the axis is taken as the end.
 constexpr float AT_AXIS_END = 0.005f;
 constexpr float BEYOND_AXIS_END = 1.00001f;
-/// The approximation's step changes at these semi-axis lengths.
-constexpr float MEDIUM_AXIS = 190.0f;
-constexpr float LONG_AXIS = 570.0f;
 
 void copy_point(CurrentEntity& e, int to, int from) {
   e.x[to] = e.x[from];
   e.y[to] = e.y[from];
   e.z[to] = e.z[from];
-}
-
-float step_for(float a) {
-  float step = 0.0f;
-  if (a >= LONG_AXIS) {
-    step = static_cast<float>(PI_10 / 95);
-  } else if (a >= MEDIUM_AXIS) {
-    step = static_cast<float>(6 * PI_10 / a);
-  } else {
-    step = static_cast<float>(2 * PI_10 / a);
-  }
-  if (step > PI_10 / 4) step = static_cast<float>(PI_10 / 4);
-  return step;
 }
 
 struct LocalPoint {
@@ -146,52 +128,17 @@ void export_arc(DxfOutput& out) {
   const CurrentEntity& e = out.store.current_entity;
   if (e.count < 3) return;
   const bool circle = e.x[2] == e.x[3] && e.y[2] == e.y[3];
-  dxf_entity_head(out, circle ? "CIRCLE" : "ARC", dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
-  dxf_group(out, " 10", dxf_coord(out, e.x[1]));
-  dxf_group(out, " 20", dxf_coord(out, e.y[1]));
-  if (out.is_3d) dxf_group(out, " 30", dxf_coord_z(out, e.z[1]));
-  dxf_group(out, " 40", dxf_coord(out, vector_3d(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2]).length));
+  dxf_entity_head(out, circle ? dxf_name::CIRCLE : dxf_name::ARC, dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
+  dxf_group(out, dxf_code::X, dxf_coord(out, e.x[1]));
+  dxf_group(out, dxf_code::Y, dxf_coord(out, e.y[1]));
+  if (out.is_3d) dxf_group(out, dxf_code::Z, dxf_coord_z(out, e.z[1]));
+  dxf_group(out, dxf_code::RADIUS, dxf_coord(out, vector_3d(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2]).length));
   if (circle) return;
   const float start = direction_angle(e.x[2] - e.x[1], e.y[2] - e.y[1]);
   const Vector2 to_end = vector_2d(e.x[1], e.y[1], e.x[3], e.y[3]);
   const float end = direction_angle(to_end.dx, to_end.dy);
-  dxf_group(out, " 50", dxf_real_double(degrees(start)));
-  dxf_group(out, " 51", dxf_real_double(degrees(end)));
-}
-
-bool approximate_ellipse_arc(const EllipseArc& arc, CurrentEntity& e) {
-  if (!(arc.a > 0.0f)) return false;
-  const float step = step_for(arc.a);
-  constexpr double full_turn = PI_10 + PI_10;
-  // The last slot is kept for the point at the end.
-  constexpr int last_step_point = CurrentEntity::MAX_POINTS - 1;
-  int m = 0;
-  auto add_point = [&](float angle) {
-    ++m;
-    const float x = arc.a * std::cos(angle);
-    const float y = arc.a * arc.k * std::sin(angle);
-    e.x[m] = x * arc.cos_theta - y * arc.sin_theta + arc.cx;
-    e.y[m] = x * arc.sin_theta + y * arc.cos_theta + arc.cy;
-    e.z[m] = arc.z;
-  };
-  float start = arc.start;
-  float end = arc.end;
-  if (!arc.clockwise) {
-    if (start >= end) end = static_cast<float>(end + full_turn);
-    while (end > start && m < last_step_point) {
-      add_point(start);
-      start += step;
-    }
-  } else {
-    if (end >= start) end = static_cast<float>(end - full_turn);
-    while (start > end && m < last_step_point) {
-      add_point(start);
-      start -= step;
-    }
-  }
-  add_point(end);
-  e.count = m;
-  return true;
+  dxf_group(out, dxf_code::START_ANGLE, dxf_real_double(degrees(start)));
+  dxf_group(out, dxf_code::END_ANGLE, dxf_real_double(degrees(end)));
 }
 
 void export_ellipse_arc(DxfOutput& out, const EllipseArc& arc) {

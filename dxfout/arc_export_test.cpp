@@ -8,10 +8,9 @@
 #include <sstream>
 #include <vector>
 
-#include "dxfout/dxf_geometry.h"
+#include "dxf/geometry.h"
 #include "tests/fixtures/dxf_lines.h"
 #include "tests/fixtures/export_fixture.h"
-#include "tests/fixtures/test_store.h"
 
 namespace {
 struct ArcFixture : ExportFixture {
@@ -241,28 +240,4 @@ TEST(ExportEllipse, NegativeLineTypeWritesTheChainAsLines) {
   export_ellipse(f.out);
   EXPECT_EQ(f.text, head("LINE") + dxf_lines({" 10", "30.0000", " 20", "30.0000", " 11", "28.0902", " 21", "35.8779"}) +
                         head("LINE") + dxf_lines({" 10", "23.0902", " 20", "39.5106", " 11", "20.0000", " 21", "40.0000"}));
-}
-
-TEST(ApproximateEllipseArc, ChainWithoutWritingForTheImport) {
-  TestStore s(StoreBinding::CONVENTIONAL);
-  CurrentEntity& e = s.store.current_entity;
-  EllipseArc arc;
-  arc.cx = 1;
-  arc.cy = 2;
-  arc.z = -3;
-  arc.a = 0.5f;  // small: an eighth of a turn a step
-  arc.start = 0.3f;
-  arc.end = 0;  // not above the start: a full turn is added
-  ASSERT_TRUE(approximate_ellipse_arc(arc, e));
-  EXPECT_EQ(e.count, 9);  // eight steps, then the end
-  EXPECT_NEAR(e.x[1], 1.4776682f, 1e-6f);
-  EXPECT_NEAR(e.y[1], 2.1477601f, 1e-6f);
-  EXPECT_NEAR(e.x[9], 1.5f, 1e-6f);
-  EXPECT_NEAR(e.y[9], 2.0f, 1e-6f);
-  EXPECT_EQ(e.z[5], -3.0f);
-
-  arc.a = 0;
-  e.count = 99;
-  EXPECT_FALSE(approximate_ellipse_arc(arc, e));
-  EXPECT_EQ(e.count, 99);
 }

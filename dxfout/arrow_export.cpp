@@ -1,7 +1,7 @@
 #include "dxfout/arrow_export.h"
 
+#include "dxf/geometry.h"
 #include "dxfout/arc_export.h"
-#include "dxfout/dxf_geometry.h"
 #include "dxfout/line_export.h"
 
 namespace {

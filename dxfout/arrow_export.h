@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 
+#include "dxf/geometry.h"
 #include "dxfout/dxf_output.h"
 #include "format/drawing_store.h"
 
@@ -40,12 +41,6 @@ void export_arrow_line(DxfOutput& out);
 /// Z. Writes the entity's own line type: export_arrow_line has set it to 0.
 /// Changes the points.
 void write_end_mark(DxfOutput& out, int style, float size);
-
-struct ChainPoint {
-  float x = 0.0f;
-  float y = 0.0f;
-  float z = 0.0f;
-};
 
 ChainPoint entity_point(const CurrentEntity& e, int k);
 void set_entity_point(CurrentEntity& e, int k, ChainPoint p);

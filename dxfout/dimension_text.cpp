@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
-#include "dxfout/dxf_numbers.h"
+#include "format/number_forms.h"
 
 namespace {
 constexpr char FOOT_MARK = '\'';
 constexpr char INCH_MARK = '"';
 
 // A real holding a whole number, as its digits.
-std::string whole(float x) {
-  char digits[64];
-  std::snprintf(digits, sizeof digits, "%.0f", static_cast<double>(x));
-  return digits;
-}
+std::string whole(float x) { return fixed_text(x, 0); }
+
+// The value with `places` decimals and at most 7 significant digits.
+std::string decimal(float x, int places) { return fixed_text(x, places, SINGLE_DIGITS); }
 
 // The nearest integer, a tie going to the even one.
 float nearest(float x) { return std::nearbyint(x); }
@@ -55,7 +53,7 @@ std::string feet_and_inches_text(float v, int mode, int places) {
   const int denominator = units / 12;
   std::string text = feet == 0.0f ? std::string() : whole(feet) + FOOT_MARK;
   if (!(inches > 0.0f)) return text + "0" + INCH_MARK;
-  if (mode == UNITS_FEET_DECIMAL_INCHES) return text + real_with_decimals(inches, places) + INCH_MARK;
+  if (mode == UNITS_FEET_DECIMAL_INCHES) return text + decimal(inches, places) + INCH_MARK;
   const float whole_inches = std::trunc(inches);
   const auto numerator = static_cast<int>(nearest((inches - whole_inches) * static_cast<float>(denominator)));
   if (numerator <= 0) return text + (whole_inches == 0.0f ? "0" : whole(whole_inches)) + INCH_MARK;
@@ -70,7 +68,7 @@ std::string dimension_value_text(float value, int mode, int places) {
   if (negative) value = -value;
   std::string text;
   if (mode == UNITS_DECIMAL) {
-    text = real_with_decimals(value, places);
+    text = decimal(value, places);
   } else if (mode == UNITS_FRACTIONAL) {
     text = fractional_text(value, places);
   } else {

@@ -1,17 +1,17 @@
 #include "dxfout/dxf_output.h"
 
 #include "console/dos_files.h"
-#include "dxfout/dxf_geometry.h"
-#include "dxfout/dxf_numbers.h"
+#include "dxf/line_types.h"
 
 namespace {
 constexpr size_t BLOCK_BYTES = 64 * 1024;
+constexpr int CODE_WIDTH = 3;
 }  // namespace
 
 void dxf_flush(DxfOutput& out) {
   if (out.pending.empty()) return;
   write_block(out.console, out.pending, out.handle, out.status);
-  if (out.status != 0 && out.first_failure == 0) out.first_failure = out.status;
+  if (out.status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = out.status;
   out.pending.clear();
 }
 
@@ -23,8 +23,17 @@ void dxf_write_line(DxfOutput& out, std::string_view text) {
   if (out.capture == nullptr && out.pending.size() >= BLOCK_BYTES) dxf_flush(out);
 }
 
-void dxf_group(DxfOutput& out, std::string_view code, std::string_view value) {
-  dxf_write_line(out, code);
+void dxf_group(DxfOutput& out, int16_t code, std::string_view value) {
+  char line[8];
+  char* const end = line + sizeof line;
+  char* at = end;
+  auto rest = static_cast<unsigned>(code);
+  do {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  while (end - at < CODE_WIDTH) *--at = ' ';
+  dxf_write_line(out, std::string_view(at, static_cast<size_t>(end - at)));
   dxf_write_line(out, value);
 }
 
@@ -51,8 +60,8 @@ std::string dxf_coord_z(const DxfOutput& out, float v) { return dxf_real(-dxf_sc
 
 void dxf_entity_head(DxfOutput& out, std::string_view name, std::string_view layer_name, int colour,
                      int line_type) {
-  dxf_group(out, "  0", name);
-  dxf_group(out, "  8", layer_name);
-  dxf_group(out, " 62", dxf_int6(static_cast<int16_t>(colour)));
-  dxf_group(out, "  6", linetype_name(line_type));
+  dxf_group(out, dxf_code::STRUCTURE, name);
+  dxf_group(out, dxf_code::LAYER_NAME, layer_name);
+  dxf_group(out, dxf_code::COLOUR, dxf_int6(static_cast<int16_t>(colour)));
+  dxf_group(out, dxf_code::LINE_TYPE_NAME, linetype_name(line_type));
 }

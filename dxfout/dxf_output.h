@@ -1,15 +1,19 @@
 #pragma once
 // The DXF file being written and the primitives every exporter writes
 // through: one line at a time with CR LF, groups as a code line and a value
-// line, layer names, and coordinates divided by the drawing scale (Z negated:
-// the DXF Z axis points the other way from the drawing's).
+// line, the number forms of the values, layer names, and coordinates divided
+// by the drawing scale (Z negated: the DXF Z axis points the other way from
+// the drawing's).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/status.h"
+#include "dxf/group_codes.h"
 #include "format/drawing_store.h"
+#include "format/number_forms.h"
 
 struct DxfOutput {
   DxfOutput(Console& output_console, DrawingStore& output_store) : console(output_console), store(output_store) {}
@@ -21,8 +25,8 @@ struct DxfOutput {
   uint16_t handle = 0;
   /// The status of the last write, and the first write that failed, so the
   /// caller can tell the user after the file is closed.
-  int16_t status = 0;
-  int16_t first_failure = 0;
+  int16_t status = STATUS_OK;
+  int16_t first_failure = STATUS_OK;
   long lines_written = 0;
   /// Lines not yet handed to DOS: they go out in blocks, which gives the
   /// same file as a write per line at a fraction of the calls.
@@ -32,12 +36,21 @@ struct DxfOutput {
   std::string* capture = nullptr;
 };
 
+/// Reals have exactly four decimals and at most 7 (single) or 16 (double)
+/// significant digits: 12.5 gives "12.5000", 12345678 "12345680.0000".
+constexpr int DXF_DECIMALS = 4;
+inline std::string dxf_real(float value) { return fixed_text(value, DXF_DECIMALS, SINGLE_DIGITS); }
+inline std::string dxf_real_double(double value) { return fixed_text(value, DXF_DECIMALS, DOUBLE_DIGITS); }
+/// A 16-bit integer right-aligned in 6 characters: 8 gives "     8".
+inline std::string dxf_int6(int16_t value) { return right_aligned(value, 6); }
+
 /// The text and CR LF.
 void dxf_write_line(DxfOutput& out, std::string_view text);
 /// Hands the collected lines to DOS; the writer of a file calls it last.
 void dxf_flush(DxfOutput& out);
-/// The group code line ("  0", " 10", ...) and the value line.
-void dxf_group(DxfOutput& out, std::string_view code, std::string_view value);
+/// The group code line, right-aligned in three ("  0", " 10", ...), and the
+/// value line.
+void dxf_group(DxfOutput& out, int16_t code, std::string_view value);
 /// The layer's name with every blank removed, or LAYER and the number when
 /// that leaves nothing.
 std::string dxf_layer_name(const DrawingStore& store, int layer);

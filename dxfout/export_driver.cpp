@@ -3,51 +3,53 @@
 #include "console/dos_files.h"
 #include "console/screen.h"
 #include "console/status.h"
+#include "dxf/line_types.h"
 #include "dxfout/angular_dimension_export.h"
 #include "dxfout/arc_export.h"
 #include "dxfout/arrow_export.h"
-#include "dxfout/dxf_geometry.h"
-#include "dxfout/dxf_numbers.h"
 #include "dxfout/face_export.h"
 #include "dxfout/line_export.h"
 #include "dxfout/linear_dimension_export.h"
 #include "dxfout/radial_dimension_export.h"
 #include "dxfout/spline_export.h"
 #include "dxfout/text_export.h"
+#include "format/record_types.h"
 #include "platform/dos_file_system.h"
 
 namespace {
 constexpr int LAST_TABLE_LAYER = 20;
 constexpr int TEMPLATE_LINE = 255;
+/// The flags of a LAYER entry, three wide unlike every other integer written.
+constexpr std::string_view LAYER_FLAGS = " 64";
 
 ExporterTable make_exporters() {
   ExporterTable table{};
-  table[1] = export_line;
-  table[2] = export_ellipse;
-  table[3] = export_text;
-  table[4] = export_spline;
-  table[5] = export_ellipse;
-  table[7] = export_ellipse;
-  table[15] = export_text;
-  table[16] = export_arc;
-  table[18] = export_linear_dimension;
-  table[19] = export_angular_dimension;
-  table[24] = export_arrow_line;
-  table[31] = export_face;
-  table[32] = export_mesh;
-  table[72] = export_radial_dimension;
+  table[TYPE_LINE] = export_line;
+  table[TYPE_FULL_ELLIPSE] = export_ellipse;
+  table[TYPE_TEXT] = export_text;
+  table[TYPE_CURVE] = export_spline;
+  table[TYPE_CLOCKWISE_ARC] = export_ellipse;
+  table[TYPE_ELLIPSE_ARC] = export_ellipse;
+  table[TYPE_ATTRIBUTE] = export_text;
+  table[TYPE_ARC] = export_arc;
+  table[TYPE_LINEAR_DIMENSION] = export_linear_dimension;
+  table[TYPE_ANGULAR_DIMENSION] = export_angular_dimension;
+  table[TYPE_ARROW_LINE] = export_arrow_line;
+  table[TYPE_FACE] = export_face;
+  table[TYPE_MESH_HEADER] = export_mesh;
+  table[TYPE_RADIAL_DIMENSION] = export_radial_dimension;
   return table;
 }
 
 void write_extent(DxfOutput& out, const char* name, float x, float y) {
-  dxf_group(out, "  9", name);
-  dxf_group(out, " 10", dxf_coord(out, x));
-  dxf_group(out, " 20", dxf_coord(out, y));
+  dxf_group(out, dxf_code::VARIABLE_NAME, name);
+  dxf_group(out, dxf_code::X, dxf_coord(out, x));
+  dxf_group(out, dxf_code::Y, dxf_coord(out, y));
 }
 
 void copy_template(DxfOutput& out, const std::string& dxfhead_path) {
   uint16_t handle = 0;
-  int16_t status = 0;
+  int16_t status = STATUS_OK;
   open_for_lines(out.console, dxfhead_path, DOS_OPEN_READ, handle, status);
   if (status != STATUS_OK) return;
   std::string line;
@@ -83,10 +85,10 @@ const ExporterTable& entity_exporters() {
 }
 
 void write_dxf_header(DxfOutput& out, const DrawingExtents& extents) {
-  dxf_group(out, "  0", "SECTION");
-  dxf_group(out, "  2", "HEADER");
-  dxf_group(out, "  9", "$ACADVER");
-  dxf_group(out, "  1", "AC1004");
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::SECTION);
+  dxf_group(out, dxf_code::NAME, dxf_name::HEADER);
+  dxf_group(out, dxf_code::VARIABLE_NAME, "$ACADVER");
+  dxf_group(out, dxf_code::PRIMARY_TEXT, "AC1004");
   write_extent(out, "$EXTMIN", extents.min_x, extents.min_y);
   write_extent(out, "$EXTMAX", extents.max_x, extents.max_y);
   write_extent(out, "$LIMMIN", extents.min_x, extents.min_y);
@@ -110,19 +112,19 @@ void write_layer_entries(DxfOutput& out) {
     if (entity == 0) continue;
     EntityRecord record;
     read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
-    dxf_group(out, "  0", "LAYER");
-    dxf_group(out, "  2", dxf_layer_name(store, layer));
-    dxf_group(out, " 70", " 64");
-    dxf_group(out, " 62", dxf_int6(record.colour));
-    dxf_group(out, "  6", linetype_name(record.line_type));
+    dxf_group(out, dxf_code::STRUCTURE, dxf_name::LAYER);
+    dxf_group(out, dxf_code::NAME, dxf_layer_name(store, layer));
+    dxf_group(out, dxf_code::FLAGS, LAYER_FLAGS);
+    dxf_group(out, dxf_code::COLOUR, dxf_int6(record.colour));
+    dxf_group(out, dxf_code::LINE_TYPE_NAME, linetype_name(record.line_type));
   }
-  dxf_group(out, "  0", "ENDTAB");
-  dxf_group(out, "  0", "ENDSEC");
-  dxf_group(out, "  0", "SECTION");
-  dxf_group(out, "  2", "BLOCKS");
-  dxf_group(out, "  0", "ENDSEC");
-  dxf_group(out, "  0", "SECTION");
-  dxf_group(out, "  2", "ENTITIES");
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_TABLE);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_SECTION);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::SECTION);
+  dxf_group(out, dxf_code::NAME, dxf_name::BLOCKS);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_SECTION);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::SECTION);
+  dxf_group(out, dxf_code::NAME, dxf_name::ENTITIES);
 }
 
 void write_entities(DxfOutput& out) {
@@ -135,8 +137,8 @@ void write_entities(DxfOutput& out) {
     load_entity(store, entity);
     exporter(out);
   }
-  dxf_group(out, "  0", "ENDSEC");
-  dxf_group(out, "  0", "EOF");
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_SECTION);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_OF_FILE);
 }
 
 DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, const std::string& drawing_file_name,
@@ -165,7 +167,7 @@ DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, 
   write_entities(out);
   dxf_flush(out);
 
-  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && out.first_failure == 0) {
+  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && out.first_failure == STATUS_OK) {
     out.first_failure = static_cast<int16_t>(error);
   }
   close_file(console, out.handle);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/status.h"
 #include "dxfout/dxf_output.h"
 #include "format/drawing_extents.h"
 #include "format/drawing_reader.h"
@@ -25,11 +26,11 @@ const ExporterTable& entity_exporters();
 /// What one translation did with its files, for the caller to report. A DOS
 /// status other than 0 names the step that failed.
 struct DxfExportResult {
-  int16_t open_status = 0;    // the input drawing
-  int16_t create_status = 0;  // the output DXF file
-  int16_t write_status = 0;   // the first failed or short write (27: the drive is full)
+  int16_t open_status = STATUS_OK;    // the input drawing
+  int16_t create_status = STATUS_OK;  // the output DXF file
+  int16_t write_status = STATUS_OK;   // the first failed or short write (STATUS_FAILED: the drive is full)
   DrawingReadEnd read_end = DrawingReadEnd::END_OF_FILE;
-  bool ok() const { return open_status == 0 && create_status == 0 && write_status == 0; }
+  bool ok() const { return open_status == STATUS_OK && create_status == STATUS_OK && write_status == STATUS_OK; }
 };
 
 /// The translation proper, names given. An input that cannot be opened

@@ -1,6 +1,6 @@
 #include "dxfout/face_export.h"
 
-#include "dxfout/dxf_geometry.h"
+#include "dxf/geometry.h"
 #include "dxfout/line_export.h"
 
 namespace {
@@ -18,11 +18,11 @@ bool same_point(const CurrentEntity& e, int a, int b) {
   return e.x[a] == e.x[b] && e.y[a] == e.y[b] && e.z[a] == e.z[b];
 }
 
-void write_corner(DxfOutput& out, const CurrentEntity& e, int point, const char* x_code, const char* y_code,
-                  const char* z_code) {
-  dxf_group(out, x_code, dxf_coord(out, e.x[point]));
-  dxf_group(out, y_code, dxf_coord(out, e.y[point]));
-  dxf_group(out, z_code, dxf_coord_z(out, e.z[point]));
+/// Point `point` of the entity as corner `corner` (0 to 3) of the face.
+void write_corner(DxfOutput& out, const CurrentEntity& e, int point, int16_t corner) {
+  dxf_group(out, static_cast<int16_t>(dxf_code::X + corner), dxf_coord(out, e.x[point]));
+  dxf_group(out, static_cast<int16_t>(dxf_code::Y + corner), dxf_coord(out, e.y[point]));
+  dxf_group(out, static_cast<int16_t>(dxf_code::Z + corner), dxf_coord_z(out, e.z[point]));
 }
 }  // namespace
 
@@ -35,11 +35,11 @@ bool is_fan_from_first(const CurrentEntity& e) {
 
 void write_3dface(DxfOutput& out) {
   const CurrentEntity& e = out.store.current_entity;
-  dxf_entity_head(out, "3DFACE", dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
-  write_corner(out, e, 1, " 10", " 20", " 30");
-  write_corner(out, e, 2, " 11", " 21", " 31");
-  write_corner(out, e, 3, " 12", " 22", " 32");
-  write_corner(out, e, e.count >= 4 ? 4 : 1, " 13", " 23", " 33");
+  dxf_entity_head(out, dxf_name::FACE_3D, dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
+  write_corner(out, e, 1, 0);
+  write_corner(out, e, 2, 1);
+  write_corner(out, e, 3, 2);
+  write_corner(out, e, e.count >= 4 ? 4 : 1, 3);
 }
 
 void export_face(DxfOutput& out) {

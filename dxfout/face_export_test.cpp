@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "dxfout/dxf_numbers.h"
+#include "dxfout/dxf_output.h"
 #include "tests/fixtures/dxf_lines.h"
 #include "tests/fixtures/export_fixture.h"
 #include "tests/fixtures/test_store.h"

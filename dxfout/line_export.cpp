@@ -1,7 +1,6 @@
 #include "dxfout/line_export.h"
 
-#include "dxfout/dxf_geometry.h"
-#include "dxfout/dxf_numbers.h"
+#include "dxf/line_types.h"
 
 namespace {
 // Layer name, colour and line type as every group of one polyline repeats them.
@@ -15,24 +14,24 @@ PolylineStyle style_of(const DxfOutput& out, const CurrentEntity& e) {
   return {dxf_layer_name(out.store, e.layer), dxf_int6(static_cast<int16_t>(e.colour)), linetype_name(e.line_type)};
 }
 
-/// A VERTEX; with a flag ("    32", "    64") also its Z and the flag.
+/// A VERTEX; with a flag (that of a 3-D polyline or a mesh) also its Z and the flag.
 void write_vertex(DxfOutput& out, const PolylineStyle& style, const CurrentEntity& e, int k,
                   std::string_view flag) {
-  dxf_group(out, "  0", "VERTEX");
-  dxf_group(out, "  8", style.layer);
-  dxf_group(out, " 62", style.colour);
-  dxf_group(out, "  6", style.line_type);
-  dxf_group(out, " 10", dxf_coord(out, e.x[k]));
-  dxf_group(out, " 20", dxf_coord(out, e.y[k]));
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::VERTEX);
+  dxf_group(out, dxf_code::LAYER_NAME, style.layer);
+  dxf_group(out, dxf_code::COLOUR, style.colour);
+  dxf_group(out, dxf_code::LINE_TYPE_NAME, style.line_type);
+  dxf_group(out, dxf_code::X, dxf_coord(out, e.x[k]));
+  dxf_group(out, dxf_code::Y, dxf_coord(out, e.y[k]));
   if (!flag.empty()) {
-    dxf_group(out, " 30", dxf_coord_z(out, e.z[k]));
-    dxf_group(out, " 70", flag);
+    dxf_group(out, dxf_code::Z, dxf_coord_z(out, e.z[k]));
+    dxf_group(out, dxf_code::FLAGS, flag);
   }
 }
 
 void write_seqend(DxfOutput& out, const PolylineStyle& style) {
-  dxf_group(out, "  0", "SEQEND");
-  dxf_group(out, "  8", style.layer);
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::SEQUENCE_END);
+  dxf_group(out, dxf_code::LAYER_NAME, style.layer);
 }
 }  // namespace
 
@@ -55,13 +54,14 @@ void write_polyline(DxfOutput& out) {
     return;
   }
   const PolylineStyle style = style_of(out, e);
-  dxf_group(out, "  0", "POLYLINE");
-  dxf_group(out, "  8", style.layer);
-  dxf_group(out, " 62", style.colour);
-  dxf_group(out, " 66", "     1");
-  dxf_group(out, "  6", style.line_type);
-  if (out.is_3d) dxf_group(out, " 70", "     8");
-  for (int k = 1; k <= e.count; ++k) write_vertex(out, style, e, k, out.is_3d ? "    32" : "");
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::POLYLINE);
+  dxf_group(out, dxf_code::LAYER_NAME, style.layer);
+  dxf_group(out, dxf_code::COLOUR, style.colour);
+  dxf_group(out, dxf_code::ENTITIES_FOLLOW, dxf_int6(dxf_value::ENTITIES_FOLLOW));
+  dxf_group(out, dxf_code::LINE_TYPE_NAME, style.line_type);
+  if (out.is_3d) dxf_group(out, dxf_code::FLAGS, dxf_int6(dxf_value::POLYLINE_3D));
+  const std::string vertex_flag = out.is_3d ? dxf_int6(dxf_value::VERTEX_3D) : std::string();
+  for (int k = 1; k <= e.count; ++k) write_vertex(out, style, e, k, vertex_flag);
   write_seqend(out, style);
 }
 
@@ -69,11 +69,11 @@ void write_segment_lines(DxfOutput& out) {
   const CurrentEntity& e = out.store.current_entity;
   const std::string layer = dxf_layer_name(out.store, e.layer);
   for (int k = 2; k <= e.count; k += 2) {
-    dxf_entity_head(out, "LINE", layer, e.colour, 0);
-    dxf_group(out, " 10", dxf_coord(out, e.x[k - 1]));
-    dxf_group(out, " 20", dxf_coord(out, e.y[k - 1]));
-    dxf_group(out, " 11", dxf_coord(out, e.x[k]));
-    dxf_group(out, " 21", dxf_coord(out, e.y[k]));
+    dxf_entity_head(out, dxf_name::LINE, layer, e.colour, 0);
+    dxf_group(out, dxf_code::X, dxf_coord(out, e.x[k - 1]));
+    dxf_group(out, dxf_code::Y, dxf_coord(out, e.y[k - 1]));
+    dxf_group(out, dxf_code::X + 1, dxf_coord(out, e.x[k]));
+    dxf_group(out, dxf_code::Y + 1, dxf_coord(out, e.y[k]));
   }
 }
 
@@ -88,18 +88,19 @@ void export_mesh(DxfOutput& out) {
   if (first_row >= 1 && first_row <= store.entity_count) {
     columns = static_cast<int>(read_entity_field(store.tables, first_row, entity_field::POINT_COUNT));
   }
-  dxf_group(out, "  0", "POLYLINE");
-  dxf_group(out, "  8", style.layer);
-  dxf_group(out, " 62", style.colour);
-  dxf_group(out, "  6", style.line_type);
-  dxf_group(out, " 66", "     1");
-  dxf_group(out, " 70", "    16");
-  dxf_group(out, " 71", dxf_int6(static_cast<int16_t>(rows)));
-  dxf_group(out, " 72", dxf_int6(static_cast<int16_t>(columns)));
+  dxf_group(out, dxf_code::STRUCTURE, dxf_name::POLYLINE);
+  dxf_group(out, dxf_code::LAYER_NAME, style.layer);
+  dxf_group(out, dxf_code::COLOUR, style.colour);
+  dxf_group(out, dxf_code::LINE_TYPE_NAME, style.line_type);
+  dxf_group(out, dxf_code::ENTITIES_FOLLOW, dxf_int6(dxf_value::ENTITIES_FOLLOW));
+  dxf_group(out, dxf_code::FLAGS, dxf_int6(dxf_value::POLYGON_MESH));
+  dxf_group(out, dxf_code::MESH_ROWS, dxf_int6(static_cast<int16_t>(rows)));
+  dxf_group(out, dxf_code::MESH_COLUMNS, dxf_int6(static_cast<int16_t>(columns)));
   // Loading a row replaces the header's points; its style stays in use.
+  const std::string vertex_flag = dxf_int6(dxf_value::MESH_VERTEX);
   for (int row = first_row; row < first_row + rows && row <= store.entity_count; ++row) {
     load_entity(store, row);
-    for (int k = 1; k <= e.count; ++k) write_vertex(out, style, e, k, "    64");
+    for (int k = 1; k <= e.count; ++k) write_vertex(out, style, e, k, vertex_flag);
   }
   write_seqend(out, style);
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "dxf/geometry.h"
 #include "dxfout/arrow_export.h"
 #include "dxfout/dimension_text.h"
-#include "dxfout/dxf_geometry.h"
 #include "dxfout/text_export.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#include "dxf/geometry.h"
 #include "dxfout/arc_export.h"
 #include "dxfout/arrow_export.h"
 #include "dxfout/dimension_text.h"
-#include "dxfout/dxf_geometry.h"
 #include "dxfout/line_export.h"
 #include "dxfout/text_export.h"
 

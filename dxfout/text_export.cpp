@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-#include "dxfout/dxf_geometry.h"
-#include "dxfout/dxf_numbers.h"
+#include "dxf/geometry.h"
 
 namespace {
 /// Degrees rounded to single precision, as the angles are written.
-float single_degrees(float radians) { return static_cast<float>(180.0 * static_cast<double>(radians) / PI_10); }
+float single_degrees(float radians) { return static_cast<float>(degrees(radians)); }
 }  // namespace
 
 void export_text(DxfOutput& out) {
@@ -17,7 +16,7 @@ void export_text(DxfOutput& out) {
   const DrawingSettings& settings = out.store.settings;
   const auto grid_length =
       static_cast<float>(TEXT_CHARACTER_WIDTH * length_in_characters - TEXT_TRAILING_SPACE);
-  const auto default_angle = static_cast<float>(settings.default_text_angle * PI_10 / 180);
+  const float default_angle = radians(settings.default_text_angle);
   const float along_x = std::cos(default_angle);
   const float along_y = std::sin(default_angle);
 
@@ -55,16 +54,16 @@ void export_text(DxfOutput& out) {
   constexpr auto quarter_turn = static_cast<float>(PI_10 / 2);
   const float obliquing = quarter_turn + rotation - up_angle;
 
-  dxf_entity_head(out, "TEXT", dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
-  dxf_group(out, " 10", dxf_coord(out, e.x[1]));
-  dxf_group(out, " 20", dxf_coord(out, e.y[1]));
-  if (out.is_3d) dxf_group(out, " 30", dxf_coord_z(out, e.z[1]));
-  dxf_group(out, " 40", dxf_coord(out, up.length));
-  dxf_group(out, " 50", dxf_real(single_degrees(rotation)));
-  dxf_group(out, " 51", dxf_real(single_degrees(obliquing)));
-  dxf_group(out, "  1", e.text);
-  dxf_group(out, " 72", "     3");
-  dxf_group(out, " 11", dxf_coord(out, e.x[2]));
-  dxf_group(out, " 21", dxf_coord(out, e.y[2]));
-  if (out.is_3d) dxf_group(out, " 31", dxf_coord_z(out, e.z[2]));
+  dxf_entity_head(out, dxf_name::TEXT, dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
+  dxf_group(out, dxf_code::X, dxf_coord(out, e.x[1]));
+  dxf_group(out, dxf_code::Y, dxf_coord(out, e.y[1]));
+  if (out.is_3d) dxf_group(out, dxf_code::Z, dxf_coord_z(out, e.z[1]));
+  dxf_group(out, dxf_code::TEXT_HEIGHT, dxf_coord(out, up.length));
+  dxf_group(out, dxf_code::ROTATION, dxf_real(single_degrees(rotation)));
+  dxf_group(out, dxf_code::OBLIQUE_ANGLE, dxf_real(single_degrees(obliquing)));
+  dxf_group(out, dxf_code::PRIMARY_TEXT, e.text);
+  dxf_group(out, dxf_code::JUSTIFICATION, dxf_int6(dxf_value::JUSTIFY_ALIGNED));
+  dxf_group(out, dxf_code::ALIGNMENT_X, dxf_coord(out, e.x[2]));
+  dxf_group(out, dxf_code::ALIGNMENT_Y, dxf_coord(out, e.y[2]));
+  if (out.is_3d) dxf_group(out, dxf_code::ALIGNMENT_Z, dxf_coord_z(out, e.z[2]));
 }

@@ -1,5 +1,7 @@
 #include "format/drawing_extents.h"
 
+#include "format/record_types.h"
+
 namespace {
 void include_point(DrawingExtents& e, float x, float y, float z) {
   if (x < e.min_x) {
@@ -30,11 +32,11 @@ DrawingExtents compute_extents(DrawingStore& store) {
   for (int32_t entity = 1; entity <= store.entity_count; ++entity) {
     EntityRecord record;
     read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
-    if (record.type_code == 30) continue;
+    if (record.type_code == TYPE_FACE_BY_EDGES) continue;
     int64_t first = record.first_point_index;
     const int64_t last = first + record.point_count - 1;
     switch (record.type_code) {
-      case 2: case 5: case 7: case 16:
+      case TYPE_FULL_ELLIPSE: case TYPE_CLOCKWISE_ARC: case TYPE_ELLIPSE_ARC: case TYPE_ARC:
         // The leading defining points of arcs and ellipses, judged by the
         // entity's place in the point table rather than by its own count.
         first += first >= 5 ? 3 : 1;
@@ -43,7 +45,7 @@ DrawingExtents compute_extents(DrawingStore& store) {
         break;
     }
     // A mesh header's count is its rows, not points.
-    if (record.type_code == 32) continue;
+    if (record.type_code == TYPE_MESH_HEADER) continue;
     for (int64_t i = first; i <= last; ++i) {
       read_point(store.tables.points, static_cast<uint32_t>(i), x, y, z);
       include_point(extents, x, y, z);

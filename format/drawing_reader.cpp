@@ -16,7 +16,9 @@ namespace {
 constexpr int LAST_NAMED_LAYER = 20;
 constexpr float VX1_SIZE_FACTOR = 7.0f;
 
-bool is_text_record(int type) { return type == 3 || type == 15 || type == 17 || type == 22; }
+bool is_text_record(int type) {
+  return type == TYPE_TEXT || type == TYPE_ATTRIBUTE || type == TYPE_TEXT_NOT_EXPORTED || type == TYPE_TEXT_NOT_WRITTEN;
+}
 
 bool contains_vx1(std::string_view name) {
   std::string upper(name);
@@ -255,7 +257,7 @@ bool Reader::store_the_entity(int type, int32_t file_count) {
     if (store_.show_messages) stop_ = tell_user(console_, {model_message::READING_STOPPED_FULL});
     return false;
   }
-  if (vx1_ && (type == 18 || type == 19)) entity.attribute_1 /= VX1_SIZE_FACTOR;
+  if (vx1_ && (type == TYPE_LINEAR_DIMENSION || type == TYPE_ANGULAR_DIMENSION)) entity.attribute_1 /= VX1_SIZE_FACTOR;
 
   const int16_t status = store_entity(store_, console_);
   if (type == TYPE_MESH_HEADER) {

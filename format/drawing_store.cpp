@@ -80,7 +80,8 @@ bool has_room(const DrawingStore& store, const CurrentEntity& entity) {
 }  // namespace
 
 bool carries_text(int type_code) {
-  return type_code == 3 || type_code == 15 || type_code == 17 || type_code == 22 || type_code == 88;
+  return type_code == TYPE_TEXT || type_code == TYPE_ATTRIBUTE || type_code == TYPE_TEXT_NOT_EXPORTED ||
+         type_code == TYPE_TEXT_NOT_WRITTEN || type_code == TYPE_BLOCK_REFERENCE;
 }
 
 void clear_drawing_store(DrawingStore& store) {

@@ -1,54 +1,21 @@
 #include "format/drawing_writer.h"
 
-#include "format/record_types.h"
-
-#include "format/drawing_extents.h"
-
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "console/dos_files.h"
 #include "console/status.h"
+#include "format/drawing_extents.h"
+#include "format/number_forms.h"
+#include "format/record_types.h"
 
 namespace {
-// Exact products of a 53-bit significand and 10^4 need more than 64 bits.
-__extension__ using Wide = unsigned __int128;
-
 constexpr int DECIMALS = 4;
-constexpr uint64_t DECIMAL_UNIT = 10000;
-/// Below this a magnitude's units of 10^-4 fit in 64 bits.
-constexpr double EXACT_LIMIT = 1.0e15;
 constexpr int32_t BYTES_PER_POINT_LINE = 19;
 constexpr int32_t LAYER_SELECT_BYTES = 13;
 constexpr int LINE_BUFFER = 255;
 constexpr int HIGHEST_NAMED_LAYER = 20;
 constexpr char END_OF_FILE_MARK[] = "\x1A";
-
-/// magnitude x 10^4 rounded half up, exactly: the magnitude taken apart into
-/// its integer significand and binary exponent.
-uint64_t units_half_up(double magnitude) {
-  int exponent = 0;
-  const double fraction = std::frexp(magnitude, &exponent);
-  const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;  // magnitude = significand / 2^shift
-  const Wide scaled = static_cast<Wide>(significand) * DECIMAL_UNIT;
-  if (shift <= 0) return static_cast<uint64_t>(scaled << -shift);
-  if (shift >= 120) return 0;
-  const Wide kept = scaled >> shift;
-  const Wide rest = scaled - (kept << shift);
-  return static_cast<uint64_t>(rest >= (static_cast<Wide>(1) << (shift - 1)) ? kept + 1 : kept);
-}
-
-void append_digits(std::string& text, uint64_t value) {
-  char digits[24];
-  int at = sizeof digits;
-  do {
-    digits[--at] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  text.append(digits + at, sizeof digits - static_cast<size_t>(at));
-}
 
 /// A value no float coordinate times 16 can exceed stands in for the
 /// infinities and NaNs an overflowing transformation may leave.
@@ -57,40 +24,6 @@ double writable(double value) {
   constexpr double largest = 16.0 * std::numeric_limits<float>::max();
   if (std::isinf(value)) return value < 0 ? -largest : largest;
   return value;
-}
-
-/// The written form; `point` drops ".0000" and the sign of a zero.
-void append_real(std::string& text, double value, bool point) {
-  value = writable(value);
-  const bool negative = value < 0.0;
-  const double magnitude = std::fabs(value);
-  if (magnitude >= EXACT_LIMIT) {
-    // Such doubles are whole numbers, printed exactly.
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
-    if (negative) text.push_back('-');
-    text.append(buffer);
-    if (!point) text.append(".0000");
-    return;
-  }
-  const uint64_t units = magnitude == 0.0 ? 0 : units_half_up(magnitude);
-  const uint64_t whole = units / DECIMAL_UNIT;
-  const uint64_t fraction = units % DECIMAL_UNIT;
-  if (point && units == 0) {
-    text.push_back('0');
-    return;
-  }
-  if (negative) text.push_back('-');
-  append_digits(text, whole);
-  if (point && fraction == 0) return;
-  text.push_back('.');
-  char digits[DECIMALS];
-  uint64_t rest = fraction;
-  for (int i = DECIMALS - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  text.append(digits, DECIMALS);
 }
 
 double in_drawing_units(float value) { return static_cast<double>(DRAWING_UNITS_PER_DXF_UNIT) * value; }
@@ -119,7 +52,7 @@ void write_text_line(DrawingOutput& out, const std::string& text) {
   }
   int16_t status = STATUS_OK;
   write_line(out.console, LINE_BUFFER, text, out.handle, status);
-  if (status != STATUS_OK && out.first_failure == 0) out.first_failure = status;
+  if (status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = status;
 }
 
 /// Writes the line and counts its bytes with the line end.
@@ -132,12 +65,18 @@ std::string settings_line(int type, int count) {
   return std::to_string(type) + " " + std::to_string(count) + " 0 0 0 0";
 }
 
-bool writes_text_line(int type) { return type == 3 || type == 15 || type == 17; }
+bool writes_text_line(int type) {
+  return type == TYPE_TEXT || type == TYPE_ATTRIBUTE || type == TYPE_TEXT_NOT_EXPORTED;
+}
 }  // namespace
 
-void append_drawing_real(std::string& text, double value) { append_real(text, value, false); }
+void append_drawing_real(std::string& text, double value) { append_fixed(text, writable(value), DECIMALS); }
 
-void append_point_value(std::string& text, double value) { append_real(text, value, true); }
+void append_point_value(std::string& text, double value) {
+  const size_t start = text.size();
+  append_fixed_trimmed(text, writable(value), DECIMALS);
+  if (text.compare(start, std::string::npos, "-0") == 0) text.erase(start, 1);
+}
 
 void write_record(DrawingOutput& out) {
   const CurrentEntity& e = out.store.current_entity;
@@ -193,7 +132,7 @@ int16_t write_drawing(DrawingOutput& out) {
     if (!store.layer_names[static_cast<size_t>(layer)].empty()) named = layer;
   }
   if (named >= 0) {
-    write_text_line(out, settings_line(23, named + 1));
+    write_text_line(out, settings_line(TYPE_LAYER_NAMES, named + 1));
     for (int layer = 0; layer <= named; ++layer) {
       write_text_line(out, store.layer_names[static_cast<size_t>(layer)].substr(0, DrawingStore::LAYER_NAME_LENGTH));
     }
@@ -215,7 +154,7 @@ int16_t write_drawing(DrawingOutput& out) {
       out.bytes_since_check = 0;
     }
     if (layer != last_layer) {
-      write_text_line(out, settings_line(21, layer));
+      write_text_line(out, settings_line(TYPE_LAYER_SELECT, layer));
       out.bytes_since_check += LAYER_SELECT_BYTES;
       last_layer = layer;
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "format/drawing_store.h"
+#include "format/record_types.h"
 #include "platform/terminal.h"
 
 /// A terminal that answers every wait with a key, so messages that wait for
@@ -61,18 +62,18 @@ inline void check_store(DrawingStore& store, StoreChecks checks) {
     load_entity(store, k);
     const CurrentEntity& e = store.current_entity;
     check(e.first_point_index == next_point, "points are consecutive");
-    if (e.type_code == 32) {
+    if (e.type_code == TYPE_MESH_HEADER) {
       if (checks.mesh_rows) {
         check(e.last_mesh_row <= store.entity_count, "mesh rows inside the store");
         for (int32_t row = e.first_mesh_row; row <= e.last_mesh_row; ++row) {
-          check(read_entity_field(store.tables, row, entity_field::TYPE_CODE) == 33, "mesh row type");
+          check(read_entity_field(store.tables, row, entity_field::TYPE_CODE) == TYPE_MESH_ROW, "mesh row type");
         }
       }
       continue;
     }
     check(e.count <= CurrentEntity::POINT_ROOM, "point count of an entity");
     next_point += static_cast<uint32_t>(e.count);
-    if (e.type_code == 31) check(e.count >= 4, "face corners");
+    if (e.type_code == TYPE_FACE) check(e.count >= 4, "face corners");
   }
   check(next_point == store.point_count, "point count is the sum of the entities'");
   if (!checks.packed_texts) return;

@@ -1,45 +1,16 @@
 #pragma once
-// The DOS file functions (interrupt 21h) on the host file system: DOS names
-// in, host files out.
-//
-// Drives. Each drive letter that the drive map names is a host folder; C: is
-// the host root "/" unless the map names it too. The current drive and
-// directory come from the working directory: the drive whose root is the
-// longest prefix of it, with the rest as its current directory. A working
-// directory outside every drive root makes C: current, at its root. Every
-// other drive starts at its root.
-//
-// Names. "\" and "/" separate; "C:" in front names the drive, otherwise the
-// current one; a name without a leading separator starts in the current
-// directory of its drive; "." stays and ".." goes up, but never above the
-// drive root. A part is looked up in its host folder by the exact host name
-// first, then by the DOS name the folder listing gives it, then by a host
-// name equal to it apart from case.
-//
-// DOS names of host entries. A host name of letters, digits, "-" and "_"
-// with at most one inner period is shown upper-cased as it is (a file only
-// when it fits a 12-character list entry; a folder at any length). Every
-// other entry, and the second of two names that upper-case alike, is shown
-// under an alias: the accepted characters of the part before the last
-// period, upper-cased, at most 6 of them, "_" and the smallest number free
-// in that folder, then a period and at most 3 accepted characters of the
-// last extension ("my house plan.pl2" is MYHOUS_1.PL2). Host names are
-// sorted before names are given out, so a folder's aliases stay the same
-// while its contents do. Entries whose host name starts with a period are
-// hidden: they have an alias that opens them, but no search finds them.
+// The DOS file functions (interrupt 21h) the programs call, as one interface:
+// HostDosFileSystem puts them on the host file system, MemoryDosFileSystem
+// keeps a drive in memory for tests (a full drive, fixed file dates).
 //
 // Results are the DOS error numbers below; 0 is success.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/machine_profile.h"
 
 constexpr int DOS_OK = 0;
 constexpr int DOS_FILE_NOT_FOUND = 2;
@@ -98,105 +69,68 @@ struct DosDiskSpace {
 
 class DosFileSystem {
  public:
-  /// The working directory is the process's.
-  explicit DosFileSystem(const MachineProfile& profile);
-  /// The working directory as given, so tests need not change the process's.
-  DosFileSystem(const MachineProfile& profile, std::string_view working_directory);
-  /// Closes every handle still open.
-  ~DosFileSystem();
+  DosFileSystem() = default;
+  virtual ~DosFileSystem() = default;
   DosFileSystem(const DosFileSystem&) = delete;
   DosFileSystem& operator=(const DosFileSystem&) = delete;
 
   // Functions, numbered as the interrupt 21h functions.
   /// 0Eh: makes the drive (0 = A) current; an absent drive changes nothing.
-  void select_drive(int drive);
+  virtual void select_drive(int drive) = 0;
   /// 19h: the current drive, 0 for A.
-  int current_drive() const { return current_drive_; }
+  virtual int current_drive() const = 0;
   /// 1Ah and 2Fh. Searches keep their state in the area set; the file
   /// system's own area is the one set at the start.
   void set_transfer_area(DiskTransferArea* area) { transfer_area_ = area; }
   DiskTransferArea* transfer_area() const { return transfer_area_; }
   /// 36h, drive 0 = current, 1 = A: DOS_INVALID_DRIVE for an absent drive or
-  /// one whose root cannot be asked. With a free-space figure in the profile
-  /// that figure is the drive's budget: writes that grow files take from it.
-  int free_space(int drive, DosDiskSpace& space) const;
+  /// one whose root cannot be asked.
+  virtual int free_space(int drive, DosDiskSpace& space) const = 0;
   /// 3Bh: makes the folder the current directory of its drive.
-  int change_directory(std::string_view name);
+  virtual int change_directory(std::string_view name) = 0;
   /// 3Ch: creates the file, or truncates the existing one the name finds,
   /// and opens it for reading and writing. A new file gets the name as the
-  /// program gives it. Read-only in the attribute makes the host file
-  /// read-only; a directory or volume bit is refused (access denied).
-  int create(std::string_view name, uint16_t attribute, uint16_t& handle);
+  /// program gives it. Read-only in the attribute makes the file read-only;
+  /// a directory or volume bit is refused (access denied).
+  virtual int create(std::string_view name, uint16_t attribute, uint16_t& handle) = 0;
   /// 3Dh: opens an existing file; access mode 0 read, 1 write, 2 both.
-  int open(std::string_view name, uint8_t access_mode, uint16_t& handle);
+  virtual int open(std::string_view name, uint8_t access_mode, uint16_t& handle) = 0;
   /// 3Eh.
-  int close(uint16_t handle);
+  virtual int close(uint16_t handle) = 0;
   /// 3Fh: bytes_read 0 at the end of the file.
-  int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read);
+  virtual int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) = 0;
   /// 40h: a full drive writes what fits and reports the short count with
-  /// success. Writing no bytes truncates the file at its position. Bytes
-  /// are held in a buffer, as DOS holds them, and go to the host file when
-  /// it fills, at a read, commit or close; a host drive found full then
-  /// makes every later write of the handle short.
-  int write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written);
-  /// 68h: writes the buffered bytes of the handle to the host file;
+  /// success. Writing no bytes truncates the file at its position.
+  virtual int write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) = 0;
+  /// 68h: puts the bytes DOS holds for the handle into the file;
   /// DOS_DISK_FULL when they did not all fit.
-  int commit(uint16_t handle);
+  virtual int commit(uint16_t handle) = 0;
   /// 47h, drive 0 = current, 1 = A: the current directory of the drive in
   /// DOS names, without drive and leading backslash ("" at the root).
-  int current_directory(int drive, std::string& path) const;
+  virtual int current_directory(int drive, std::string& path) const = 0;
   /// 4Eh: the first entry that matches the pattern ("*" and "?" in its last
   /// part) and the attributes (files, and folders when asked; read-only
   /// files always) into the transfer area.
-  int find_first(std::string_view pattern, uint8_t attributes);
+  virtual int find_first(std::string_view pattern, uint8_t attributes) = 0;
   /// 4Fh: the next match of the search in the transfer area.
   int find_next();
   /// 5700h: the file's modification time and date in DOS packed form.
-  int file_time(uint16_t handle, uint16_t& time, uint16_t& date);
+  virtual int file_time(uint16_t handle, uint16_t& time, uint16_t& date) = 0;
 
   /// The DOS name ("C:\\PLANS\\MYHOUS_1.PL2") under which the programs see
-  /// an existing host file or folder: the drive whose root is the longest
-  /// prefix of its path, then the DOS name of every part below it. The
-  /// shell form of the programs takes host paths and hands these on.
-  /// DOS_FILE_NOT_FOUND when it does not exist, DOS_PATH_NOT_FOUND when no
-  /// drive holds it or a part is hidden.
-  int dos_name_of(std::string_view host_path, std::string& dos_name) const;
+  /// an existing host file or folder. The shell form of the programs takes
+  /// host paths and hands these on. DOS_FILE_NOT_FOUND when it does not
+  /// exist, DOS_PATH_NOT_FOUND when no drive holds it.
+  virtual int dos_name_of(std::string_view host_path, std::string& dos_name) const = 0;
 
   /// Counts the calls of function 40h, so tests see how a line was written.
   long write_calls() const { return write_calls_; }
-  int open_handles() const;
+  virtual int open_handles() const = 0;
+
+ protected:
+  void count_write_call() { ++write_calls_; }
 
  private:
-  struct Drive {
-    bool present = false;
-    std::string root;                  // absolute host path, no trailing "/" but for "/"
-    std::vector<std::string> current;  // host names below the root
-    std::optional<int64_t> budget;     // free bytes when the profile fixes them
-  };
-  struct OpenFile {
-    int fd = -1;
-    uint8_t access = DOS_OPEN_READ;
-    int drive = 0;
-    /// Bytes written but not yet handed to the host, which go to the file
-    /// from pending_start on; the file's size when they began.
-    std::vector<uint8_t> pending;
-    int64_t pending_start = 0;
-    int64_t size_before = 0;
-    bool disk_full = false;
-  };
-  static int flush(OpenFile& file);
-  struct Location;
-
-  int locate(std::string_view name, Location& location) const;
-  int drive_index(int drive_number) const;  // 0 = current, 1 = A; -1 absent
-  OpenFile* open_file(uint16_t handle);
-  const OpenFile* open_file(uint16_t handle) const;
-  int free_handle() const;
-  void attach(int fd, uint8_t access, int drive, uint16_t& handle);
-
-  std::array<Drive, DOS_DRIVES> drives_{};
-  int current_drive_ = 2;
-  std::array<OpenFile, DOS_HANDLE_TABLE_SIZE> files_{};
   DiskTransferArea own_transfer_area_;
   DiskTransferArea* transfer_area_ = &own_transfer_area_;
   long write_calls_ = 0;

@@ -1,5 +1,7 @@
 #include "translator/export_command.h"
 
+#include "console/status.h"
+
 namespace {
 constexpr int FAILURE_ROW = 12;
 
@@ -9,7 +11,7 @@ bool ask_export_names(Translator& t) {
   t.prompt.prompt_text = ": ";
   t.prompt.name_default_ext = t.primary_drawing_ext;
   prompt_input_name(t, -1);
-  if (t.prompt.prompt_status == 27) return false;
+  if (t.prompt.prompt_status == STATUS_FAILED) return false;
   t.drawing_file_name = t.prompt.accepted_name;
   t.is_3d = t.drawing_file_name.find(".PL3") != std::string::npos;
 
@@ -17,17 +19,17 @@ bool ask_export_names(Translator& t) {
   t.prompt.prompt_text = ": ";
   t.prompt.name_default_ext = ".DXF";
   prompt_output_name(t);
-  if (t.prompt.prompt_status == 27) return false;
+  if (t.prompt.prompt_status == STATUS_FAILED) return false;
   t.dxf_file_name = t.prompt.accepted_name;
   return true;
 }
 
 void report_failure(Translator& t, const DxfExportResult& result) {
-  if (result.open_status != 0) {
+  if (result.open_status != STATUS_OK) {
     show_translation_failure(t, FAILURE_ROW, "Unable to open " + t.drawing_file_name + ".");
-  } else if (result.create_status != 0) {
+  } else if (result.create_status != STATUS_OK) {
     show_translation_failure(t, FAILURE_ROW, "Unable to create " + t.dxf_file_name + ".");
-  } else if (result.write_status != 0) {
+  } else if (result.write_status != STATUS_OK) {
     show_translation_failure(t, FAILURE_ROW, "Error writing " + t.dxf_file_name + " - the disk may be full.");
   }
 }

@@ -35,11 +35,11 @@ bool ask_import_names(Translator& t) {
 }
 
 void report_failure(Translator& t, const DxfImportResult& result) {
-  if (result.open_status != 0) {
+  if (result.open_status != STATUS_OK) {
     show_translation_failure(t, OPEN_FAILURE_ROW, "Unable to open " + t.dxf_file_name + ".");
-  } else if (result.create_status != 0) {
+  } else if (result.create_status != STATUS_OK) {
     show_translation_failure(t, OPEN_FAILURE_ROW, "Unable to create " + t.drawing_file_name + ".");
-  } else if (result.write_status != 0) {
+  } else if (result.write_status != STATUS_OK) {
     show_translation_failure(t, WRITE_FAILURE_ROW, "Error writing " + t.drawing_file_name + " - the disk may be full.");
   }
 }

@@ -134,7 +134,7 @@ void run_menu(Translator& t, MenuState& menu) {
     scr_goto(console, FIRST_ITEM_ROW - 1 + menu.menu_choice, ITEM_COLUMN);
     bool next_pass = false;
     while (!next_pass) {
-      const uint8_t code = read_key(console, 5);
+      const uint8_t code = read_key(console, READ_KEY_WITH_MOTION);
       menu.menu_full_redraw = false;
       if (code >= '1' && code <= '8') {
         menu.menu_choice = code - '0';

@@ -1,9 +1,11 @@
 #include "translator/prompts.h"
 
+#include "console/dos_files.h"
 #include "console/file_selector.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"
+#include "console/status.h"
 #include "console/text.h"
 #include "translator/selector_form.h"
 #include "translator/translator.h"
@@ -30,16 +32,16 @@ int name_check(Translator& t, const std::string& name) {
   return result;
 }
 
-/// Reads the name into typed_name; false after ESC (status 27).
+/// Reads the name into typed_name; false after ESC (STATUS_FAILED).
 bool read_name(Translator& t) {
   NamePrompt& p = t.prompt;
-  p.prompt_status = 0;
+  p.prompt_status = STATUS_OK;
   p.typed_name.clear();
   uint8_t ending = key::NONE;
   edit_line(t.console, p.prompt_text, p.typed_name, PROMPT_NAME_LENGTH, ending, t.console.ATTR_NORMAL);
   scr_newline(t.console);
   if (ending != key::ESC) return true;
-  p.prompt_status = 27;
+  p.prompt_status = STATUS_FAILED;
   return false;
 }
 
@@ -55,7 +57,7 @@ bool found_in_other_form(Translator& t) {
   if (has_period(p.typed_name) || p.name_default_ext != t.primary_drawing_ext) return false;
   for (const std::string& extension : {t.secondary_drawing_ext, std::string(".VX1")}) {
     p.accepted_name = completed_name(p.typed_name, extension);
-    if (name_check(t, p.accepted_name) == 1) return true;
+    if (name_check(t, p.accepted_name) == FILE_FOUND) return true;
   }
   return false;
 }
@@ -78,7 +80,7 @@ void show_translation_failure(Translator& t, int row, const std::string& text) {
   scr_newline(console);
   scr_tab(console, QUESTION_COLUMN);
   scr_write(console, "Press any key to continue...", 0, console.ATTR_DIM);
-  read_key(console, 4);
+  read_key(console, READ_KEY_WITH_BUTTONS);
 }
 
 int select_translator_files(Translator& t, int mode) {
@@ -93,19 +95,19 @@ void prompt_input_name(Translator& t, int mode) {
     if (p.typed_name.empty()) {
       p.prompt_status = select_translator_files(t, mode);
       p.typed_name = t.selector.selected_name;
-      if (p.prompt_status == 27) return;
+      if (p.prompt_status == STATUS_FAILED) return;
     }
     p.accepted_name = completed_name(p.typed_name, p.name_default_ext);
     const int check = name_check(t, p.accepted_name);
-    if (check < 0) {
+    if (check == FILE_NAME_INVALID || check == FILE_SEARCH_FAILED) {
       retry(t, std::string(RETRY_INDENT) + "Invalid name - Try again: ");
       continue;
     }
-    if (check == 1 || found_in_other_form(t)) break;
+    if (check == FILE_FOUND || found_in_other_form(t)) break;
     retry(t, RETRY_INDENT + p.typed_name + " was not found. Try again: ");
   }
   p.entered_input_name = p.typed_name;
-  p.prompt_status = 0;
+  p.prompt_status = STATUS_OK;
 }
 
 void prompt_output_name(Translator& t) {
@@ -115,8 +117,8 @@ void prompt_output_name(Translator& t) {
     if (p.typed_name.empty()) p.typed_name = p.entered_input_name.substr(0, p.entered_input_name.find('.'));
     p.accepted_name = completed_name(p.typed_name, p.name_default_ext);
     const int check = name_check(t, p.accepted_name);
-    if (check == 0) return;
-    if (check < 0) {
+    if (check == FILE_NOT_FOUND) return;
+    if (check == FILE_NAME_INVALID || check == FILE_SEARCH_FAILED) {
       retry(t, RETRY_INDENT + p.typed_name + " is invalid - Try again: ");
       continue;
     }
@@ -126,7 +128,7 @@ void prompt_output_name(Translator& t) {
     uint8_t code = key::NONE;
     ask_yes_no(t.console, answer, code);
     if (code == key::ESC) {
-      p.prompt_status = 27;
+      p.prompt_status = STATUS_FAILED;
       return;
     }
     if (answer == 'Y' || answer == 'N') scr_repeat(t.console, static_cast<uint8_t>(answer), 1, t.console.ATTR_NORMAL);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/status.h"
 #include "format/model_messages.h"
 #include "platform/batch_terminal.h"
 #include "platform/dos_file_system.h"
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* VERSION = "dxftrans 0.1.0";
-constexpr int16_t DRIVE_FULL = 27;
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -144,18 +144,18 @@ struct Shell {
   /// One failure line for the first step that failed, if any.
   template <typename Result>
   bool report(const std::string& input, const Names& names, const Result& result) {
-    if (result.open_status != 0) {
+    if (result.open_status != STATUS_OK) {
       std::error_code error;
       if (!names.output_existed) fs::remove(names.output, error);
       return fail(input, "cannot be opened (DOS error " + std::to_string(result.open_status) + ")");
     }
-    if (result.create_status != 0) {
+    if (result.create_status != STATUS_OK) {
       return fail(names.output, "cannot be created (DOS error " + std::to_string(result.create_status) + ")");
     }
-    if (result.write_status == DRIVE_FULL || result.write_status == DOS_DISK_FULL) {
+    if (result.write_status == STATUS_FAILED || result.write_status == DOS_DISK_FULL) {
       return fail(names.output, "write failed: the drive is full");
     }
-    if (result.write_status != 0) {
+    if (result.write_status != STATUS_OK) {
       return fail(names.output, "write failed (DOS error " + std::to_string(result.write_status) + ")");
     }
     return true;

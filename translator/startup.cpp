@@ -16,6 +16,10 @@ namespace {
 constexpr const char* TEMPLATE_NAME = "DXFHEAD.SYS";
 constexpr int TEMPLATE_PATH_LENGTH = 40;
 constexpr int FROM_VIDEO_MODE = -1;
+/// The first number of line 3 of the configuration that selects the
+/// alternative colours, and the highest fourth number that means monochrome.
+constexpr int ALTERNATIVE_COLOURS_MARK = 50;
+constexpr int LAST_MONOCHROME_NUMBER = 3;
 
 struct ConfigurationFile {
   const char* name;
@@ -41,10 +45,10 @@ int display_type_from_lines(Console& console, uint16_t handle, const Configurati
   read_one_line(console, handle);
   NumberList numbers;
   split_numbers(read_one_line(console, handle), numbers);
-  if (numbers.count >= 1 && round_to_integer(numbers.at(1)) == 50) return 2;
+  if (numbers.count >= 1 && round_to_integer(numbers.at(1)) == ALTERNATIVE_COLOURS_MARK) return DISPLAY_ALTERNATIVE;
   // The colour set needs the fourth number; a shorter line says nothing.
   if (numbers.count < 4) return FROM_VIDEO_MODE;
-  return round_to_integer(numbers.at(4)) <= 3 ? 0 : 1;
+  return round_to_integer(numbers.at(4)) <= LAST_MONOCHROME_NUMBER ? DISPLAY_MONOCHROME : DISPLAY_COLOUR;
 }
 
 void show_template_question(Console& console) {
@@ -61,7 +65,7 @@ void show_template_question(Console& console) {
 bool exists(Console& console, const std::string& name) {
   int result = 0;
   file_exists(console, name, result);
-  return result == 1;
+  return result == FILE_FOUND;
 }
 }  // namespace
 
@@ -69,8 +73,8 @@ int display_type_from_configuration(Console& console) {
   for (const ConfigurationFile& file : CONFIGURATION_FILES) {
     int found = 0;
     file_exists(console, file.name, found);
-    if (found == 0) continue;
-    if (found < 0) return FROM_VIDEO_MODE;
+    if (found == FILE_NOT_FOUND) continue;
+    if (found == FILE_SEARCH_FAILED) return FROM_VIDEO_MODE;
     uint16_t handle = 0;
     int16_t status = STATUS_OK;
     open_for_lines(console, file.name, DOS_OPEN_READ, handle, status);
@@ -82,7 +86,9 @@ int display_type_from_configuration(Console& console) {
   return FROM_VIDEO_MODE;
 }
 
-int display_type_from_video_mode(Console& console) { return console.machine.video.mode() & 1; }
+int display_type_from_video_mode(Console& console) {
+  return (console.machine.video.mode() & 1) != 0 ? DISPLAY_COLOUR : DISPLAY_MONOCHROME;
+}
 
 bool find_dxf_header_template(Translator& t) {
   Console& console = t.console;

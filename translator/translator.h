@@ -24,7 +24,7 @@ struct Translator {
   ScreenMessages messages;
 
   std::string program_title = PROGRAM_TITLE;
-  int display_type = 1;
+  int display_type = DISPLAY_COLOUR;
   /// The DXF header template copied into every DXF file.
   std::string dxfhead_path = "DXFHEAD.SYS";
   bool is_3d = false;

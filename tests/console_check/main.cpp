@@ -112,7 +112,7 @@ int main() {
   for (;;) {
     scr_goto(console, 13, 9);
     if (present) mouse_show(console);
-    const uint8_t code = read_key(console, 5);
+    const uint8_t code = read_key(console, READ_KEY_WITH_MOTION);
     if (present) mouse_hide(console);
     if (code == key::ESC) break;
     run_test_hook(code);

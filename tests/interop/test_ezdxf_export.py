@@ -32,6 +32,7 @@ DXFTRANS = BUILD / "dxftrans"
 GOLDEN = ROOT / "tests" / "fixtures" / "golden"
 DATA = ROOT / "data"
 EXPORT_DRIVER = ROOT / "dxfout" / "export_driver.cpp"
+RECORD_TYPES = ROOT / "format" / "record_types.h"
 
 
 def exported_types():
@@ -40,7 +41,8 @@ def exported_types():
     body = re.search(r"make_exporters\(\)\s*\{(.*?)\n\}", source, re.S)
     if body is None:
         raise AssertionError("make_exporters() not found in " + str(EXPORT_DRIVER))
-    types = {int(code) for code in re.findall(r"table\[(\d+)\]\s*=", body.group(1))}
+    names = dict(re.findall(r"constexpr int (TYPE_\w+) = (\d+);", RECORD_TYPES.read_text()))
+    types = {int(names.get(code, code)) for code in re.findall(r"table\[(\w+)\]\s*=", body.group(1))}
     if 1 not in types:
         raise AssertionError("the dispatch table in make_exporters() could not be read")
     return types

@@ -1,4 +1,4 @@
-#include "platform/dos_file_system.h"
+#include "platform/host_dos_file_system.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ TEST(DosFileSystemNames, DosNamesFindHostFiles) {
   temp.write("my house plan.pl2", "my house plan");
   temp.write("Readme", "readme");
   temp.make_folder("no dir");
-  DosFileSystem dos(profile_with_drives("C=" + temp.path()), temp.host("draw"));
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), temp.host("draw"));
 
   struct Case {
     const char* name;
@@ -128,7 +128,7 @@ TEST(DosFileSystemNames, EveryListedNamePassesTheCheckAndOpensItsFile) {
                                     ".hidden.pl2", "readme", "name."};
   for (const char* name : host_names) temp.write(std::string("list/") + name, name);
   temp.make_folder("list/sub");
-  DosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
 
   // Sorted by host name; upper-case names keep theirs, aliases follow.
   const std::vector<std::string> expected = {"HOUSE.PL2",    "HOUSE.PL20",   "HOUSE_1.PL2", "A1_1.PL2",
@@ -159,7 +159,7 @@ TEST(DosFileSystemNames, AliasNumbersPastNineShortenTheBase) {
   for (int blanks = 1; blanks <= 10; ++blanks) {
     temp.write("planning" + std::string(static_cast<size_t>(blanks), ' ') + "a.pl2", std::to_string(blanks));
   }
-  DosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
   const std::vector<std::string> listed = found_names(dos, "*.PL2");
   ASSERT_EQ(listed.size(), 10u);
   EXPECT_EQ(listed.front(), "PLANNI_1.PL2");
@@ -175,7 +175,7 @@ TEST(DosFileSystemSearch, WildcardsMatchNameAndExtensionApart) {
     temp.write(name, "x");
   }
   temp.make_folder("PLANS.PL2");
-  DosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
 
   using Names = std::vector<std::string>;
   struct Case {
@@ -238,7 +238,7 @@ TEST(DosFileSystemHandles, NumbersAccessAndErrors) {
   ScopedTempDir temp;
   temp.write("A.TXT", "abc");
   temp.make_folder("FOLDER");
-  auto dos = std::make_unique<DosFileSystem>(profile_with_drives("C=" + temp.path()), "/");
+  auto dos = std::make_unique<HostDosFileSystem>(profile_with_drives("C=" + temp.path()), "/");
   const int descriptors_before = open_descriptors();
 
   uint16_t first = 0, second = 0, third = 0;
@@ -299,7 +299,7 @@ TEST(DosFileSystemHandles, CreateTruncatesTheFileTheNameFinds) {
   ScopedTempDir temp;
   temp.write("house.pl2", "old content");
   temp.write("my house plan.pl2", "old plan");
-  DosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
   size_t count = 0;
   const std::array<uint8_t, 3> bytes{'n', 'e', 'w'};
   for (const char* name : {"HOUSE.PL2", "MYHOUS_1.PL2", "NEW.DXF"}) {
@@ -323,7 +323,7 @@ TEST(DosFileSystemSpace, FullDriveWritesWhatFits) {
   ScopedTempDir temp;
   MachineProfile profile = profile_with_drives("C=" + temp.path());
   profile.free_disk_bytes = 10;
-  DosFileSystem dos(profile, "/");
+  HostDosFileSystem dos(profile, "/");
   const auto free_bytes = [&dos] {
     DosDiskSpace space;
     EXPECT_EQ(dos.free_space(0, space), DOS_OK);
@@ -352,7 +352,7 @@ TEST(DosFileSystemSpace, FullDriveWritesWhatFits) {
 
   DosDiskSpace space;
   EXPECT_EQ(dos.free_space(2, space), DOS_INVALID_DRIVE);  // B: is no drive
-  DosFileSystem host(profile_with_drives("C=" + temp.path()), "/");
+  HostDosFileSystem host(profile_with_drives("C=" + temp.path()), "/");
   EXPECT_EQ(host.free_space(3, space), DOS_OK);  // the host's own figure
   EXPECT_GT(space.bytes_per_sector, 0u);
   EXPECT_GT(space.total_clusters, 0u);
@@ -377,7 +377,7 @@ TEST(DosFileSystemDates, PackedFromTheModificationTime) {
   };
   set_local_time("NEW.TXT", 2021, 3, 4, 5, 6, 8);
   set_local_time("OLD.TXT", 1975, 6, 1, 12, 0, 0);
-  DosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
 
   uint16_t handle = 0, time = 0, date = 0;
   ASSERT_EQ(dos.open("NEW.TXT", DOS_OPEN_READ, handle), DOS_OK);
@@ -414,14 +414,14 @@ TEST(DosFileSystemDrives, CurrentDriveAndDirectoryFollowTheWorkingDirectory) {
       {"/", 2, ""},
   };
   for (const Case& c : cases) {
-    DosFileSystem dos(profile_with_drives(map), c.working_directory);
+    HostDosFileSystem dos(profile_with_drives(map), c.working_directory);
     EXPECT_EQ(dos.current_drive(), c.drive) << c.working_directory;
     std::string path = "unchanged";
     EXPECT_EQ(dos.current_directory(0, path), DOS_OK);
     EXPECT_EQ(path, c.directory) << c.working_directory;
   }
 
-  DosFileSystem dos(profile_with_drives(map), temp.host("d/plans/my dir"));
+  HostDosFileSystem dos(profile_with_drives(map), temp.host("d/plans/my dir"));
   std::string path;
   EXPECT_EQ(dos.current_directory(4, path), DOS_OK);  // D: keeps its own, the root
   EXPECT_EQ(path, "");
@@ -446,7 +446,7 @@ TEST(DosFileSystemDrives, CurrentDriveAndDirectoryFollowTheWorkingDirectory) {
   dos.select_drive(1);                                        // B: is absent: no change
   EXPECT_EQ(dos.current_drive(), 3);
 
-  DosFileSystem root_drive(MachineProfile{}, temp.host("d/plans"));  // no map: C: is the host root
+  HostDosFileSystem root_drive(MachineProfile{}, temp.host("d/plans"));  // no map: C: is the host root
   EXPECT_EQ(root_drive.current_drive(), 2);
   EXPECT_EQ(root_drive.current_directory(0, path), DOS_OK);
   EXPECT_TRUE(path.ends_with("\\D\\PLANS")) << path;
@@ -454,7 +454,7 @@ TEST(DosFileSystemDrives, CurrentDriveAndDirectoryFollowTheWorkingDirectory) {
 
 TEST(DosFileSystemBuffering, BytesReachTheFileAtCommitCloseAndRead) {
   ScopedTempDir dir;
-  DosFileSystem dos(dir.profile(), dir.path());
+  HostDosFileSystem dos(dir.profile(), dir.path());
   uint16_t handle = 0;
   ASSERT_EQ(dos.create("C:\\OUT.TXT", 0, handle), DOS_OK);
   size_t written = 0;
@@ -487,7 +487,7 @@ TEST(DosFileSystemHostNames, HostPathsBecomeTheNamesThatOpenThem) {
   dir.write("plans/my house plan.pl2", "A");
   dir.write("plans/garage.pl2", "B");
   dir.write(".hidden/x.pl2", "C");
-  DosFileSystem dos(dir.profile(), dir.path());
+  HostDosFileSystem dos(dir.profile(), dir.path());
   const struct {
     std::string host;
     int error;

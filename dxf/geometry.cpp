@@ -1,11 +1,6 @@
-#include "dxfout/dxf_geometry.h"
+#include "dxf/geometry.h"
 
 #include <cmath>
-
-std::string_view linetype_name(int line_type) {
-  if (line_type < 0 || line_type >= static_cast<int>(LINE_TYPE_NAMES.size())) return LINE_TYPE_NAMES[0];
-  return LINE_TYPE_NAMES[static_cast<size_t>(line_type)];
-}
 
 Vector2 vector_2d(float x1, float y1, float x2, float y2) {
   const float dx = x2 - x1;
@@ -59,3 +54,36 @@ Normal plane_normal(float x1, float y1, float z1, float x2, float y2, float z2, 
 }
 
 double degrees(float radians) { return (180.0 * static_cast<double>(radians)) / PI_10; }
+
+float radians(float degrees) { return static_cast<float>(static_cast<double>(degrees) * PI_10 / 180.0); }
+
+namespace {
+float root_of_positive(float square) { return square > 0.0f ? std::sqrt(square) : 0.0f; }
+}  // namespace
+
+PlaneFrame plane_frame(Normal n) {
+  const float h = root_of_positive(n.x * n.x + n.z * n.z);
+  const float l = root_of_positive(n.x * n.x + n.y * n.y + n.z * n.z);
+  PlaneFrame frame;
+  if (h > 0.0f) {
+    frame.c1 = n.x / h;
+    frame.s1 = n.z / h;
+  }
+  if (l > 0.0f) {
+    frame.c2 = n.y / l;
+    frame.s2 = h / l;
+  }
+  return frame;
+}
+
+ChainPoint to_plane(const PlaneFrame& f, ChainPoint p) {
+  const float x = f.s1 * p.x - f.c1 * p.z;
+  const float t = f.c1 * p.x + f.s1 * p.z;
+  return {x, f.s2 * p.y - f.c2 * t, f.c2 * p.y + f.s2 * t};
+}
+
+ChainPoint from_plane(const PlaneFrame& f, ChainPoint p) {
+  const float t = f.s2 * p.z - f.c2 * p.y;
+  const float y = f.c2 * p.z + f.s2 * p.y;
+  return {f.c1 * t + f.s1 * p.x, y, f.s1 * t - f.c1 * p.x};
+}

@@ -1,0 +1,220 @@
+#include "format/number_forms.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+// A 53-bit significand times 10^10 needs more than 64 bits.
+__extension__ using Wide = unsigned __int128;
+
+/// 10^16 is the highest power the forms need in 64 bits.
+constexpr int LONGEST_POWER = 16;
+constexpr std::array<uint64_t, LONGEST_POWER + 1> POWERS_OF_TEN = [] {
+  std::array<uint64_t, LONGEST_POWER + 1> powers{};
+  uint64_t power = 1;
+  for (uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+/// From 2^53 on every double is a whole number.
+constexpr double FIRST_WHOLE_ONLY = 9007199254740992.0;
+/// Below 10^7 a float's 24-bit significand times 10^10 fits in 64 bits, and
+/// above 10^-11 its binary exponent keeps the shifts below 64.
+constexpr double SINGLE_PATH_BELOW = 1e7;
+constexpr double SINGLE_PATH_FROM = 1e-11;
+
+Wide wide_power_of_ten(int n) {
+  if (n <= LONGEST_POWER) return POWERS_OF_TEN[n];
+  return wide_power_of_ten(n - LONGEST_POWER) * POWERS_OF_TEN[LONGEST_POWER];
+}
+
+/// How one value is written.
+struct Form {
+  int decimals;
+  int significant_digits;
+  /// A fraction of only zeros is left out.
+  bool trim;
+};
+
+constexpr char DIGIT_PAIRS[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+/// The digits of value written backwards from `end`, at least `width` of
+/// them (leading zeros); returns where they start.
+char* digits_before(char* end, uint64_t value, int width) {
+  char* at = end;
+  while (value >= 100) {
+    const auto pair = static_cast<size_t>(value % 100) * 2;
+    value /= 100;
+    *--at = DIGIT_PAIRS[pair + 1];
+    *--at = DIGIT_PAIRS[pair];
+  }
+  if (value >= 10) {
+    const auto pair = static_cast<size_t>(value) * 2;
+    *--at = DIGIT_PAIRS[pair + 1];
+    *--at = DIGIT_PAIRS[pair];
+  } else {
+    *--at = static_cast<char>('0' + value);
+  }
+  while (end - at < width) *--at = '0';
+  return at;
+}
+
+/// The sign, then `units` (in units of 10^-decimals) with the point before
+/// the last `decimals` digits.
+template <typename Unsigned>
+void append_units(std::string& text, bool negative, Unsigned units, const Form& form) {
+  const uint64_t unit = POWERS_OF_TEN[form.decimals];
+  const auto fraction = static_cast<uint64_t>(units % unit);
+  Unsigned whole = units / unit;
+  char buffer[64];
+  char* const end = buffer + sizeof buffer;
+  char* at = end;
+  if (form.decimals > 0 && !(form.trim && fraction == 0)) {
+    at = digits_before(at, fraction, form.decimals);
+    *--at = '.';
+  }
+  // 16 digits at a time while the whole part needs more than 64 bits: 128-bit
+  // division is slow.
+  constexpr uint64_t CHUNK = POWERS_OF_TEN[LONGEST_POWER];
+  while (whole > UINT64_MAX) {
+    at = digits_before(at, static_cast<uint64_t>(whole % CHUNK), LONGEST_POWER);
+    whole /= CHUNK;
+  }
+  at = digits_before(at, static_cast<uint64_t>(whole), 1);
+  if (negative) *--at = '-';
+  text.append(at, static_cast<size_t>(end - at));
+}
+
+/// numerator / 2^shift, rounded half up, for shift >= 0.
+template <typename Unsigned>
+Unsigned shifted_half_up(Unsigned numerator, int shift) {
+  constexpr int BITS = static_cast<int>(sizeof(Unsigned) * 8);
+  if (shift == 0) return numerator;
+  if (shift >= BITS) return 0;
+  const Unsigned kept = numerator >> shift;
+  const Unsigned rest = numerator - (kept << shift);
+  return rest >= (static_cast<Unsigned>(1) << (shift - 1)) ? kept + 1 : kept;
+}
+
+int digits_before_point(double magnitude) {
+  int digits = 1;
+  while (digits < LONGEST_POWER && magnitude >= static_cast<double>(POWERS_OF_TEN[digits])) ++digits;
+  return digits;
+}
+
+/// A float below 10^7, in 64-bit arithmetic: nearly every coordinate.
+void append_single(std::string& text, bool negative, float magnitude, const Form& form) {
+  int digits = 1;
+  while (digits < SINGLE_DIGITS && magnitude >= static_cast<float>(POWERS_OF_TEN[digits])) ++digits;
+  const int kept_decimals = std::min(form.decimals, form.significant_digits - digits);
+  int exponent = 0;
+  const float fraction = std::frexp(magnitude, &exponent);
+  const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 24));
+  // magnitude = significand / 2^(24 - exponent), and 24 - exponent >= 0 below 10^7.
+  const uint64_t kept = shifted_half_up(significand * POWERS_OF_TEN[kept_decimals], 24 - exponent);
+  append_units(text, negative, kept * POWERS_OF_TEN[form.decimals - kept_decimals], form);
+}
+
+/// A magnitude below 2^53, exactly, in 128-bit arithmetic.
+void append_double(std::string& text, bool negative, double magnitude, const Form& form) {
+  // Below 2^53 at most 16 digits stand before the point.
+  const int kept_decimals =
+      form.significant_digits - LONGEST_POWER >= form.decimals
+          ? form.decimals
+          : std::min(form.decimals, form.significant_digits - digits_before_point(magnitude));
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);
+  const auto significand = static_cast<Wide>(static_cast<uint64_t>(std::ldexp(fraction, 53)));
+  const int shift = 53 - exponent;  // magnitude = significand / 2^shift, shift >= 0 below 2^53
+  if (kept_decimals >= 0) {
+    const Wide kept = shifted_half_up(significand * wide_power_of_ten(kept_decimals), shift);
+    append_units(text, negative, kept * wide_power_of_ten(form.decimals - kept_decimals), form);
+    return;
+  }
+  // Fewer digits kept than stand before the point: round to 10^dropped.
+  const int dropped = -kept_decimals;
+  const Wide unit = (static_cast<Wide>(1) << shift) * wide_power_of_ten(dropped);
+  Wide kept = significand / unit;
+  if (2 * (significand - kept * unit) >= unit) ++kept;
+  append_units(text, negative, kept * wide_power_of_ten(dropped + form.decimals), form);
+}
+
+/// A whole number from 2^53 on: its exact digits (which "%.0f" gives for a
+/// whole number under every locale), rounded on the digit string.
+void append_whole(std::string& text, bool negative, double magnitude, const Form& form) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+  std::string digits = buffer;
+  const auto kept = static_cast<size_t>(form.significant_digits);
+  if (digits.size() > kept) {
+    // The first dropped digit decides: the ones after it can only add to it.
+    const bool round_up = digits[kept] >= '5';
+    std::fill(digits.begin() + static_cast<std::ptrdiff_t>(kept), digits.end(), '0');
+    if (round_up) {
+      size_t i = kept;
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0) {
+        digits.insert(0, 1, '1');
+      } else {
+        ++digits[i - 1];
+      }
+    }
+  }
+  if (negative) text.push_back('-');
+  text.append(digits);
+  if (form.decimals > 0 && !form.trim) {
+    text.push_back('.');
+    text.append(static_cast<size_t>(form.decimals), '0');
+  }
+}
+
+void append_form(std::string& text, double value, const Form& form) {
+  if (value == 0.0 || std::isnan(value)) {
+    append_units(text, false, uint64_t{0}, form);
+    return;
+  }
+  const bool negative = std::signbit(value);
+  double magnitude = std::fabs(value);
+  if (std::isinf(magnitude)) magnitude = std::numeric_limits<double>::max();
+  if (magnitude < SINGLE_PATH_BELOW && magnitude >= SINGLE_PATH_FROM && form.significant_digits >= SINGLE_DIGITS &&
+      static_cast<double>(static_cast<float>(magnitude)) == magnitude) {
+    append_single(text, negative, static_cast<float>(magnitude), form);
+  } else if (magnitude < FIRST_WHOLE_ONLY) {
+    append_double(text, negative, magnitude, form);
+  } else {
+    append_whole(text, negative, magnitude, form);
+  }
+}
+
+Form form_of(int decimals, int significant_digits, bool trim) {
+  return {std::clamp(decimals, 0, MAX_DECIMALS), std::clamp(significant_digits, 1, ALL_DIGITS), trim};
+}
+}  // namespace
+
+void append_fixed(std::string& text, double value, int decimals, int significant_digits) {
+  append_form(text, value, form_of(decimals, significant_digits, false));
+}
+
+std::string fixed_text(double value, int decimals, int significant_digits) {
+  std::string text;
+  append_fixed(text, value, decimals, significant_digits);
+  return text;
+}
+
+void append_fixed_trimmed(std::string& text, double value, int decimals, int significant_digits) {
+  append_form(text, value, form_of(decimals, significant_digits, true));
+}
+
+std::string right_aligned(int32_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
+  return digits;
+}

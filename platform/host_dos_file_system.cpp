@@ -1,0 +1,670 @@
+#include "platform/host_dos_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "platform/dos_names.h"
+
+namespace {
+/// Bytes a handle holds before they go to the host file.
+constexpr size_t WRITE_BUFFER_BYTES = 64 * 1024;
+
+
+enum class EntryKind { file, folder, other };
+
+struct FolderEntry {
+  std::string host_name;
+  std::string dos_name;
+  EntryKind kind = EntryKind::file;
+  bool hidden = false;
+};
+
+bool shown_as_is(std::string_view host_name, EntryKind kind) {
+  if (host_name.empty() || host_name.front() == '.' || host_name.back() == '.') return false;
+  if (kind != EntryKind::folder && host_name.size() > 12) return false;
+  int periods = 0;
+  for (char c : host_name) {
+    if (c == '.') {
+      ++periods;
+    } else if (!is_accepted(c)) {
+      return false;
+    }
+  }
+  return periods <= 1;
+}
+
+std::string accepted_upper(std::string_view text) {
+  std::string result;
+  for (char c : text) {
+    if (is_accepted(c)) result.push_back(upper(c));
+  }
+  return result;
+}
+
+/// The stem (accepted base characters) and extension an alias is made from.
+void alias_parts(std::string_view host_name, std::string& base, std::string& extension) {
+  while (!host_name.empty() && host_name.front() == '.') host_name.remove_prefix(1);
+  const size_t period = host_name.rfind('.');
+  base = accepted_upper(host_name.substr(0, period));
+  extension = period == std::string_view::npos ? std::string() : accepted_upper(host_name.substr(period + 1));
+  if (extension.size() > 3) extension.resize(3);
+}
+
+std::string make_alias(const std::string& base, const std::string& extension, int number) {
+  const std::string suffix = "_" + std::to_string(number);
+  // The number takes from the base so the name stays within 8 characters.
+  const size_t keep = suffix.size() >= 8 ? 0 : std::min<size_t>(6, 8 - suffix.size());
+  std::string alias = base.substr(0, keep) + suffix;
+  if (!extension.empty()) alias += "." + extension;
+  return alias;
+}
+
+std::string make_alias(std::string_view host_name, int number) {
+  std::string base, extension;
+  alias_parts(host_name, base, extension);
+  return make_alias(base, extension, number);
+}
+
+/// Gives every entry of a folder (sorted by host name) its DOS name: names
+/// that can be shown as they are first, those already in upper case before
+/// the others, then aliases for the visible entries, then for the hidden.
+void give_dos_names(std::vector<FolderEntry>& entries) {
+  std::set<std::string> taken;
+  for (FolderEntry& entry : entries) {
+    if (!entry.hidden && shown_as_is(entry.host_name, entry.kind) && entry.host_name == upper(entry.host_name)) {
+      entry.dos_name = entry.host_name;
+      taken.insert(entry.dos_name);
+    }
+  }
+  for (FolderEntry& entry : entries) {
+    if (entry.dos_name.empty() && !entry.hidden && shown_as_is(entry.host_name, entry.kind)) {
+      std::string name = upper(entry.host_name);
+      if (taken.insert(name).second) entry.dos_name = std::move(name);
+    }
+  }
+  std::map<std::string, int> last_number;  // per stem, so many aliases of one stem stay cheap
+  for (const bool hidden : {false, true}) {
+    for (FolderEntry& entry : entries) {
+      if (!entry.dos_name.empty() || entry.hidden != hidden) continue;
+      std::string base, extension;
+      alias_parts(entry.host_name, base, extension);
+      int& number = last_number[base + "." + extension];
+      do {
+        entry.dos_name = make_alias(base, extension, ++number);
+      } while (!taken.insert(entry.dos_name).second);
+    }
+  }
+}
+
+std::string child(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
+
+std::string join(const std::string& root, const std::vector<std::string>& names) {
+  std::string path = root;
+  for (const std::string& name : names) path = child(path, name);
+  return path;
+}
+
+EntryKind kind_of(const struct stat& status) {
+  if (S_ISREG(status.st_mode)) return EntryKind::file;
+  if (S_ISDIR(status.st_mode)) return EntryKind::folder;
+  return EntryKind::other;
+}
+
+/// The entries of a host folder with their DOS names, sorted by host name.
+/// Entries that cannot be examined (a dangling link) are left out.
+bool read_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
+  entries.clear();
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  while (const dirent* item = readdir(dir)) {
+    const std::string_view name = item->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry entry{std::string(name), {}, EntryKind::other, name.front() == '.'};
+    if (item->d_type == DT_REG) {
+      entry.kind = EntryKind::file;
+    } else if (item->d_type == DT_DIR) {
+      entry.kind = EntryKind::folder;
+    } else if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+      struct stat status {};
+      if (stat(child(folder, name).c_str(), &status) != 0) continue;
+      entry.kind = kind_of(status);
+    }
+    entries.push_back(std::move(entry));
+  }
+  closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.host_name < b.host_name; });
+  give_dos_names(entries);
+  return true;
+}
+
+/// The entry a DOS name part names in a host folder: the exact host name,
+/// else the entry shown under that DOS name, else a host name that differs
+/// only in case.
+std::optional<FolderEntry> find_entry(const std::string& folder, std::string_view part) {
+  struct stat status {};
+  if (stat(child(folder, part).c_str(), &status) == 0) {
+    return FolderEntry{std::string(part), {}, kind_of(status), false};
+  }
+  std::vector<FolderEntry> entries;
+  read_folder(folder, entries);
+  const std::string wanted = upper(part);
+  for (const FolderEntry& entry : entries) {
+    if (entry.dos_name == wanted) return entry;
+  }
+  for (const FolderEntry& entry : entries) {
+    if (same_apart_from_case(entry.host_name, part)) return entry;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> host_names_of(std::string_view path) {
+  std::vector<std::string> names;
+  size_t at = 0;
+  while (at < path.size()) {
+    const size_t end = std::min(path.find('/', at), path.size());
+    if (end > at) names.emplace_back(path.substr(at, end - at));
+    at = end + 1;
+  }
+  return names;
+}
+
+/// An absolute host path without "." or ".." and links resolved where the
+/// path exists, so that roots and the working directory compare.
+std::string canonical_host_path(std::string_view path, std::string_view working_directory) {
+  std::filesystem::path full(path);
+  if (full.is_relative()) full = std::filesystem::path(working_directory) / full;
+  std::error_code error;
+  std::filesystem::path resolved = std::filesystem::canonical(full, error);
+  if (error) resolved = full.lexically_normal();
+  std::string text = resolved.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text.empty() ? "/" : text;
+}
+
+std::string process_working_directory() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::current_path(error);
+  return error ? std::string() : path.string();
+}
+
+/// Whether a file counts as read-only: no write permission bit at all (as
+/// DOS keeps the attribute, also for the superuser) or no write access.
+bool read_only(const std::string& path, const struct stat& status) {
+  return (status.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+int dos_error_of_open(int error) {
+  switch (error) {
+    case ENOENT:
+      return DOS_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return DOS_PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE:
+      return DOS_TOO_MANY_OPEN_FILES;
+    default:
+      return DOS_ACCESS_DENIED;
+  }
+}
+
+/// Creating never reports "file not found": a name that cannot be made has no path.
+int dos_error_of_create(int error) {
+  const int dos_error = dos_error_of_open(error);
+  return dos_error == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : dos_error;
+}
+
+/// DOS dates run from 1980 to 2107; times outside are held at the ends.
+void pack_date_time(time_t when, uint16_t& time, uint16_t& date) {
+  struct tm local {};
+  localtime_r(&when, &local);
+  const int year = local.tm_year + 1900;
+  if (year < 1980) {
+    date = (1 << 5) | 1;
+    time = 0;
+  } else if (year > 2107) {
+    date = static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
+    time = static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
+  } else {
+    date = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+  }
+}
+
+uint32_t clamp_to_32_bits(uint64_t value) {
+  return static_cast<uint32_t>(std::min<uint64_t>(value, std::numeric_limits<uint32_t>::max()));
+}
+
+}  // namespace
+
+/// Where a DOS name points: the drive, the host folder that holds its last
+/// part, and that part as given ("" after a final separator).
+struct HostDosFileSystem::Location {
+  int drive = 0;
+  std::vector<std::string> folder;  // host names below the drive root
+  std::string host_folder;
+  std::string part;
+};
+
+HostDosFileSystem::HostDosFileSystem(const MachineProfile& profile)
+    : HostDosFileSystem(profile, process_working_directory()) {}
+
+HostDosFileSystem::HostDosFileSystem(const MachineProfile& profile, std::string_view working_directory) {
+  drives_[2].present = true;
+  drives_[2].root = "/";
+  std::string_view map = profile.drive_map;
+  while (!map.empty()) {
+    const size_t end = std::min(map.find(';'), map.size());
+    const std::string_view entry = map.substr(0, end);
+    map.remove_prefix(std::min(end + 1, map.size()));
+    // "X=folder"; anything else is not a drive and is passed over.
+    if (entry.size() < 3 || entry[1] != '=') continue;
+    const char letter = upper(entry[0]);
+    if (letter < 'A' || letter > 'Z') continue;
+    Drive& drive = drives_[letter - 'A'];
+    drive.present = true;
+    drive.root = canonical_host_path(entry.substr(2), working_directory);
+  }
+  for (Drive& drive : drives_) {
+    if (drive.present && profile.free_disk_bytes) drive.budget = std::max<int64_t>(*profile.free_disk_bytes, 0);
+  }
+
+  // The drive whose root is the longest prefix of the working directory.
+  const std::string here = working_directory.empty() ? std::string() : canonical_host_path(working_directory, "/");
+  size_t best_length = 0;
+  int best = -1;
+  for (int d = 0; d < DOS_DRIVES; ++d) {
+    const std::string& root = drives_[d].root;
+    if (!drives_[d].present || here.empty()) continue;
+    const bool inside = root == "/" || here == root || here.starts_with(root + "/");
+    if (inside && (best < 0 || root.size() > best_length)) {
+      best = d;
+      best_length = root.size();
+    }
+  }
+  if (best >= 0) {
+    current_drive_ = best;
+    const std::string& root = drives_[best].root;
+    drives_[best].current = host_names_of(std::string_view(here).substr(root == "/" ? 0 : root.size()));
+  }
+}
+
+HostDosFileSystem::~HostDosFileSystem() {
+  for (OpenFile& file : files_) {
+    if (file.fd < 0) continue;
+    flush(file);
+    ::close(file.fd);
+    file.fd = -1;
+  }
+}
+
+void HostDosFileSystem::select_drive(int drive) {
+  if (drive >= 0 && drive < DOS_DRIVES && drives_[drive].present) current_drive_ = drive;
+}
+
+int HostDosFileSystem::drive_index(int drive_number) const {
+  const int index = drive_number == 0 ? current_drive_ : drive_number - 1;
+  if (index < 0 || index >= DOS_DRIVES || !drives_[index].present) return -1;
+  return index;
+}
+
+int HostDosFileSystem::locate(std::string_view name, Location& location) const {
+  int drive = current_drive_;
+  if (name.size() >= 2 && name[1] == ':') {
+    const char letter = upper(name[0]);
+    if (letter < 'A' || letter > 'Z') return DOS_PATH_NOT_FOUND;
+    drive = letter - 'A';
+    name.remove_prefix(2);
+  }
+  if (!drives_[drive].present) return DOS_PATH_NOT_FOUND;
+  const Drive& root = drives_[drive];
+  std::vector<std::string> folder;
+  if (!name.empty() && is_separator(name.front())) {
+    name.remove_prefix(1);
+  } else {
+    folder = root.current;
+  }
+  std::vector<std::string_view> parts;
+  size_t at = 0;
+  while (true) {
+    size_t end = at;
+    while (end < name.size() && !is_separator(name[end])) ++end;
+    parts.push_back(name.substr(at, end - at));
+    if (end == name.size()) break;
+    at = end + 1;
+  }
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    const std::string_view part = parts[i];
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!folder.empty()) folder.pop_back();  // the root is its own parent
+      continue;
+    }
+    if (!valid_part(part, false)) return DOS_PATH_NOT_FOUND;
+    const std::optional<FolderEntry> entry = find_entry(join(root.root, folder), without_final_period(part));
+    if (!entry || entry->kind != EntryKind::folder) return DOS_PATH_NOT_FOUND;
+    folder.push_back(entry->host_name);
+  }
+  location.host_folder = join(root.root, folder);
+  struct stat status {};
+  if (stat(location.host_folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return DOS_PATH_NOT_FOUND;
+  location.drive = drive;
+  location.folder = std::move(folder);
+  location.part = std::string(parts.back());
+  return DOS_OK;
+}
+
+int HostDosFileSystem::free_handle() const {
+  for (uint16_t h = DOS_FIRST_FILE_HANDLE; h < DOS_HANDLE_TABLE_SIZE; ++h) {
+    if (files_[h].fd < 0) return h;
+  }
+  return -1;
+}
+
+void HostDosFileSystem::attach(int fd, uint8_t access, int drive, uint16_t& handle) {
+  const int free = free_handle();  // the callers made sure there is one
+  OpenFile& file = files_[free];
+  file = OpenFile{};
+  file.fd = fd;
+  file.access = access;
+  file.drive = drive;
+  handle = static_cast<uint16_t>(free);
+}
+
+HostDosFileSystem::OpenFile* HostDosFileSystem::open_file(uint16_t handle) {
+  if (handle < DOS_FIRST_FILE_HANDLE || handle >= DOS_HANDLE_TABLE_SIZE || files_[handle].fd < 0) return nullptr;
+  return &files_[handle];
+}
+
+const HostDosFileSystem::OpenFile* HostDosFileSystem::open_file(uint16_t handle) const {
+  if (handle < DOS_FIRST_FILE_HANDLE || handle >= DOS_HANDLE_TABLE_SIZE || files_[handle].fd < 0) return nullptr;
+  return &files_[handle];
+}
+
+int HostDosFileSystem::open_handles() const {
+  return static_cast<int>(std::count_if(files_.begin(), files_.end(), [](const OpenFile& f) { return f.fd >= 0; }));
+}
+
+int HostDosFileSystem::free_space(int drive, DosDiskSpace& space) const {
+  space = DosDiskSpace{};
+  const int index = drive_index(drive);
+  if (index < 0) return DOS_INVALID_DRIVE;
+  const Drive& target = drives_[index];
+  if (target.budget) {
+    space = DosDiskSpace{1, 1, clamp_to_32_bits(static_cast<uint64_t>(*target.budget)),
+                         clamp_to_32_bits(static_cast<uint64_t>(*target.budget))};
+    return DOS_OK;
+  }
+  struct statvfs info {};
+  if (statvfs(target.root.c_str(), &info) != 0) return DOS_INVALID_DRIVE;
+  const uint64_t block = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+  space = DosDiskSpace{clamp_to_32_bits(block), 1, clamp_to_32_bits(info.f_bavail), clamp_to_32_bits(info.f_blocks)};
+  return DOS_OK;
+}
+
+int HostDosFileSystem::change_directory(std::string_view name) {
+  Location location;
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  const std::string_view part = location.part;
+  if (part == "..") {
+    if (!location.folder.empty()) location.folder.pop_back();
+  } else if (!part.empty() && part != ".") {
+    if (!valid_part(part, false)) return DOS_PATH_NOT_FOUND;
+    const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(part));
+    if (!entry || entry->kind != EntryKind::folder) return DOS_PATH_NOT_FOUND;
+    location.folder.push_back(entry->host_name);
+  }
+  drives_[location.drive].current = std::move(location.folder);
+  return DOS_OK;
+}
+
+int HostDosFileSystem::create(std::string_view name, uint16_t attribute, uint16_t& handle) {
+  handle = 0;
+  if (attribute & (DOS_ATTR_VOLUME | DOS_ATTR_DIRECTORY)) return DOS_ACCESS_DENIED;
+  Location location;
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  if (location.part == "." || location.part == "..") return DOS_ACCESS_DENIED;  // a folder
+  if (!valid_part(location.part, false)) return DOS_PATH_NOT_FOUND;
+  if (free_handle() < 0) return DOS_TOO_MANY_OPEN_FILES;
+  const std::string_view part = without_final_period(location.part);
+  Drive& drive = drives_[location.drive];
+  int fd = -1;
+  if (const std::optional<FolderEntry> existing = find_entry(location.host_folder, part)) {
+    if (existing->kind != EntryKind::file) return DOS_ACCESS_DENIED;
+    const std::string path = child(location.host_folder, existing->host_name);
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return DOS_ACCESS_DENIED;
+    if (read_only(path, status)) return DOS_ACCESS_DENIED;
+    fd = ::open(path.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return dos_error_of_create(errno);
+    if (drive.budget) *drive.budget += status.st_size;  // truncating frees the file's bytes
+  } else {
+    const mode_t mode = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
+    fd = ::open(child(location.host_folder, part).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return dos_error_of_create(errno);
+  }
+  attach(fd, DOS_OPEN_READ_WRITE, location.drive, handle);
+  return DOS_OK;
+}
+
+int HostDosFileSystem::open(std::string_view name, uint8_t access_mode, uint16_t& handle) {
+  handle = 0;
+  const auto access_code = static_cast<uint8_t>(access_mode & 7);
+  if (access_code > DOS_OPEN_READ_WRITE) return DOS_INVALID_ACCESS_CODE;
+  Location location;
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  if (location.part == "." || location.part == "..") return DOS_ACCESS_DENIED;  // a folder
+  if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
+  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part));
+  if (!entry) return DOS_FILE_NOT_FOUND;
+  if (entry->kind != EntryKind::file) return DOS_ACCESS_DENIED;
+  const std::string path = child(location.host_folder, entry->host_name);
+  if (access_code != DOS_OPEN_READ) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return DOS_FILE_NOT_FOUND;
+    if (read_only(path, status)) return DOS_ACCESS_DENIED;
+  }
+  if (free_handle() < 0) return DOS_TOO_MANY_OPEN_FILES;
+  const int flags = access_code == DOS_OPEN_READ ? O_RDONLY : access_code == DOS_OPEN_WRITE ? O_WRONLY : O_RDWR;
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return dos_error_of_open(errno);
+  attach(fd, access_code, location.drive, handle);
+  return DOS_OK;
+}
+
+int HostDosFileSystem::flush(OpenFile& file) {
+  size_t done = 0;
+  while (done < file.pending.size()) {
+    const ssize_t put = ::write(file.fd, file.pending.data() + done, file.pending.size() - done);
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    // What did not fit is lost, as on a full DOS drive; later writes are short.
+    file.disk_full = true;
+    break;
+  }
+  file.pending.clear();
+  return file.disk_full ? DOS_DISK_FULL : DOS_OK;
+}
+
+int HostDosFileSystem::commit(uint16_t handle) {
+  OpenFile* file = open_file(handle);
+  if (file == nullptr) return DOS_INVALID_HANDLE;
+  return flush(*file);
+}
+
+int HostDosFileSystem::close(uint16_t handle) {
+  OpenFile* file = open_file(handle);
+  if (file == nullptr) return DOS_INVALID_HANDLE;
+  flush(*file);
+  ::close(file->fd);
+  *file = OpenFile{};
+  return DOS_OK;
+}
+
+int HostDosFileSystem::read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) {
+  bytes_read = 0;
+  OpenFile* file = open_file(handle);
+  if (file == nullptr) return DOS_INVALID_HANDLE;
+  if (file->access == DOS_OPEN_WRITE) return DOS_ACCESS_DENIED;
+  flush(*file);
+  while (true) {
+    const ssize_t got = ::read(file->fd, buffer.data(), buffer.size());
+    if (got >= 0) {
+      bytes_read = static_cast<size_t>(got);
+      return DOS_OK;
+    }
+    if (errno != EINTR) return DOS_ACCESS_DENIED;
+  }
+}
+
+int HostDosFileSystem::write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) {
+  count_write_call();
+  bytes_written = 0;
+  OpenFile* file = open_file(handle);
+  if (file == nullptr) return DOS_INVALID_HANDLE;
+  if (file->access == DOS_OPEN_READ) return DOS_ACCESS_DENIED;
+  Drive& drive = drives_[file->drive];
+  if (file->pending.empty()) {
+    const off_t position = lseek(file->fd, 0, SEEK_CUR);
+    struct stat status {};
+    if (position < 0 || fstat(file->fd, &status) != 0) return DOS_ACCESS_DENIED;
+    file->pending_start = position;
+    file->size_before = status.st_size;
+  }
+  const int64_t position = file->pending_start + static_cast<int64_t>(file->pending.size());
+  const int64_t size = std::max(file->size_before, position);
+
+  if (bytes.empty()) {
+    flush(*file);
+    if (ftruncate(file->fd, position) != 0) return DOS_ACCESS_DENIED;
+    if (drive.budget) *drive.budget = std::max<int64_t>(*drive.budget + size - position, 0);
+    return DOS_OK;
+  }
+  if (file->disk_full) return DOS_OK;
+
+  size_t allowed = bytes.size();
+  if (drive.budget) {
+    // Overwriting costs nothing; only bytes past the end take from the budget.
+    const int64_t room = *drive.budget + size - position;
+    allowed = static_cast<size_t>(std::clamp<int64_t>(room, 0, static_cast<int64_t>(allowed)));
+  }
+  file->pending.insert(file->pending.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(allowed));
+  bytes_written = allowed;
+  if (drive.budget) {
+    const int64_t grown = std::max<int64_t>(position + static_cast<int64_t>(allowed) - size, 0);
+    *drive.budget = std::max<int64_t>(*drive.budget - grown, 0);
+  }
+  if (file->pending.size() >= WRITE_BUFFER_BYTES) flush(*file);
+  return DOS_OK;
+}
+
+int HostDosFileSystem::current_directory(int drive, std::string& path) const {
+  const int index = drive_index(drive);
+  if (index < 0) return DOS_INVALID_DRIVE;
+  path.clear();
+  std::string folder = drives_[index].root;
+  std::vector<FolderEntry> entries;
+  for (const std::string& host_name : drives_[index].current) {
+    read_folder(folder, entries);
+    std::string dos_name;
+    for (const FolderEntry& entry : entries) {
+      if (entry.host_name == host_name) dos_name = entry.dos_name;
+    }
+    // A folder that cannot be listed still gets a name of accepted characters.
+    if (dos_name.empty()) {
+      dos_name = shown_as_is(host_name, EntryKind::folder) ? upper(host_name) : make_alias(host_name, 1);
+    }
+    if (!path.empty()) path.push_back('\\');
+    path += dos_name;
+    folder = child(folder, host_name);
+  }
+  return DOS_OK;
+}
+
+int HostDosFileSystem::find_first(std::string_view pattern, uint8_t attributes) {
+  DiskTransferArea& area = *transfer_area();
+  area = DiskTransferArea{};
+  Location location;
+  if (const int error = locate(pattern, location); error != DOS_OK) return error;
+  if (!valid_part(location.part, true)) return DOS_FILE_NOT_FOUND;
+  const std::string wanted = upper(location.part);
+  std::vector<FolderEntry> entries;
+  if (!read_folder(location.host_folder, entries)) return DOS_PATH_NOT_FOUND;
+  for (const FolderEntry& entry : entries) {
+    if (entry.hidden || entry.kind == EntryKind::other) continue;
+    if (entry.kind == EntryKind::folder && !(attributes & DOS_ATTR_DIRECTORY)) continue;
+    if (!wildcard_matches(wanted, entry.dos_name)) continue;
+    const std::string path = child(location.host_folder, entry.host_name);
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) continue;
+    DosFoundEntry found;
+    found.attribute = entry.kind == EntryKind::folder ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
+    if (read_only(path, status)) found.attribute |= DOS_ATTR_READ_ONLY;
+    pack_date_time(status.st_mtime, found.time, found.date);
+    found.size = entry.kind == EntryKind::folder ? 0 : clamp_to_32_bits(static_cast<uint64_t>(status.st_size));
+    found.name = entry.dos_name;
+    area.pending.push_back(std::move(found));
+  }
+  if (area.pending.empty()) return DOS_FILE_NOT_FOUND;
+  return find_next();
+}
+
+int HostDosFileSystem::file_time(uint16_t handle, uint16_t& time, uint16_t& date) {
+  OpenFile* file = open_file(handle);
+  if (file == nullptr) return DOS_INVALID_HANDLE;
+  flush(*file);
+  struct stat status {};
+  if (fstat(file->fd, &status) != 0) return DOS_INVALID_HANDLE;
+  pack_date_time(status.st_mtime, time, date);
+  return DOS_OK;
+}
+
+int HostDosFileSystem::dos_name_of(std::string_view host_path, std::string& dos_name) const {
+  dos_name.clear();
+  const std::string path = canonical_host_path(host_path, process_working_directory());
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return DOS_FILE_NOT_FOUND;
+  int best = -1;
+  for (int d = 0; d < DOS_DRIVES; ++d) {
+    const Drive& drive = drives_[d];
+    if (!drive.present) continue;
+    const bool inside = drive.root == "/" || path == drive.root || path.starts_with(drive.root + "/");
+    if (inside && (best < 0 || drive.root.size() > drives_[best].root.size())) best = d;
+  }
+  if (best < 0) return DOS_PATH_NOT_FOUND;
+  const std::string& root = drives_[best].root;
+  std::string name = std::string(1, static_cast<char>('A' + best)) + ":";
+  std::string folder = root;
+  for (const std::string& part : host_names_of(std::string_view(path).substr(root == "/" ? 0 : root.size()))) {
+    std::vector<FolderEntry> entries;
+    read_folder(folder, entries);
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const FolderEntry& e) { return e.host_name == part; });
+    if (entry == entries.end() || entry->hidden) return DOS_PATH_NOT_FOUND;
+    name += "\\" + entry->dos_name;
+    folder = child(folder, part);
+  }
+  if (name.size() == 2) name += "\\";
+  dos_name = std::move(name);
+  return DOS_OK;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The DOS file functions on the host file system: DOS names in, host files
+// out.
+//
+// Drives. Each drive letter that the drive map names is a host folder; C: is
+// the host root "/" unless the map names it too. The current drive and
+// directory come from the working directory: the drive whose root is the
+// longest prefix of it, with the rest as its current directory. A working
+// directory outside every drive root makes C: current, at its root. Every
+// other drive starts at its root.
+//
+// Names. "\" and "/" separate; "C:" in front names the drive, otherwise the
+// current one; a name without a leading separator starts in the current
+// directory of its drive; "." stays and ".." goes up, but never above the
+// drive root. A part is looked up in its host folder by the exact host name
+// first, then by the DOS name the folder listing gives it, then by a host
+// name equal to it apart from case.
+//
+// DOS names of host entries. A host name of letters, digits, "-" and "_"
+// with at most one inner period is shown upper-cased as it is (a file only
+// when it fits a 12-character list entry; a folder at any length). Every
+// other entry, and the second of two names that upper-case alike, is shown
+// under an alias: the accepted characters of the part before the last
+// period, upper-cased, at most 6 of them, "_" and the smallest number free
+// in that folder, then a period and at most 3 accepted characters of the
+// last extension ("my house plan.pl2" is MYHOUS_1.PL2). Host names are
+// sorted before names are given out, so a folder's aliases stay the same
+// while its contents do. Entries whose host name starts with a period are
+// hidden: they have an alias that opens them, but no search finds them.
+
+#include <array>
+#include <optional>
+
+#include "platform/dos_file_system.h"
+#include "platform/machine_profile.h"
+
+class HostDosFileSystem final : public DosFileSystem {
+ public:
+  /// The working directory is the process's.
+  explicit HostDosFileSystem(const MachineProfile& profile);
+  /// The working directory as given, so tests need not change the process's.
+  HostDosFileSystem(const MachineProfile& profile, std::string_view working_directory);
+  /// Closes every handle still open.
+  ~HostDosFileSystem() override;
+
+  void select_drive(int drive) override;
+  int current_drive() const override { return current_drive_; }
+  /// With a free-space figure in the profile that figure is the drive's
+  /// budget: writes that grow files take from it.
+  int free_space(int drive, DosDiskSpace& space) const override;
+  int change_directory(std::string_view name) override;
+  int create(std::string_view name, uint16_t attribute, uint16_t& handle) override;
+  int open(std::string_view name, uint8_t access_mode, uint16_t& handle) override;
+  int close(uint16_t handle) override;
+  int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) override;
+  /// Bytes are held in a buffer, as DOS holds them, and go to the host file
+  /// when it fills, at a read, commit or close; a host drive found full then
+  /// makes every later write of the handle short.
+  int write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) override;
+  int commit(uint16_t handle) override;
+  int current_directory(int drive, std::string& path) const override;
+  int find_first(std::string_view pattern, uint8_t attributes) override;
+  int file_time(uint16_t handle, uint16_t& time, uint16_t& date) override;
+  /// The drive whose root is the longest prefix of the path, then the DOS
+  /// name of every part below it; DOS_PATH_NOT_FOUND also when a part is
+  /// hidden.
+  int dos_name_of(std::string_view host_path, std::string& dos_name) const override;
+  int open_handles() const override;
+
+ private:
+  struct Drive {
+    bool present = false;
+    std::string root;                  // absolute host path, no trailing "/" but for "/"
+    std::vector<std::string> current;  // host names below the root
+    std::optional<int64_t> budget;     // free bytes when the profile fixes them
+  };
+  struct OpenFile {
+    int fd = -1;
+    uint8_t access = DOS_OPEN_READ;
+    int drive = 0;
+    /// Bytes written but not yet handed to the host, which go to the file
+    /// from pending_start on; the file's size when they began.
+    std::vector<uint8_t> pending;
+    int64_t pending_start = 0;
+    int64_t size_before = 0;
+    bool disk_full = false;
+  };
+  static int flush(OpenFile& file);
+  struct Location;
+
+  int locate(std::string_view name, Location& location) const;
+  int drive_index(int drive_number) const;  // 0 = current, 1 = A; -1 absent
+  OpenFile* open_file(uint16_t handle);
+  const OpenFile* open_file(uint16_t handle) const;
+  int free_handle() const;
+  void attach(int fd, uint8_t access, int drive, uint16_t& handle);
+
+  std::array<Drive, DOS_DRIVES> drives_{};
+  int current_drive_ = 2;
+  std::array<OpenFile, DOS_HANDLE_TABLE_SIZE> files_{};
+};
