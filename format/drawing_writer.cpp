@@ -4,6 +4,7 @@
 
 #include "format/drawing_extents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -25,14 +26,14 @@ constexpr int LINE_BUFFER = 255;
 constexpr int HIGHEST_NAMED_LAYER = 20;
 constexpr char END_OF_FILE_MARK[] = "\x1A";
 
-/// magnitude x 10^4 rounded half up, exactly: the magnitude taken apart into
-/// its integer significand and binary exponent.
-uint64_t units_half_up(double magnitude) {
+/// magnitude x unit (10^decimals) rounded half up, exactly: the magnitude
+/// taken apart into its integer significand and binary exponent.
+uint64_t units_half_up(double magnitude, uint64_t unit) {
   int exponent = 0;
   const double fraction = std::frexp(magnitude, &exponent);
   const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 53));
   const int shift = 53 - exponent;  // magnitude = significand / 2^shift
-  const Wide scaled = static_cast<Wide>(significand) * DECIMAL_UNIT;
+  const Wide scaled = static_cast<Wide>(significand) * unit;
   if (shift <= 0) return static_cast<uint64_t>(scaled << -shift);
   if (shift >= 120) return 0;
   const Wide kept = scaled >> shift;
@@ -59,38 +60,43 @@ double writable(double value) {
   return value;
 }
 
-/// The written form; `point` drops ".0000" and the sign of a zero.
-void append_real(std::string& text, double value, bool point) {
+/// The written form with `decimals` decimals; `point` drops ".0000" and the
+/// sign of a zero.
+void append_real(std::string& text, double value, bool point, int decimals = DECIMALS) {
   value = writable(value);
   const bool negative = value < 0.0;
   const double magnitude = std::fabs(value);
-  if (magnitude >= EXACT_LIMIT) {
+  uint64_t unit = 1;
+  for (int i = 0; i < decimals; ++i) unit *= 10;
+  // Below this a magnitude's units fit in 64 bits.
+  const double exact_limit = EXACT_LIMIT * static_cast<double>(DECIMAL_UNIT) / static_cast<double>(unit);
+  if (magnitude >= exact_limit) {
     // Such doubles are whole numbers, printed exactly.
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
     if (negative) text.push_back('-');
     text.append(buffer);
-    if (!point) text.append(".0000");
+    if (!point) text.append("." + std::string(static_cast<size_t>(decimals), '0'));
     return;
   }
-  const uint64_t units = magnitude == 0.0 ? 0 : units_half_up(magnitude);
-  const uint64_t whole = units / DECIMAL_UNIT;
-  const uint64_t fraction = units % DECIMAL_UNIT;
+  const uint64_t units = magnitude == 0.0 ? 0 : units_half_up(magnitude, unit);
+  const uint64_t whole = units / unit;
+  const uint64_t fraction = units % unit;
   if (point && units == 0) {
     text.push_back('0');
     return;
   }
   if (negative) text.push_back('-');
   append_digits(text, whole);
-  if (point && fraction == 0) return;
+  if ((point && fraction == 0) || decimals == 0) return;
   text.push_back('.');
-  char digits[DECIMALS];
+  char digits[MAX_WRITTEN_DECIMALS];
   uint64_t rest = fraction;
-  for (int i = DECIMALS - 1; i >= 0; --i) {
+  for (int i = decimals - 1; i >= 0; --i) {
     digits[i] = static_cast<char>('0' + rest % 10);
     rest /= 10;
   }
-  text.append(digits, DECIMALS);
+  text.append(digits, static_cast<size_t>(decimals));
 }
 
 double in_drawing_units(float value) { return static_cast<double>(DRAWING_UNITS_PER_DXF_UNIT) * value; }
@@ -138,6 +144,10 @@ bool writes_text_line(int type) { return type == 3 || type == 15 || type == 17; 
 void append_drawing_real(std::string& text, double value) { append_real(text, value, false); }
 
 void append_point_value(std::string& text, double value) { append_real(text, value, true); }
+
+void append_drawing_real_decimals(std::string& text, double value, int decimals) {
+  append_real(text, value, false, std::clamp(decimals, 0, MAX_WRITTEN_DECIMALS));
+}
 
 void write_record(DrawingOutput& out) {
   const CurrentEntity& e = out.store.current_entity;
