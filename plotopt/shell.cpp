@@ -1,6 +1,8 @@
 #include "plotopt/shell.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,30 @@ constexpr const char* VERSION = "plotopt 0.1.0";
 constexpr const char* OUTPUT_SUFFIX = "_OPT";
 /// The 16-bit text index of an entity record numbers at most this many texts.
 constexpr int32_t MOST_TEXTS = 65535;
+
+// A signal while a drawing is written must not leave its temporary file
+// behind. A handler reaches only static storage, so the path waits here
+// while the file exists.
+char pending_temporary[PATH_MAX + 1];
+volatile sig_atomic_t temporary_pending = 0;
+
+extern "C" void remove_pending_temporary(int signal_number) {
+  if (temporary_pending) ::unlink(pending_temporary);
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void remove_temporary_on_signals() {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal_number, remove_pending_temporary);
+}
+
+void hold_temporary(const std::string& path) {
+  temporary_pending = 0;
+  const size_t length = std::min(path.size(), sizeof pending_temporary - 1);
+  std::memcpy(pending_temporary, path.data(), length);
+  pending_temporary[length] = '\0';
+  temporary_pending = 1;
+}
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -174,9 +200,13 @@ struct PlotShell {
     std::string temporary = (folder / "plotopt-XXXXXX").string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return fail(output, std::string("cannot be created: ") + std::strerror(errno));
+    hold_temporary(temporary);
     ::close(fd);
     std::error_code error;
-    const auto remove_temporary = [&temporary, &error] { fs::remove(temporary, error); };
+    const auto remove_temporary = [&temporary, &error] {
+      fs::remove(temporary, error);
+      temporary_pending = 0;
+    };
     std::string dos_temporary;
     if (machine.dos.dos_name_of(temporary, dos_temporary) != DOS_OK) {
       remove_temporary();
@@ -196,6 +226,7 @@ struct PlotShell {
     std::optional<fs::perms> replaced;
     if (fs::exists(output, error)) replaced = fs::status(output, error).permissions();
     fs::rename(temporary, output, error);
+    temporary_pending = 0;
     if (error) {
       const std::string why = error.message();
       remove_temporary();
@@ -270,6 +301,7 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
     return 1;
   }
 
+  remove_temporary_on_signals();
   bool all_optimized = true;
   PlotShell shell{command, out, err, machine, optimizer};
   for (const std::string& file : command.files) all_optimized = shell.optimize(file) && all_optimized;
