@@ -45,7 +45,9 @@ struct ChainEnd {
 };
 
 /// The rank orders candidates as the direct search meets them.
-inline int64_t chain_rank(int32_t position, uint8_t backwards) { return 2 * static_cast<int64_t>(position) + backwards; }
+inline int64_t chain_rank(int32_t position, uint8_t backwards) {
+  return 2 * static_cast<int64_t>(position) + backwards;
+}
 
 struct ChainSearch {
   struct Node {

@@ -178,7 +178,8 @@ void PlotReader::read_settings_block() {
 
 void PlotReader::read_layer_names(int32_t count) {
   for (int32_t layer = 0; layer < count && next_line(); ++layer) {
-    if (layer < PlotStore::LAYER_SLOTS) store_.layer_names[static_cast<size_t>(layer)] = line_.substr(0, PlotStore::LAYER_NAME_LENGTH);
+    if (layer >= PlotStore::LAYER_SLOTS) continue;  // read and dropped
+    store_.layer_names[static_cast<size_t>(layer)] = line_.substr(0, PlotStore::LAYER_NAME_LENGTH);
   }
 }
 
