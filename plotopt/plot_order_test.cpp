@@ -9,7 +9,7 @@
 #include "tests/fixtures/plot_order_reference.h"
 
 namespace {
-using Points = std::initializer_list<std::pair<float, float>>;
+using Points = std::vector<std::pair<float, float>>;
 
 std::vector<int32_t> written(const Optimizer& o) { return {o.plot_order.begin() + 1, o.plot_order.end()}; }
 
