@@ -119,8 +119,13 @@ void PlotReader::read_settings_record(int32_t count) {
   if (count < 2 || !next_line()) return;
   int found = 0;
   parse_int_list(line_, integers_, found);
-  for (int i = 0; i < std::min(found, static_cast<int>(settings.integer_slots.size())); ++i) {
-    settings.integer_slots[static_cast<size_t>(i)] = integers_[static_cast<size_t>(i)];
+  for (int i = 0; i < found; ++i) {
+    const auto slot = static_cast<size_t>(i);
+    if (slot < settings.integer_slots.size()) {
+      settings.integer_slots[slot] = integers_[slot];
+    } else {
+      settings.further_integers.push_back(integers_[slot]);
+    }
   }
   if (count < 3 || !next_line()) return;
   split();

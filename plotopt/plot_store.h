@@ -21,6 +21,10 @@ struct PlotSettings {
   float scale_slot_3 = 0.0f;
   /// Integer slots 1 to 7 at index 0 to 6.
   std::array<int, 7> integer_slots{0, 0, 0, 4, 0, 0, 0};
+  /// The integers after the seventh on line 2 of a settings record, written
+  /// back as they were read: the eleventh is the dimension decimal places
+  /// that the DXF export of the drawing uses.
+  std::vector<int> further_integers;
   float real_slot_1 = 32.0f;
   float default_text_size = 1.0f;
   float default_text_angle = 0.0f;

@@ -137,6 +137,7 @@ void write_settings(PlotOutput& out, const PlotSettings& s) {
   out.line(scale_line);
   std::string integers;
   for (const int value : s.integer_slots) integers += (integers.empty() ? "" : " ") + std::to_string(value);
+  for (const int value : s.further_integers) integers += " " + std::to_string(value);
   out.line(integers);
   out.line(reals({{s.real_slot_1, SETTINGS_DECIMALS},
                   {s.default_text_size, SETTINGS_DECIMALS},

@@ -46,9 +46,15 @@ TEST(PlotWriter, WritesTheDrawingsByLayerInPlottingOrder) {
        output({"-0.0000 5.0000 1.0000 0.0000 0", "40 1 0 0 0 0", "8.000000 0.000000 0.000000",
                "1 1 1 0 2 6", "-0 5", "4 1 2.5000 0.2500 -1 32", "1 5"})},
       {"a settings record first: the settings record",
-       input({"0 0 0 0 0", "41 3 0 0 0 0", "16 1.5 2", "1 2 3 4 5 6 7 8 9 10 11", "0.5 2.25 45.125 3 4"}),
+       input({"0 0 0 0 0", "41 3 0 0 0 0", "16 1.5 2", "1 2 3 4 5 6 7", "0.5 2.25 45.125 3 4"}),
        output({"0.0000 0.0000 0.0000 0.0000 0", "41 3 0 0 0 0", "16.000000 1.500000 2.000000", "1 2 3 4 5 6 7",
                "0.500000 2.250000 45.12500000 3.000000 4.000000"})},
+      // The integers after the seventh, among them the dimension decimal
+      // places in the eleventh, are written back as they were.
+      {"a settings record keeps the integers after the seventh",
+       input({"0 0 0 0 0", "41 3 0 0 0 0", "16 1.5 2", "1 2 3 4 5 6 7 8 9 10 2", "0.5 2.25 45.125 3 4"}),
+       output({"0.0000 0.0000 0.0000 0.0000 0", "41 3 0 0 0 0", "16.000000 1.500000 2.000000",
+               "1 2 3 4 5 6 7 8 9 10 2", "0.500000 2.250000 45.12500000 3.000000 4.000000"})},
       {"a settings block: the settings record, slots 6 and 7 as at program start",
        input({"0 0 0 0 0", "20 0", "9", "22", "31", "35", "44", "2.5", "90", "34", "1", "2", "3", "12", "11", "*",
               "1 1 1 0 0 7", "2 2"}),
