@@ -11,6 +11,8 @@
 // - a record consumes exactly the lines its count gives (a negative count
 //   gives none), a settings record after the first entity runs to its "*"
 //   line, and a settings block ends at a "*" line wherever it stands;
+// - a line keeps 255 characters, as in the rest of the suite, so no text
+//   loses its end;
 // - an entity record keeps its first 200 points and consumes the rest;
 //   one cut short by the end of the file keeps the points read, and a text
 //   record without its text line is not stored;
@@ -22,8 +24,11 @@
 
 #include "plotopt/optimizer.h"
 
-/// Line buffers of plotopt hold 80 characters; the rest of a line is dropped.
-constexpr int PLOT_LINE_LENGTH = 80;
+/// The characters of a line that are kept; the rest of a longer line is
+/// dropped. The DOS program kept 80, which cut the end off longer texts
+/// (dxftrans writes texts of up to 255); plotopt changes no text, so it
+/// keeps what the rest of the suite keeps.
+constexpr int PLOT_LINE_LENGTH = 255;
 
 /// Reads the drawing of that DOS name into the store, which the caller has
 /// cleared. STATUS_OK when it was opened and read, also when reading stopped
