@@ -1,6 +1,7 @@
 #include "format/drawing_store.h"
 
 #include "format/record_types.h"
+#include "format/text_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,24 +185,10 @@ void load_entity(DrawingStore& store, int32_t entity) {
 }
 
 int16_t store_text(DrawingStore& store, std::string_view text, int32_t index) {
-  text = text.substr(0, std::min(text.size(), MAX_TEXT));
-  const auto length = static_cast<int32_t>(text.size());
-  if (index < 0 || index >= DrawingStore::TEXT_CAPACITY) return STATUS_FAILED;
-  if (length + store.text_bytes_used >= DrawingStore::TEXT_BYTE_CAPACITY) return STATUS_FAILED;
-  int32_t position = store.text_bytes_used + 1;
-  store.text_start[index] = static_cast<uint16_t>(position);
-  write_text_byte(store.tables, position++, static_cast<uint8_t>(length));
-  for (char c : text) write_text_byte(store.tables, position++, static_cast<uint8_t>(c));
-  store.text_bytes_used += length + 1;
-  return STATUS_OK;
+  const TextStoreRoom room{DrawingStore::TEXT_CAPACITY, DrawingStore::TEXT_BYTE_CAPACITY};
+  return put_stored_text(store.tables, store.text_start, store.text_bytes_used, room, text, index);
 }
 
 std::string load_text(DrawingStore& store, int32_t index) {
-  std::string text;
-  if (index < 0 || index >= store.text_count) return text;
-  int32_t position = store.text_start[index];
-  const uint8_t length = read_text_byte(store.tables, position++);
-  text.reserve(length);
-  for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(read_text_byte(store.tables, position++)));
-  return text;
+  return get_stored_text(store.tables, store.text_start, store.text_count, index);
 }

@@ -1,5 +1,6 @@
 #include "format/drawing_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -76,6 +77,10 @@ void append_point_value(std::string& text, double value) {
   const size_t start = text.size();
   append_fixed_trimmed(text, writable(value), DECIMALS);
   if (text.compare(start, std::string::npos, "-0") == 0) text.erase(start, 1);
+}
+
+void append_drawing_real_decimals(std::string& text, double value, int decimals) {
+  append_fixed(text, writable(value), std::clamp(decimals, 0, MAX_DECIMALS));
 }
 
 void write_record(DrawingOutput& out) {

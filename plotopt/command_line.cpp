@@ -1,0 +1,71 @@
+#include "plotopt/command_line.h"
+
+PlotCommandLine parse_plot_command_line(const std::vector<std::string>& arguments) {
+  PlotCommandLine command;
+  bool only_files = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (only_files || argument.empty() || argument[0] != '-' || argument == "-") {
+      command.files.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      only_files = true;
+    } else if (argument == "-o" || argument == "-d") {
+      if (i + 1 >= arguments.size()) {
+        command.usage_error = "option " + argument + " needs a value";
+        return command;
+      }
+      (argument == "-o" ? command.output : command.directory) = arguments[++i];
+    } else if (argument == "-q" || argument == "--quiet") {
+      command.quiet = true;
+    } else if (argument == "--large") {
+      command.large = true;
+    } else if (argument == "--reverse") {
+      command.reverse = true;
+    } else if (argument == "-h" || argument == "--help") {
+      command.help = true;
+    } else if (argument == "--version") {
+      command.version = true;
+    } else {
+      command.usage_error = "unknown option " + argument;
+      return command;
+    }
+  }
+  if (command.help || command.version) return command;
+  if (command.files.empty()) {
+    command.usage_error = "no FILE given";
+  } else if (!command.output.empty() && !command.directory.empty()) {
+    command.usage_error = "-o and -d exclude each other";
+  } else if (!command.output.empty() && command.files.size() > 1) {
+    command.usage_error = "-o takes one FILE only";
+  }
+  return command;
+}
+
+std::string plot_usage_text() {
+  return "Usage: plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse] FILE...\n"
+         "Rewrites two-dimensional Plancraft drawings (.PL2) for less pen travel: the\n"
+         "entities grouped by layer and colour, each group chained by nearest start.\n"
+         "Without arguments plotopt shows its menu.\n"
+         "\n"
+         "  FILE           a two-dimensional drawing; .PL3 drawings are refused\n"
+         "  -o OUTPUT      the output drawing (one FILE only); it may name FILE itself\n"
+         "  -d DIRECTORY   put the outputs in DIRECTORY as NAME_OPT.PL2\n"
+         "                 (default: NAME_OPT.PL2 beside each FILE)\n"
+         "  -q, --quiet    no progress or pen travel lines\n"
+         "  --large        size the drawing store to each FILE instead of the DOS\n"
+         "                 machine's memory, so a drawing of any size is optimized whole\n"
+         "  --reverse      line records may be entered at either end and are then\n"
+         "                 written backwards, for less pen travel\n"
+         "  -h, --help     this text\n"
+         "  --version      the version\n"
+         "\n"
+         "Environment: PLOTOPT_REVERSE=1 turns --reverse on, in the menu program too.\n"
+         "\n"
+         "After each drawing a line gives the pen-up travel (drawing units) and the\n"
+         "pen changes before and after. An output is replaced only when it is\n"
+         "complete. Exit status: 0 every drawing optimized whole, 1 a drawing failed\n"
+         "or lost entities or texts at a store limit (what fit is written), 2 the\n"
+         "arguments are wrong.\n";
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The shell form of plotopt:
+//   plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse] FILE...
+
+#include <string>
+#include <vector>
+
+struct PlotCommandLine {
+  std::string output;     // -o, one FILE only
+  std::string directory;  // -d
+  bool quiet = false;
+  /// The store sized to each input instead of the DOS machine's memory.
+  bool large = false;
+  /// Line records may be drawn backwards.
+  bool reverse = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;
+  /// Empty, or why the arguments are not a valid command (exit status 2).
+  std::string usage_error;
+};
+
+PlotCommandLine parse_plot_command_line(const std::vector<std::string>& arguments);
+
+/// The text of --help.
+std::string plot_usage_text();

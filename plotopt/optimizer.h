@@ -1,0 +1,60 @@
+#pragma once
+// The program-wide state of plotopt: the console and the drawing store, the
+// flow's names and lists, the plotting order of the drawing at hand and the
+// statuses its reading and writing left. The reader, the order and the
+// writer take this state and report through status words, so the menu
+// program and the shell form call the same operations.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/file_selector.h"
+#include "plotopt/plot_store.h"
+
+constexpr const char* OPTIMIZER_TITLE = "Plancraft Plotter Optimization Program";
+/// A batch optimizes at most this many drawings.
+constexpr int MAX_BATCH_DRAWINGS = 50;
+
+struct Optimizer {
+  Optimizer(Console& optimizer_console, PlotStore& optimizer_store)
+      : console(optimizer_console), store(optimizer_store) {}
+
+  Console& console;
+  PlotStore& store;
+
+  std::string program_title = OPTIMIZER_TITLE;
+  /// Several drawings are optimized: the names come from the lists, not from prompts.
+  bool batch_mode = false;
+  std::string current_drawing_name;
+  std::array<std::string, MAX_BATCH_DRAWINGS> output_names;
+  int menu_choice = 1;
+  int menu_previous = 0;
+  /// Start-up took expanded memory; it stays taken until the program ends.
+  bool expanded_memory_taken = false;
+  FileSelector selector;
+
+  /// Line records may be entered at either end and written backwards
+  /// (--reverse, or PLOTOPT_REVERSE=1 in the environment).
+  bool reverse_lines = false;
+
+  /// Positions 1 to the entity count: the entity written in each position.
+  std::vector<int32_t> plot_order;
+  /// By entity number: layer x 256 + colour as a signed 16-bit key.
+  std::vector<int16_t> plot_key;
+  /// By entity number: the entity is written with its points reversed.
+  std::vector<uint8_t> plot_reversed;
+
+  /// The DOS status of the last open of an input drawing (0 opened).
+  int16_t open_status = 0;
+  /// The DOS status of the last create of an output, and of the first
+  /// line write that failed (27 a short write: the drive is full).
+  int16_t create_status = 0;
+  int16_t write_status = 0;
+};
+
+/// The settings plotopt takes from the environment at start-up:
+/// PLOTOPT_REVERSE=1 sets reverse_lines.
+void read_optimizer_environment(Optimizer& optimizer);

@@ -1,0 +1,192 @@
+#include "plotopt/plot_order.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "format/record_types.h"
+#include "plotopt/chain_search.h"
+
+namespace {
+/// Groups up to this size are chained by comparing every candidate; the
+/// tree pays from here on.
+constexpr int32_t DIRECT_GROUP_SIZE = 48;
+
+/// The first and last point of an entity as the chaining reads them: the
+/// points at its first point index and at first point index + count - 1.
+struct EntityEnds {
+  float first_x = 0, first_y = 0, last_x = 0, last_y = 0;
+  bool reversible = false;
+};
+
+EntityEnds read_ends(PlotStore& store, int32_t entity, bool reverse_lines) {
+  EntityRecord record;
+  read_entity(store.tables, entity,
+              (1u << entity_field::TYPE_CODE) | (1u << entity_field::POINT_COUNT) |
+                  (1u << entity_field::FIRST_POINT_INDEX),
+              record);
+  EntityEnds ends;
+  read_point(store.tables.points, record.first_point_index, ends.first_x, ends.first_y);
+  // A record without points reads the point before it, as the plain
+  // procedure does; it draws nothing, so only the order depends on it.
+  read_point(store.tables.points, record.first_point_index + record.point_count - 1u, ends.last_x, ends.last_y);
+  ends.reversible = reverse_lines && record.type_code == TYPE_LINE;
+  return ends;
+}
+
+/// Chains the group at positions first to last (inclusive).
+class GroupChain {
+ public:
+  GroupChain(Optimizer& optimizer, int32_t first, int32_t last)
+      : order_(optimizer.plot_order), reversed_(optimizer.plot_reversed), first_(first), last_(last),
+        reverse_lines_(optimizer.reverse_lines) {
+    const int32_t size = last - first + 1;
+    ends_.resize(static_cast<size_t>(size));
+    member_position_.resize(static_cast<size_t>(size));
+    for (int32_t m = 0; m < size; ++m) {
+      const int32_t entity = order_[static_cast<size_t>(first + m)];
+      ends_[static_cast<size_t>(m)] = read_ends(optimizer.store, entity, reverse_lines_);
+      member_position_[static_cast<size_t>(m)] = first + m;
+    }
+    member_at_.resize(static_cast<size_t>(size));
+    for (int32_t m = 0; m < size; ++m) member_at_[static_cast<size_t>(m)] = m;
+  }
+
+  void run() {
+    const int32_t size = last_ - first_ + 1;
+    const bool use_tree = size > DIRECT_GROUP_SIZE;
+    if (use_tree) build_tree();
+    for (int32_t k = first_; k <= last_; ++k) {
+      const bool step = reverse_lines_ ? k + 1 <= last_ : k + 1 < last_;
+      if (!step) break;
+      const int32_t current = member_at(k);
+      const EntityEnds& ends = ends_[static_cast<size_t>(current)];
+      const bool current_reversed = reversed_[static_cast<size_t>(order_[static_cast<size_t>(k)])] != 0;
+      const float px = current_reversed ? ends.first_x : ends.last_x;
+      const float py = current_reversed ? ends.first_y : ends.last_y;
+      const int64_t default_rank = chain_rank(k + 1, 0);
+      int64_t rank = 0;
+      if (use_tree) {
+        remove_chain_member(search_, current);
+        rank = nearest_chain_end(search_, px, py, default_rank);
+      } else {
+        rank = nearest_direct(k, px, py, default_rank);
+      }
+      place(k + 1, static_cast<int32_t>(rank / 2), rank % 2 != 0);
+    }
+  }
+
+ private:
+  int32_t member_at(int32_t position) const { return member_at_[static_cast<size_t>(position - first_)]; }
+
+  void build_tree() {
+    std::vector<ChainEnd> candidates;
+    candidates.reserve(ends_.size() * (reverse_lines_ ? 2 : 1));
+    for (size_t m = 0; m < ends_.size(); ++m) {
+      const EntityEnds& e = ends_[m];
+      candidates.push_back({e.first_x, e.first_y, static_cast<int32_t>(m), 0});
+      if (e.reversible) candidates.push_back({e.last_x, e.last_y, static_cast<int32_t>(m), 1});
+    }
+    build_chain_search(search_, candidates, static_cast<int32_t>(ends_.size()), member_position_);
+  }
+
+  /// Every candidate after position k in turn, as the plain procedure.
+  int64_t nearest_direct(int32_t k, float px, float py, int64_t default_rank) const {
+    float best = FARTHEST_CHAIN_DISTANCE;
+    int64_t best_rank = default_rank;
+    for (int32_t m = k + 1; m <= last_; ++m) {
+      const EntityEnds& e = ends_[static_cast<size_t>(member_at(m))];
+      const float d = chain_distance(px, py, e.first_x, e.first_y);
+      if (d < best) {
+        best = d;
+        best_rank = chain_rank(m, 0);
+      }
+      if (!e.reversible) continue;
+      const float d_last = chain_distance(px, py, e.last_x, e.last_y);
+      if (d_last < best) {
+        best = d_last;
+        best_rank = chain_rank(m, 1);
+      }
+    }
+    return best_rank;
+  }
+
+  /// Exchanges positions next and chosen; the entity now at next is
+  /// written backwards when it was entered at its last point.
+  void place(int32_t next, int32_t chosen, bool backwards) {
+    const int32_t chosen_member = member_at(chosen);
+    const int32_t moved_member = member_at(next);
+    std::swap(order_[static_cast<size_t>(next)], order_[static_cast<size_t>(chosen)]);
+    member_at_[static_cast<size_t>(next - first_)] = chosen_member;
+    member_at_[static_cast<size_t>(chosen - first_)] = moved_member;
+    member_position_[static_cast<size_t>(chosen_member)] = next;
+    member_position_[static_cast<size_t>(moved_member)] = chosen;
+    reversed_[static_cast<size_t>(order_[static_cast<size_t>(next)])] = backwards ? 1 : 0;
+    if (!search_.nodes.empty() && moved_member != chosen_member) chain_member_moved(search_, moved_member);
+  }
+
+  std::vector<int32_t>& order_;
+  std::vector<uint8_t>& reversed_;
+  int32_t first_, last_;
+  bool reverse_lines_;
+  std::vector<EntityEnds> ends_;
+  /// By member: its position; by position - first: the member there.
+  std::vector<int32_t> member_position_;
+  std::vector<int32_t> member_at_;
+  ChainSearch search_;
+};
+}  // namespace
+
+int16_t plot_key_of(uint8_t layer, uint8_t colour) {
+  return static_cast<int16_t>(static_cast<uint16_t>(layer * 256 + colour));
+}
+
+void sort_plot_order(std::vector<int32_t>& order, const std::vector<int16_t>& key) {
+  const auto n = static_cast<int64_t>(order.size()) - 1;
+  int64_t h = 1;
+  while (h < n) h = 2 * h + 1;
+  // One interleaved sequence of a pass: key, the negated place in the
+  // sequence (so equal keys come out reversed) and the entity.
+  std::vector<std::tuple<int16_t, int64_t, int32_t>> sequence;
+  for (h /= 2; h > 0; h /= 2) {
+    for (int64_t start = 1; start <= h && start + h <= n; ++start) {
+      sequence.clear();
+      for (int64_t i = start, place = 0; i <= n; i += h, ++place) {
+        const int32_t entity = order[static_cast<size_t>(i)];
+        sequence.emplace_back(key[static_cast<size_t>(entity)], -place, entity);
+      }
+      std::sort(sequence.begin(), sequence.end());
+      int64_t i = start;
+      for (const auto& item : sequence) {
+        order[static_cast<size_t>(i)] = std::get<2>(item);
+        i += h;
+      }
+    }
+  }
+}
+
+void optimize_plot_order(Optimizer& optimizer) {
+  PlotStore& store = optimizer.store;
+  const int32_t n = store.entity_count;
+  optimizer.plot_order.assign(static_cast<size_t>(n) + 1, 0);
+  optimizer.plot_key.assign(static_cast<size_t>(n) + 1, 0);
+  optimizer.plot_reversed.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t e = 1; e <= n; ++e) {
+    EntityRecord record;
+    read_entity(store.tables, e, (1u << entity_field::LAYER) | (1u << entity_field::COLOUR), record);
+    optimizer.plot_order[static_cast<size_t>(e)] = e;
+    optimizer.plot_key[static_cast<size_t>(e)] = plot_key_of(record.layer, record.colour);
+  }
+  sort_plot_order(optimizer.plot_order, optimizer.plot_key);
+
+  const std::vector<int32_t>& order = optimizer.plot_order;
+  const std::vector<int16_t>& key = optimizer.plot_key;
+  for (int32_t first = 1; first <= n;) {
+    int32_t last = first;
+    while (last + 1 <= n && key[static_cast<size_t>(order[static_cast<size_t>(last + 1)])] ==
+                                key[static_cast<size_t>(order[static_cast<size_t>(first)])]) {
+      ++last;
+    }
+    GroupChain(optimizer, first, last).run();
+    first = last + 1;
+  }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The pen-travel order of plotopt: the entities grouped by layer and colour
+// (pen) with a shell sort, then chained within each group so that each
+// entity starts as near as possible to where the one before it ended.
+//
+// The order is exactly that of the plain procedure: the diminishing-
+// increment insertion sort, whose "less or equal" moves an entity past
+// others of the same key, and the chaining that compares every unplaced
+// entity of the group, by single-precision squared distance, with a strict
+// "less than". Its cost is not: each pass of the sort is done as a sort of
+// each of its interleaved sequences (an insertion sort with "less or equal"
+// leaves entities of equal keys in the reverse of their order before the
+// pass), and the chaining of large groups asks a k-d tree of the unplaced
+// start points (chain_search.h).
+//
+// With reverse_lines set, a line record (type 1) may also be entered at its
+// last point and is then written backwards; the first entity of a group
+// never is, and the step runs also for the last entity of a group, to
+// choose its direction.
+
+#include <cstdint>
+#include <vector>
+
+#include "plotopt/optimizer.h"
+
+/// Fills plot_order (positions 1 to the entity count), plot_key and
+/// plot_reversed for the drawing in the store.
+void optimize_plot_order(Optimizer& optimizer);
+
+/// The sort step alone: order holds entity numbers at positions 1 to n,
+/// key is indexed by entity number.
+void sort_plot_order(std::vector<int32_t>& order, const std::vector<int16_t>& key);
+
+/// The key of an entity: layer x 256 + colour, as a signed 16-bit number.
+int16_t plot_key_of(uint8_t layer, uint8_t colour);

@@ -1,0 +1,98 @@
+#include "plotopt/plot_store.h"
+
+#include <algorithm>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/status.h"
+#include "format/text_store.h"
+
+namespace {
+void show_store_full(PlotStore& store, Console& console) {
+  ++store.report.reading_stopped_full;
+  if (!store.show_messages) return;
+  scr_newline(console);
+  scr_write(console, "Drawing is too large for available memory.", 0, console.ATTR_BRIGHT);
+  scr_newline(console);
+  scr_write(console, "Press any key to continue...", 0, console.ATTR_DIM);
+  read_key(console, READ_KEY_WITH_BUTTONS);
+  scr_newline(console);
+}
+
+void show_too_much_text(PlotStore& store, Console& console) {
+  ++store.report.texts_refused;
+  if (!store.show_messages) return;
+  scr_write(console, "Too much text is in the drawing.", 0, console.ATTR_DIM);
+  scr_newline(console);
+}
+
+TextStoreRoom text_room(const PlotStore& store) { return {store.text_capacity, store.text_byte_capacity}; }
+}  // namespace
+
+bool plot_type_has_text(int type_code) {
+  return type_code == 3 || type_code == 15 || type_code == 17 || type_code == 22;
+}
+
+void clear_plot_store(PlotStore& store) {
+  store.entity_count = 0;
+  store.point_count = 0;
+  store.text_count = 0;
+  store.text_bytes_used = 0;
+  for (std::string& name : store.layer_names) name.clear();
+  store.report = PlotReport{};
+}
+
+int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& entity) {
+  const int count = std::clamp(entity.count, 0, PlotEntity::MAX_POINTS);
+  if (store.entity_count >= store.entity_capacity ||
+      static_cast<uint64_t>(store.point_count) + static_cast<uint64_t>(count) > store.point_capacity) {
+    show_store_full(store, console);
+    return STATUS_FAILED;
+  }
+  const int32_t number = store.entity_count + 1;
+  EntityRecord record;
+  record.type_code = static_cast<uint8_t>(entity.type_code);
+  record.point_count = static_cast<uint8_t>(count);
+  record.line_type = static_cast<int8_t>(static_cast<uint8_t>(entity.line_type));
+  record.attribute_1 = entity.attribute_1;
+  record.attribute_2 = entity.attribute_2;
+  record.colour = static_cast<uint8_t>(entity.colour);
+  record.first_point_index = store.point_count;
+  record.text_index = static_cast<uint16_t>(store.text_count);
+  record.layer = static_cast<uint8_t>(store.current_layer);
+  write_entity(store.tables, number, ENTITY_ALL_FIELDS, record);
+  store.entity_count = number;
+  for (int i = 1; i <= count; ++i) {
+    write_point(store.tables.points, store.point_count, entity.x[i], entity.y[i]);
+    ++store.point_count;
+  }
+
+  if (!plot_type_has_text(entity.type_code)) return STATUS_OK;
+  if (put_stored_text(store.tables, store.text_start, store.text_bytes_used, text_room(store), entity.text,
+                      store.text_count) == STATUS_OK) {
+    ++store.text_count;
+    return STATUS_OK;
+  }
+  show_too_much_text(store, console);
+  return STATUS_FAILED;
+}
+
+std::string load_plot_text(PlotStore& store, int32_t index) {
+  return get_stored_text(store.tables, store.text_start, store.text_count, index);
+}
+
+void bind_plot_store_to_host(PlotStore& store, int32_t entity_capacity, uint32_t point_capacity,
+                             int32_t text_capacity, int32_t text_byte_capacity) {
+  bind_conventional_entities(store.tables, entity_capacity);
+  bind_conventional_points(store.tables, point_capacity);
+  TextBytes& text = store.tables.text;
+  text = TextBytes{};
+  text.memory = TableMemory::CONVENTIONAL;
+  text.positions = text_byte_capacity + 1;
+  text.bytes.assign(static_cast<size_t>(text.positions), 0);
+  store.entity_capacity = entity_capacity;
+  store.point_capacity = point_capacity;
+  store.text_capacity = text_capacity;
+  store.text_byte_capacity = text_byte_capacity;
+  store.text_start.assign(static_cast<size_t>(text_capacity) + 1, 0);
+}

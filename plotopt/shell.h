@@ -1,0 +1,13 @@
+#pragma once
+// The shell form of plotopt: optimizes the drawings named on the command
+// line with the operations the menu program uses, writing progress and the
+// pen-travel line of each drawing to `out`, warnings and failures to `err`,
+// one line each.
+
+#include <ostream>
+
+#include "plotopt/command_line.h"
+
+/// The exit status: 0 every drawing optimized whole, 1 a drawing failed or
+/// lost part of itself at a store limit, 2 a usage error.
+int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostream& err);

@@ -1,0 +1,146 @@
+"""plotopt from the shell: outputs, names, --reverse, store limits, failures and exit statuses."""
+import os
+import pathlib
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", pathlib.Path(__file__).resolve().parents[2] / "build"))
+GOLDEN = pathlib.Path(__file__).resolve().parents[1] / "fixtures" / "golden" / "plotopt"
+PLOTOPT = BUILD / "plotopt"
+
+
+def run(arguments, cwd, env=None):
+    if env is None:  # the caller's PLOTOPT_REVERSE would change the outputs
+        env = {name: value for name, value in os.environ.items() if name != "PLOTOPT_REVERSE"}
+    return subprocess.run([str(PLOTOPT), *arguments], cwd=cwd, capture_output=True, text=True,
+                          env=env, stdin=subprocess.DEVNULL, timeout=120)
+
+
+def drawing(records):
+    """A drawing file of the given record lines, with CR LF and the end mark."""
+    return ("\r\n".join(["0 0 0 0 0", *records]) + "\r\n\x1a").encode()
+
+
+def lines(count, layer_select=None):
+    records = [] if layer_select is None else [f"21 {layer_select} 0 0 0 0"]
+    for i in range(count):
+        records += ["1 2 1 0 0 7", f"{i % 500} {i // 500}", f"{i % 500 + 0.5} {i // 500}"]
+    return records
+
+
+class ShellOptimization(unittest.TestCase):
+    def setUp(self):
+        self.dir = pathlib.Path(tempfile.mkdtemp(prefix="plotopt-shell-"))
+        shutil.copy(GOLDEN / "CAB.PL2", self.dir / "my cab.pl2")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def names(self, folder=None):
+        return sorted(p.name for p in (folder or self.dir).iterdir())
+
+    def test_output_beside_input_is_byte_exact_with_the_pen_travel_line(self):
+        result = run(["my cab.pl2"], self.dir)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual((self.dir / "my cab_opt.pl2").read_bytes(), (GOLDEN / "CAB_OPT.PL2").read_bytes())
+        self.assertEqual(result.stdout.splitlines(), [
+            "Optimizing my cab.pl2 to my cab_opt.pl2...",
+            "my cab.pl2: pen travel 101.4 -> 90.9 (-10%), pen changes 1 -> 1",
+        ])
+        self.assertEqual(self.names(), ["my cab.pl2", "my cab_opt.pl2"])  # nothing else left behind
+
+    def test_outputs_in_a_directory_replaced_only_when_named(self):
+        (self.dir / "out").mkdir()
+        shutil.copy(GOLDEN / "CAB.PL2", self.dir / "PLAN.PL2")
+        (self.dir / "out" / "PLAN_OPT.PL2").write_text("old")
+        result = run(["-q", "-d", "out", "PLAN.PL2", "my cab.pl2"], self.dir)
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+        self.assertEqual(self.names(self.dir / "out"), ["PLAN_OPT.PL2", "my cab_opt.pl2"])
+        self.assertEqual((self.dir / "out" / "PLAN_OPT.PL2").read_bytes(), (GOLDEN / "CAB_OPT.PL2").read_bytes())
+        # -o may name the input itself: it is replaced by the complete output.
+        result = run(["-q", "-o", "PLAN.PL2", "PLAN.PL2"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((self.dir / "PLAN.PL2").read_bytes(), (GOLDEN / "CAB_OPT.PL2").read_bytes())
+        self.assertEqual(self.names(), ["PLAN.PL2", "my cab.pl2", "out"])
+
+    def test_reverse_by_option_or_environment(self):
+        result = run(["--reverse", "-o", "reversed.pl2", "my cab.pl2"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        written = (self.dir / "reversed.pl2").read_bytes()
+        # After C (ending at 20, 0) line A is entered at its end (10, 0) and written backwards.
+        self.assertIn(b"1 2 1 0 0 1\r\n11 0\r\n20 0\r\n1 2 1 0 0 1\r\n10 0\r\n0 0\r\n1 2 1 0 0 1\r\n50 0\r\n", written)
+        self.assertIn("pen travel 101.4 -> 90.9 (-10%)", result.stdout)
+        env = dict(os.environ, PLOTOPT_REVERSE="1")
+        result = run(["-q", "-o", "by environment.pl2", "my cab.pl2"], self.dir, env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((self.dir / "by environment.pl2").read_bytes(), written)
+
+    def test_store_limits_exit_1_after_writing_what_fit_unless_large(self):
+        (self.dir / "BIG.PL2").write_bytes(drawing(lines(31000)))
+        result = run(["-q", "BIG.PL2"], self.dir)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.splitlines(), [
+            "plotopt: BIG.PL2: the drawing store is full after 30169 entities and 60338 points: "
+            "the rest of the drawing is not in the output (--large reads it whole)"])
+        self.assertEqual((self.dir / "BIG_OPT.PL2").read_bytes().count(b"1 2 1 0 0 7\r\n"), 30169)
+        result = run(["-q", "--large", "BIG.PL2"], self.dir)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual((self.dir / "BIG_OPT.PL2").read_bytes().count(b"1 2 1 0 0 7\r\n"), 31000)
+
+        texts = []
+        for i in range(2001):
+            texts += ["3 1 1 0 0 7", f"{i} 0", f"TEXT {i}"]
+        (self.dir / "TEXTS.PL2").write_bytes(drawing(texts))
+        result = run(["-q", "TEXTS.PL2"], self.dir)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("TEXTS.PL2: the text store is full after 2000 texts", result.stderr)
+        result = run(["-q", "--large", "TEXTS.PL2"], self.dir)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual((self.dir / "TEXTS_OPT.PL2").read_bytes().count(b"\r\nTEXT "), 2001)
+
+    def test_warnings_are_counted_once_per_file(self):
+        long_record = ["1 203 1 0 0 7"] + [f"{i} 0" for i in range(203)]
+        (self.dir / "ODD.PL2").write_bytes(drawing(long_record + lines(3, layer_select=63)))
+        result = run(["-q", "ODD.PL2"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr.splitlines(), [
+            "plotopt: warning: ODD.PL2: 3 points dropped: a record keeps at most 200 points",
+            "plotopt: warning: ODD.PL2: 3 entities on layer 63 not written: the drawing has layers 0 to 62",
+        ])
+
+    def test_failures_name_the_file_and_exit_1(self):
+        shutil.copy(GOLDEN / "CAB.PL2", self.dir / "SOLID.PL3")
+        result = run(["-q", "missing.pl2", "SOLID.PL3", "my cab.pl2"], self.dir)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.splitlines(), [
+            "plotopt: missing.pl2: no such file",
+            "plotopt: SOLID.PL3: Only 2-dimensional drawings can be optimized with this program.",
+        ])
+        self.assertTrue((self.dir / "my cab_opt.pl2").exists())  # the good file is still optimized
+        result = run(["-o", "no/such/dir/x.pl2", "my cab.pl2"], self.dir)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("no/such/dir/x.pl2: cannot be created", result.stderr)
+        self.assertEqual((self.dir / "my cab.pl2").read_bytes(), (GOLDEN / "CAB.PL2").read_bytes())
+
+    def test_usage_errors_exit_2_and_help_and_version_exit_0(self):
+        for arguments in (["-x", "a.pl2"], ["-o", "a.pl2", "a.pl2", "b.pl2"], ["-d"], ["-o", "a", "-d", ".", "b"]):
+            result = run(arguments, self.dir)
+            self.assertEqual(result.returncode, 2, arguments)
+            self.assertIn("Try 'plotopt --help'", result.stderr)
+        help_text = run(["--help"], self.dir)
+        self.assertEqual(help_text.returncode, 0)
+        self.assertIn("PLOTOPT_REVERSE=1", help_text.stdout)
+        self.assertIn("--reverse", help_text.stdout)
+        self.assertIn("plotopt", run(["--version"], self.dir).stdout)
+
+    def test_without_arguments_the_menu_is_not_there_yet(self):
+        result = run([], self.dir)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(len(result.stderr.splitlines()), 1)
+        self.assertIn("menu program is not built yet", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
