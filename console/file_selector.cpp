@@ -363,25 +363,18 @@ class SelectorDialog {
     }
   }
 
-  /// The pointer moved over the list: the cursor follows it onto entries,
-  /// with horizontal motion doubled while it is on one, and leaves the
-  /// entries when the pointer does.
+  /// The pointer moved over the list: the cursor follows it onto the entry
+  /// under it, and leaves the entries when the pointer does. The terminal
+  /// tells where the pointer really is, so its motion is taken as it comes.
   void follow_pointer(int column, int row) {
-    if (cursor_on_file() && file_at(list_, row - LIST_TOP_ROW, column / CELL_WIDTH) != 0) {
-      column = pointer_.last_column + 2 * (column - pointer_.last_column);
-      if (column > SCREEN_COLUMNS - 1) column = 71;
-      if (column < 0) column = 7;
-    }
     const int entry_row = row - LIST_TOP_ROW;
     const int entry_column = column / CELL_WIDTH;
     const int old_row = list_.cursor_row;
     const int old_column = list_.cursor_column;
+    pointer_.note(column, row);
     if (file_at(list_, entry_row, entry_column) != 0) {
-      pointer_.move_to(column, row);
       put_cursor_at(list_, entry_row, entry_column);
     } else {
-      pointer_.last_column = column;
-      pointer_.last_row = row;
       leave_entries(list_);
     }
     cursor_moved(old_row, old_column);
@@ -392,6 +385,12 @@ class SelectorDialog {
     /// A page-down that leaves the view when there is no further page.
     bool continues = false;
   };
+
+  /// A wheel notch is one step: a cursor key, or a page in the view mode.
+  ListCode wheel_code(int notch) const {
+    if (view_) return {notch > 0 ? key::PAGE_DOWN : key::PAGE_UP, false};
+    return {notch > 0 ? key::DOWN : key::UP, false};
+  }
 
   ListCode read_list_code() {
     for (;;) {
@@ -405,17 +404,17 @@ class SelectorDialog {
         int column = 0, row = 0;
         if (pointer_.moved(column, row)) {
           if (view_) {
-            pointer_.last_column = column;
-            pointer_.last_row = row;
+            pointer_.note(column, row);
           } else {
             follow_pointer(column, row);
-            column = pointer_.last_column;
           }
         }
         if (pointer_.pressed(MOUSE_BUTTON_LEFT)) {
           if (const ListCode click = list_click(column, row); click.code != key::NONE) return click;
         } else if (pointer_.pressed(MOUSE_BUTTON_RIGHT)) {
           return {key::ESC, false};
+        } else if (const int notch = pointer_.wheel_notch(); notch != 0) {
+          return wheel_code(notch);
         }
       }
       console_.machine.wait_for_input();
@@ -541,6 +540,7 @@ class SelectorDialog {
   int list_stage() {
     start_file_list(list_, listed_);
     chosen_.clear();
+    pointer_.forget_wheel();
     draw_list_screen();
     pointer_.move_to(HOME_POINTER_COLUMN, HOME_POINTER_ROW);
     draw_page();
