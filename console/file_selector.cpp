@@ -17,6 +17,7 @@ namespace {
 constexpr int PATH_WIDTH = 40;
 constexpr int SPEC_WIDTH = 12;
 constexpr int MESSAGE_BLANKS = 70;
+constexpr size_t FREE_SPACE_WIDTH = 6;
 
 constexpr int TITLE_COLUMN = 27;
 constexpr int LIST_TOP_ROW = 5;
@@ -40,6 +41,17 @@ constexpr Area PAGE_DOWN_BOX{19, 72, 21, 79};
 constexpr Area NAME_BOX{19, 49, 21, 69};
 constexpr Area ABORT_BOX{19, 0, 21, 15};
 constexpr Area LIST_ACCEPT_BOX{19, 18, 21, 33};
+
+/// The free bytes in thousands, rounded, right-aligned in the 6 characters
+/// of the title line; a figure that does not fit (DOS reports up to 2 GiB)
+/// shows as 999999 rather than push the line out of its place.
+std::string free_space_figure(int32_t free_bytes) {
+  constexpr long LARGEST_FIGURE = 999999;
+  const long kilobytes = std::min(std::lround(std::max<int32_t>(free_bytes, 0) / 1000.0), LARGEST_FIGURE);
+  std::string figure = std::to_string(kilobytes);
+  figure.insert(0, FREE_SPACE_WIDTH - figure.size(), ' ');
+  return figure;
+}
 
 /// The screen of the dialog: it draws what the fields and the list models
 /// hold and turns keys and the mouse into their codes.
@@ -260,9 +272,7 @@ class SelectorDialog {
     int32_t free_bytes = -1;
     const auto letter = static_cast<uint8_t>(drive[0]);
     if (letter >= 'A' && letter <= 'Z') drive_free_bytes(console_, letter - 'A' + 1, free_bytes);
-    std::string kilobytes = std::to_string(std::lround(std::max<int32_t>(free_bytes, 0) / 1000.0));
-    if (kilobytes.size() < 6) kilobytes.insert(0, 6 - kilobytes.size(), ' ');
-    write_at(2, 0, "Drive " + drive + " - Space Available:" + kilobytes + "K Bytes", 0, normal);
+    write_at(2, 0, "Drive " + drive + " - Space Available:" + free_space_figure(free_bytes) + "K Bytes", 0, normal);
     const std::string directory = "Directory: " + selector_.remembered_paths[mode_.input_entry];
     write_at(3, 0, std::string_view(directory).substr(0, SCREEN_COLUMNS - 11), 0, normal);
     if (view_) {

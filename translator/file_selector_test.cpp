@@ -26,10 +26,10 @@ class SelectorTest : public ::testing::Test {
  protected:
   void SetUp() override { temp.make_folder("DRAW"); }
 
-  void start(bool mouse = false, std::string drive_map = "") {
+  void start(bool mouse = false, std::string drive_map = "", int64_t free_disk_bytes = 1234567) {
     MachineProfile profile = temp.profile();
     if (!drive_map.empty()) profile.drive_map += ";" + drive_map;
-    profile.free_disk_bytes = 1234567;
+    profile.free_disk_bytes = free_disk_bytes;
     t = std::make_unique<CheckpointMachine>(profile, mouse);
     ASSERT_EQ(t->machine.dos.change_directory("C:\\DRAW"), DOS_OK);
     if (mouse) {
@@ -134,6 +134,31 @@ TEST_F(SelectorTest, ViewModeShowsTheCurrentDirectoryAndListsIt) {
   EXPECT_EQ(run(0), SELECT_ACCEPTED);
   script().character(key::ESC);
   EXPECT_EQ(run(0), SELECT_ACCEPTED);  // the view mode gives 0 even for ESC
+}
+
+TEST_F(SelectorTest, TheFreeSpaceFitsItsSixCharacters) {
+  files({"A.PL2"});
+  const struct {
+    int64_t free_bytes;
+    const char* figure;
+  } cases[] = {
+      {0, "     0"},
+      {499, "     0"},
+      {52000400, " 52000"},
+      {999999499, "999999"},
+      {999999500, "999999"},     // 1000000 does not fit
+      {5000000000, "999999"},    // DOS stops at 2 GiB, 2147484 would not fit either
+  };
+  for (const auto& c : cases) {
+    start(false, "", c.free_bytes);
+    extended(scan::F1);
+    then([&] {
+      EXPECT_EQ(row(2, 0, 42), "Drive C: - Space Available:" + std::string(c.figure) + "K Bytes  ") << c.free_bytes;
+      EXPECT_EQ(row(3, 0, 14), "Directory: C:\\");
+    });
+    enter();
+    EXPECT_EQ(run(0), SELECT_ACCEPTED);
+  }
 }
 
 TEST_F(SelectorTest, FieldLabelsOfEachMode) {

@@ -373,6 +373,8 @@ class PointerJumpAndWheel(MenuSession):
     def test_a_click_after_one_jump_of_the_pointer_chooses_the_file_under_it(self):
         t = self.start()
         self.open_batch_list(t)
+        # The free space fits its six characters, whatever the drive holds.
+        self.assertRegex(t.lines()[2][:41], r"^Drive C: - Space Available:[ 0-9]{5}[0-9]K Bytes $")
         t.mouse(19, 7, "move")  # from the first cell onto B03 in one report
         self.wait_cell(t, 7, 19, HIGHLIGHT)
         self.click(t, 19, 7, "No. of Files Selected:  1")
