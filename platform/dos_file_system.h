@@ -162,6 +162,10 @@ class DosFileSystem {
   /// drive holds it or a part is hidden.
   int dos_name_of(std::string_view host_path, std::string& dos_name) const;
 
+  /// The host path of the existing file that a DOS name finds, found as
+  /// open finds it, so a user can open it outside the programs.
+  int host_path_of(std::string_view name, std::string& host_path) const;
+
   /// Counts the calls of function 40h, so tests see how a line was written.
   long write_calls() const { return write_calls_; }
   int open_handles() const;

@@ -240,6 +240,34 @@ class ItemOne(MenuSession):
         self.assert_given_back(t)
 
 
+class WrittenFilesAtTheEnd(MenuSession):
+    drawings = ("HOUSE.PL3", "PLAN.PL2")
+
+    def test_the_files_written_are_named_on_standard_error_after_the_terminal_is_back(self):
+        t = self.start()
+        for name, again in (("HOUSE", False), ("PLAN", False), ("HOUSE", True)):
+            t.send_keys("1", "Enter")
+            t.wait_for('Enter the input Plancraft drawing name (or press "ENTER").')
+            t.send_text(name)
+            t.send_keys("Enter")
+            t.wait_for('Enter the output DXF file name (or press "ENTER").')
+            t.send_text("OUT" + name)
+            t.send_keys("Enter")
+            if again:  # written twice, named once
+                t.wait_for("already exists. Do you want to re-use it?")
+                t.send_text("y")
+            self.wait_highlight(t, 1)
+        t.send_keys("Enter")  # one more, cancelled: it writes nothing
+        t.wait_for("(or press")
+        t.send_keys("Escape")
+        self.wait_highlight(t, 1)
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+        written = [line.strip() for line in t.lines() if "dxftrans:" in line]
+        self.assertEqual(written, ["dxftrans: wrote %s" % (self.dir / "OUTHOUSE.DXF"),
+                                   "dxftrans: wrote %s" % (self.dir / "OUTPLAN.DXF")])
+
+
 class CursorOffTheScreen(MenuSession):
     drawings = ("A.PL2", "B.PL2")
 
