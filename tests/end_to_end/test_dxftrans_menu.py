@@ -111,6 +111,21 @@ class MenuSession(unittest.TestCase):
             self.assertIn(flag, flags)
         self.assertEqual(t.display("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1")
 
+    def open_batch_list(self, t):
+        """Item 2 with the specification *.PL2 and the output folder OUT."""
+        (self.dir / "OUT").mkdir()
+        t.send_keys("2", "Enter")
+        t.wait_for("Drive and Path for Output File:")
+        t.send_keys("Enter")
+        self.wait_cell(t, 9, 32, HIGHLIGHT)
+        t.send_text("*.PL2")
+        t.send_keys("Enter")
+        self.wait_cell(t, 11, 32, HIGHLIGHT)
+        t.send_text("OUT")
+        t.send_keys("Enter")
+        t.wait_for("No. of Files Selected:  0")
+        self.wait_cell(t, 5, 3, HIGHLIGHT)
+
     def click(self, t, column, row, shows):
         """A left click that the program sees while the button is down."""
         t.mouse(column, row, "press")
@@ -382,21 +397,6 @@ class BatchAndListing(MenuSession):
 
 class PointerJumpAndWheel(MenuSession):
     drawings = tuple("%s%02d.PL2" % (column, i) for column in "AB" for i in range(1, 15))
-
-    def open_batch_list(self, t):
-        """Item 2 with the specification *.PL2 and the output folder OUT."""
-        (self.dir / "OUT").mkdir()
-        t.send_keys("2", "Enter")
-        t.wait_for("Drive and Path for Output File:")
-        t.send_keys("Enter")
-        self.wait_cell(t, 9, 32, HIGHLIGHT)
-        t.send_text("*.PL2")
-        t.send_keys("Enter")
-        self.wait_cell(t, 11, 32, HIGHLIGHT)
-        t.send_text("OUT")
-        t.send_keys("Enter")
-        t.wait_for("No. of Files Selected:  0")
-        self.wait_cell(t, 5, 3, HIGHLIGHT)
 
     def test_a_click_after_one_jump_of_the_pointer_chooses_the_file_under_it(self):
         t = self.start()
