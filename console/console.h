@@ -38,6 +38,8 @@ struct Console {
   /// Mickeys not yet reported by mouse_motion, per axis.
   int16_t mouse_rest_x = 0;
   int16_t mouse_rest_y = 0;
+  /// Wheel notches read from the driver and not yet taken as steps.
+  int16_t wheel_rest = 0;
 
   std::array<LineReadSlot, 4> line_slots{};
 

@@ -17,6 +17,7 @@ namespace {
 constexpr int PATH_WIDTH = 40;
 constexpr int SPEC_WIDTH = 12;
 constexpr int MESSAGE_BLANKS = 70;
+constexpr size_t FREE_SPACE_WIDTH = 6;
 
 constexpr int TITLE_COLUMN = 27;
 constexpr int LIST_TOP_ROW = 5;
@@ -40,6 +41,17 @@ constexpr Area PAGE_DOWN_BOX{19, 72, 21, 79};
 constexpr Area NAME_BOX{19, 49, 21, 69};
 constexpr Area ABORT_BOX{19, 0, 21, 15};
 constexpr Area LIST_ACCEPT_BOX{19, 18, 21, 33};
+
+/// The free bytes in thousands, rounded, right-aligned in the 6 characters
+/// of the title line; a figure that does not fit (DOS reports up to 2 GiB)
+/// shows as 999999 rather than push the line out of its place.
+std::string free_space_figure(int32_t free_bytes) {
+  constexpr long LARGEST_FIGURE = 999999;
+  const long kilobytes = std::min(std::lround(std::max<int32_t>(free_bytes, 0) / 1000.0), LARGEST_FIGURE);
+  std::string figure = std::to_string(kilobytes);
+  figure.insert(0, FREE_SPACE_WIDTH - figure.size(), ' ');
+  return figure;
+}
 
 /// The screen of the dialog: it draws what the fields and the list models
 /// hold and turns keys and the mouse into their codes.
@@ -260,9 +272,7 @@ class SelectorDialog {
     int32_t free_bytes = -1;
     const auto letter = static_cast<uint8_t>(drive[0]);
     if (letter >= 'A' && letter <= 'Z') drive_free_bytes(console_, letter - 'A' + 1, free_bytes);
-    std::string kilobytes = std::to_string(std::lround(std::max<int32_t>(free_bytes, 0) / 1000.0));
-    if (kilobytes.size() < 6) kilobytes.insert(0, 6 - kilobytes.size(), ' ');
-    write_at(2, 0, "Drive " + drive + " - Space Available:" + kilobytes + "K Bytes", 0, normal);
+    write_at(2, 0, "Drive " + drive + " - Space Available:" + free_space_figure(free_bytes) + "K Bytes", 0, normal);
     const std::string directory = "Directory: " + selector_.remembered_paths[mode_.input_entry];
     write_at(3, 0, std::string_view(directory).substr(0, SCREEN_COLUMNS - 11), 0, normal);
     if (view_) {
@@ -363,25 +373,18 @@ class SelectorDialog {
     }
   }
 
-  /// The pointer moved over the list: the cursor follows it onto entries,
-  /// with horizontal motion doubled while it is on one, and leaves the
-  /// entries when the pointer does.
+  /// The pointer moved over the list: the cursor follows it onto the entry
+  /// under it, and leaves the entries when the pointer does. The terminal
+  /// tells where the pointer really is, so its motion is taken as it comes.
   void follow_pointer(int column, int row) {
-    if (cursor_on_file() && file_at(list_, row - LIST_TOP_ROW, column / CELL_WIDTH) != 0) {
-      column = pointer_.last_column + 2 * (column - pointer_.last_column);
-      if (column > SCREEN_COLUMNS - 1) column = 71;
-      if (column < 0) column = 7;
-    }
     const int entry_row = row - LIST_TOP_ROW;
     const int entry_column = column / CELL_WIDTH;
     const int old_row = list_.cursor_row;
     const int old_column = list_.cursor_column;
+    pointer_.note(column, row);
     if (file_at(list_, entry_row, entry_column) != 0) {
-      pointer_.move_to(column, row);
       put_cursor_at(list_, entry_row, entry_column);
     } else {
-      pointer_.last_column = column;
-      pointer_.last_row = row;
       leave_entries(list_);
     }
     cursor_moved(old_row, old_column);
@@ -392,6 +395,12 @@ class SelectorDialog {
     /// A page-down that leaves the view when there is no further page.
     bool continues = false;
   };
+
+  /// A wheel notch is one step: a cursor key, or a page in the view mode.
+  ListCode wheel_code(int notch) const {
+    if (view_) return {notch > 0 ? key::PAGE_DOWN : key::PAGE_UP, false};
+    return {notch > 0 ? key::DOWN : key::UP, false};
+  }
 
   ListCode read_list_code() {
     for (;;) {
@@ -405,17 +414,17 @@ class SelectorDialog {
         int column = 0, row = 0;
         if (pointer_.moved(column, row)) {
           if (view_) {
-            pointer_.last_column = column;
-            pointer_.last_row = row;
+            pointer_.note(column, row);
           } else {
             follow_pointer(column, row);
-            column = pointer_.last_column;
           }
         }
         if (pointer_.pressed(MOUSE_BUTTON_LEFT)) {
           if (const ListCode click = list_click(column, row); click.code != key::NONE) return click;
         } else if (pointer_.pressed(MOUSE_BUTTON_RIGHT)) {
           return {key::ESC, false};
+        } else if (const int notch = pointer_.wheel_notch(); notch != 0) {
+          return wheel_code(notch);
         }
       }
       console_.machine.wait_for_input();
@@ -541,6 +550,7 @@ class SelectorDialog {
   int list_stage() {
     start_file_list(list_, listed_);
     chosen_.clear();
+    pointer_.forget_wheel();
     draw_list_screen();
     pointer_.move_to(HOME_POINTER_COLUMN, HOME_POINTER_ROW);
     draw_page();

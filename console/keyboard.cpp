@@ -13,28 +13,38 @@ uint8_t take_key(Console& console) {
   return static_cast<uint8_t>(128 + bios.scan);
 }
 
-uint8_t mouse_key(Console& console, int mode) {
+/// Each 64 mickeys of vertical motion as an arrow. While a wheel notch
+/// waits the motion only adds up: a notch is one step whatever motion is
+/// left over.
+uint8_t motion_arrow(Console& console) {
+  int16_t dx = 0, dy = 0, dz = 0;
+  int buttons = 0;
+  mouse_motion(console, dx, dy, dz, buttons);
+  console.motion_rest = static_cast<int16_t>(console.motion_rest + dy);
+  keep_wheel_notches(console, dz);
+  if (console.wheel_rest != 0) return key::NONE;
   uint8_t code = key::NONE;
-  if (mode == READ_KEY_WITH_MOTION) {
-    int16_t dx = 0, dy = 0, dz = 0;
-    int buttons = 0;
-    mouse_motion(console, dx, dy, dz, buttons);
-    console.motion_rest = static_cast<int16_t>(console.motion_rest + dy);
-    if (console.motion_rest >= UNITS_PER_ARROW) {
-      code = key::DOWN;
-      console.motion_rest = static_cast<int16_t>(console.motion_rest - UNITS_PER_ARROW);
-    }
-    if (console.motion_rest <= -UNITS_PER_ARROW) {
-      code = key::UP;
-      console.motion_rest = static_cast<int16_t>(console.motion_rest + UNITS_PER_ARROW);
-    }
+  if (console.motion_rest >= UNITS_PER_ARROW) {
+    code = key::DOWN;
+    console.motion_rest = static_cast<int16_t>(console.motion_rest - UNITS_PER_ARROW);
   }
+  if (console.motion_rest <= -UNITS_PER_ARROW) {
+    code = key::UP;
+    console.motion_rest = static_cast<int16_t>(console.motion_rest + UNITS_PER_ARROW);
+  }
+  return code;
+}
+
+uint8_t mouse_key(Console& console, int mode) {
+  const uint8_t arrow = mode == READ_KEY_WITH_MOTION ? motion_arrow(console) : key::NONE;
   bool pressed = false;
   mouse_pressed(console, MOUSE_BUTTON_LEFT, pressed);
   if (pressed) return key::LEFT_BUTTON;
   mouse_pressed(console, MOUSE_BUTTON_RIGHT, pressed);
   if (pressed) return key::RIGHT_BUTTON;
-  return code;
+  // A notch is taken only when no press came with it, so none is lost.
+  if (mode == READ_KEY_WITH_MOTION && console.wheel_rest != 0) return take_wheel_notch(console) > 0 ? key::DOWN : key::UP;
+  return arrow;
 }
 
 bool ends_edit(uint8_t code) {
@@ -73,6 +83,7 @@ void edit_line(Console& console, std::string_view prompt, std::string& text, int
     int16_t dx = 0, dy = 0, dz = 0;
     int buttons = 0;
     mouse_motion(console, dx, dy, dz, buttons);
+    console.wheel_rest = 0;
   }
   scr_write(console, prompt, 0, attribute);
   scr_write(console, text, 0, attribute);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "console/keys.h"
 #include "console/mouse.h"
 #include "console/screen.h"
@@ -105,6 +107,52 @@ TEST(ReadKey, ClickReleasedBeforeTheQueryIsLost) {
   EXPECT_FALSE(pressed);
   mouse_pressed(t.console, MOUSE_BUTTON_LEFT, pressed);
   EXPECT_FALSE(pressed);
+}
+
+TEST(ReadKey, AWheelNotchIsOneStepWhateverMotionIsLeftOver) {
+  const struct {
+    int16_t motion_rest;
+    int notches;
+    std::vector<uint8_t> keys;
+  } cases[] = {
+      {12, -1, {key::UP}},      // 12 units of downward motion left over
+      {-15, 1, {key::DOWN}},
+      {15, 1, {key::DOWN}},     // one step, not two
+      {0, 2, {key::DOWN, key::DOWN}},
+      {-4, -3, {key::UP, key::UP, key::UP}},
+  };
+  for (const auto& c : cases) {
+    MouseMachine t;
+    t.console.motion_rest = c.motion_rest;
+    t.terminal.wheel(c.notches);
+    for (uint8_t expected : c.keys) EXPECT_EQ(read_key(t.console, 5), expected) << c.motion_rest << " " << c.notches;
+    EXPECT_EQ(t.console.motion_rest, c.motion_rest);
+    EXPECT_EQ(t.terminal.events_left(), 0u);
+  }
+
+  // Motion read with a notch waits for it; a press with a notch keeps it.
+  MouseMachine t;
+  t.machine.mouse.hardware_motion(0, 64);
+  t.machine.mouse.hardware_wheel(-1);
+  EXPECT_EQ(read_key(t.console, 5), key::UP);
+  EXPECT_EQ(read_key(t.console, 5), key::DOWN);
+  t.machine.mouse.hardware_wheel(1);
+  t.machine.mouse.hardware_press(MOUSE_BUTTON_LEFT);
+  EXPECT_EQ(read_key(t.console, 5), key::LEFT_BUTTON);
+  t.machine.mouse.hardware_release(MOUSE_BUTTON_LEFT);
+  EXPECT_EQ(read_key(t.console, 5), key::DOWN);
+  // Mode 4 takes no notch.
+  t.machine.mouse.hardware_wheel(1);
+  t.terminal.character('x');
+  EXPECT_EQ(read_key(t.console, 4), 'x');
+
+  // Notches made before a field opens end nothing in it.
+  std::string text;
+  uint8_t ended = 0;
+  t.terminal.type("q").character(key::ENTER);
+  edit_line(t.console, "", text, 40, ended, 0x1E);
+  EXPECT_EQ(ended, key::ENTER);
+  EXPECT_EQ(text, "q");
 }
 
 TEST(ReadKey, NoMouseWithoutDriver) {

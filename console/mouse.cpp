@@ -1,5 +1,7 @@
 #include "console/mouse.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int MICKEYS_PER_UNIT = 4;
 
@@ -55,5 +57,16 @@ void mouse_motion(Console& console, int16_t& dx, int16_t& dy, int16_t& dz, int& 
   console.machine.mouse.motion_counters(mickeys_x, mickeys_y);
   dx = take_units(console.mouse_rest_x, mickeys_x);
   dy = take_units(console.mouse_rest_y, mickeys_y);
-  dz = 0;
+  console.machine.mouse.wheel_counter(dz);
+}
+
+void keep_wheel_notches(Console& console, int16_t dz) {
+  console.wheel_rest = static_cast<int16_t>(std::clamp(console.wheel_rest + dz, -0x7FFF, 0x7FFF));
+}
+
+int take_wheel_notch(Console& console) {
+  if (console.wheel_rest == 0) return 0;
+  const int notch = console.wheel_rest > 0 ? 1 : -1;
+  console.wheel_rest = static_cast<int16_t>(console.wheel_rest - notch);
+  return notch;
 }

@@ -18,5 +18,11 @@ void mouse_cell(Console& console, int& column, int& row, int& buttons);
 void mouse_move_to(Console& console, int column, int row);
 /// 1 when the button was pressed since its last query and a button is held now.
 void mouse_pressed(Console& console, int button, bool& pressed);
-/// Motion since the last call in units of four mickeys; the remainder is kept.
+/// Motion since the last call in units of four mickeys; the remainder is
+/// kept. dz is the wheel's notches since the last call, positive towards
+/// the user; 0 without a wheel.
 void mouse_motion(Console& console, int16_t& dx, int16_t& dy, int16_t& dz, int& buttons);
+/// Adds the notches mouse_motion gave to console.wheel_rest.
+void keep_wheel_notches(Console& console, int16_t dz);
+/// Takes one waiting notch: 1 towards the user, -1 away, 0 when none waits.
+int take_wheel_notch(Console& console);

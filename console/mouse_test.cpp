@@ -62,6 +62,49 @@ TEST(MouseMotion, ReportsQuartersAndKeepsRemainders) {
   EXPECT_EQ(t.console.mouse_rest_x, -3);
 }
 
+TEST(MouseDriverReports, ThePointerIsWhereTheTerminalReportsIt) {
+  TestMachine t;
+  int buttons = 0;
+  bool present = false;
+  mouse_reset(t.console, buttons, present);
+  MouseDriver& mouse = t.machine.mouse;
+  int16_t dx = 0, dy = 0;
+  mouse.hardware_move_to_cell(10, 5);
+  mouse.motion_counters(dx, dy);
+  mouse_move_to(t.console, 40, 20);  // the program puts the pointer elsewhere
+
+  // A release or wheel notch on the cell reported last is no motion.
+  mouse.hardware_move_to_cell(10, 5);
+  mouse.hardware_release(MOUSE_BUTTON_LEFT);
+  EXPECT_EQ(std::make_pair(mouse.pointer_column(), mouse.pointer_row()), std::make_pair(40, 20));
+  // A press on it puts the pointer there without motion.
+  mouse.hardware_press_at_cell(MOUSE_BUTTON_LEFT, 10, 5);
+  EXPECT_EQ(std::make_pair(mouse.pointer_column(), mouse.pointer_row()), std::make_pair(10, 5));
+  mouse.motion_counters(dx, dy);
+  EXPECT_EQ(std::make_pair(dx, dy), std::make_pair(int16_t{0}, int16_t{0}));
+  bool pressed = false;
+  mouse_pressed(t.console, MOUSE_BUTTON_LEFT, pressed);
+  EXPECT_TRUE(pressed);
+
+  // Motion counts from the cell reported last, not from where the program
+  // put the pointer.
+  mouse_move_to(t.console, 40, 20);
+  mouse.hardware_move_to_cell(12, 6);
+  EXPECT_EQ(std::make_pair(mouse.pointer_column(), mouse.pointer_row()), std::make_pair(12, 6));
+  mouse.motion_counters(dx, dy);
+  EXPECT_EQ(std::make_pair(dx, dy), std::make_pair(int16_t{2 * 8}, int16_t{16}));
+
+  // The wheel counts notches, apart from the motion.
+  mouse.hardware_wheel(2);
+  mouse.hardware_wheel(-3);
+  int16_t dz = 0;
+  mouse_motion(t.console, dx, dy, dz, buttons);
+  EXPECT_EQ(dy, 0);
+  EXPECT_EQ(dz, -1);
+  mouse_motion(t.console, dx, dy, dz, buttons);
+  EXPECT_EQ(dz, 0);
+}
+
 TEST(MouseTextPointer, SwapsAttributeByExclusiveOr) {
   TestMachine t;
   int buttons = 0;

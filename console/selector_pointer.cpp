@@ -53,3 +53,20 @@ bool SelectorPointer::moved(int& column, int& row) {
   cell(column, row);
   return column != last_column || row != last_row;
 }
+
+int SelectorPointer::wheel_notch() {
+  if (!mouse_) return 0;
+  int16_t dx = 0, dy = 0, dz = 0;
+  int buttons = 0;
+  mouse_motion(console_, dx, dy, dz, buttons);
+  keep_wheel_notches(console_, dz);
+  return take_wheel_notch(console_);
+}
+
+void SelectorPointer::forget_wheel() {
+  if (!mouse_) return;
+  int16_t dx = 0, dy = 0, dz = 0;
+  int buttons = 0;
+  mouse_motion(console_, dx, dy, dz, buttons);
+  console_.wheel_rest = 0;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The mouse pointer of the file selector: shown and hidden one level of
-// its own (the driver nests them), moved to cells, its presses taken, and
-// the cell it was last seen on. Without a mouse every operation does nothing.
+// its own (the driver nests them), moved to cells, its presses and wheel
+// notches taken, and the cell it was last seen on. Without a mouse every
+// operation does nothing.
 
 #include "console/console.h"
 
@@ -26,6 +27,10 @@ class SelectorPointer {
   }
   /// The cell under the pointer now.
   void cell(int& column, int& row);
+  /// One wheel notch: 1 towards the user, -1 away, 0 when none waits.
+  int wheel_notch();
+  /// Notches made before now are forgotten.
+  void forget_wheel();
 
   int last_column = 0;
   int last_row = 0;

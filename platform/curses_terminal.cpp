@@ -353,12 +353,8 @@ void apply_mouse_event(const MEVENT& event, MouseDriver& mouse) {
       {MOUSE_BUTTON_MIDDLE, BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED},
   }};
   for (const ButtonMasks& masks : BUTTONS) {
-    if (event.bstate & masks.pressed) mouse.hardware_press(masks.button);
-    if (event.bstate & masks.released) mouse.hardware_release(masks.button);
-    if (event.bstate & masks.clicked) {
-      mouse.hardware_press(masks.button);
-      mouse.hardware_release(masks.button);
-    }
+    if (event.bstate & (masks.pressed | masks.clicked)) mouse.hardware_press_at_cell(masks.button, event.x, event.y);
+    if (event.bstate & (masks.released | masks.clicked)) mouse.hardware_release(masks.button);
   }
   if (event.bstate & BUTTON4_PRESSED) mouse.hardware_wheel(-1);
   if (event.bstate & BUTTON5_PRESSED) mouse.hardware_wheel(1);

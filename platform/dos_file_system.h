@@ -123,6 +123,10 @@ class DosFileSystem {
   /// exist, DOS_PATH_NOT_FOUND when no drive holds it.
   virtual int dos_name_of(std::string_view host_path, std::string& dos_name) const = 0;
 
+  /// The host path of the existing file that a DOS name finds, found as
+  /// open finds it, so a user can open it outside the programs.
+  virtual int host_path_of(std::string_view name, std::string& host_path) const = 0;
+
   /// Counts the calls of function 40h, so tests see how a line was written.
   long write_calls() const { return write_calls_; }
   virtual int open_handles() const = 0;

@@ -15,9 +15,13 @@ HeadlessTerminal& HeadlessTerminal::type(const std::string& text) {
 HeadlessTerminal& HeadlessTerminal::move(int column, int row) { return add({Kind::Move, {}, column, row}); }
 HeadlessTerminal& HeadlessTerminal::press(int button) { return add({Kind::Press, {}, button}); }
 HeadlessTerminal& HeadlessTerminal::release(int button) { return add({Kind::Release, {}, button}); }
-HeadlessTerminal& HeadlessTerminal::click(int button, int column, int row) {
-  return move(column, row).press(button).release(button);
+HeadlessTerminal& HeadlessTerminal::press_at(int button, int column, int row) {
+  return add({Kind::PressAt, {}, button, column, row});
 }
+HeadlessTerminal& HeadlessTerminal::click(int button, int column, int row) {
+  return press_at(button, column, row).release(button);
+}
+HeadlessTerminal& HeadlessTerminal::wheel(int notches) { return add({Kind::Wheel, {}, notches}); }
 HeadlessTerminal& HeadlessTerminal::motion(int dx_mickeys, int dy_mickeys) {
   return add({Kind::Motion, {}, dx_mickeys, dy_mickeys});
 }
@@ -34,8 +38,10 @@ void HeadlessTerminal::pump(int wait_ms, KeyboardBuffer& keyboard, MouseDriver& 
     case Kind::Key: keyboard.push(event.key); break;
     case Kind::Move: mouse.hardware_move_to_cell(event.a, event.b); break;
     case Kind::Press: mouse.hardware_press(event.a); break;
+    case Kind::PressAt: mouse.hardware_press_at_cell(event.a, event.b, event.c); break;
     case Kind::Release: mouse.hardware_release(event.a); break;
     case Kind::Motion: mouse.hardware_motion(event.a, event.b); break;
+    case Kind::Wheel: mouse.hardware_wheel(event.a); break;
     case Kind::Idle: break;
   }
 }

@@ -24,9 +24,15 @@ class HeadlessTerminal : public Terminal {
   /// Each byte a typed character (code page 437).
   HeadlessTerminal& type(const std::string& text);
   HeadlessTerminal& move(int column, int row);
+  /// A press where the pointer is.
   HeadlessTerminal& press(int button);
+  /// A press reported on a cell, as a terminal reports every press.
+  HeadlessTerminal& press_at(int button, int column, int row);
   HeadlessTerminal& release(int button);
+  /// A press on the cell and its release.
   HeadlessTerminal& click(int button, int column, int row);
+  /// Wheel notches, positive towards the user.
+  HeadlessTerminal& wheel(int notches);
   /// Raw motion in mickeys.
   HeadlessTerminal& motion(int dx_mickeys, int dy_mickeys);
   /// A wait that delivers nothing.
@@ -40,11 +46,11 @@ class HeadlessTerminal : public Terminal {
   size_t events_left() const { return events_.size(); }
 
  private:
-  enum class Kind { Key, Move, Press, Release, Motion, Idle };
+  enum class Kind { Key, Move, Press, PressAt, Release, Motion, Wheel, Idle };
   struct Event {
     Kind kind;
     BiosKey key;
-    int a = 0, b = 0;
+    int a = 0, b = 0, c = 0;
   };
   HeadlessTerminal& add(Event event);
 

@@ -639,6 +639,17 @@ int HostDosFileSystem::file_time(uint16_t handle, uint16_t& time, uint16_t& date
   return DOS_OK;
 }
 
+int HostDosFileSystem::host_path_of(std::string_view name, std::string& host_path) const {
+  host_path.clear();
+  Location location;
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
+  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part));
+  if (!entry) return DOS_FILE_NOT_FOUND;
+  host_path = child(location.host_folder, entry->host_name);
+  return DOS_OK;
+}
+
 int HostDosFileSystem::dos_name_of(std::string_view host_path, std::string& dos_name) const {
   dos_name.clear();
   const std::string path = canonical_host_path(host_path, process_working_directory());

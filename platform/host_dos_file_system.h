@@ -65,6 +65,7 @@ class HostDosFileSystem final : public DosFileSystem {
   /// name of every part below it; DOS_PATH_NOT_FOUND also when a part is
   /// hidden.
   int dos_name_of(std::string_view host_path, std::string& dos_name) const override;
+  int host_path_of(std::string_view name, std::string& host_path) const override;
   int open_handles() const override;
 
  private:

@@ -305,6 +305,11 @@ int MemoryDosFileSystem::dos_name_of(std::string_view, std::string& dos_name) co
   return DOS_PATH_NOT_FOUND;
 }
 
+int MemoryDosFileSystem::host_path_of(std::string_view, std::string& host_path) const {
+  host_path.clear();
+  return DOS_FILE_NOT_FOUND;
+}
+
 int MemoryDosFileSystem::open_handles() const {
   return static_cast<int>(std::count_if(handles_.begin(), handles_.end(), [](const Handle& h) { return h.open; }));
 }

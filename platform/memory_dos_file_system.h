@@ -49,6 +49,8 @@ class MemoryDosFileSystem final : public DosFileSystem {
   int file_time(uint16_t handle, uint16_t& time, uint16_t& date) override;
   /// Always DOS_PATH_NOT_FOUND: no host file is on this drive.
   int dos_name_of(std::string_view host_path, std::string& dos_name) const override;
+  /// A drive in memory has no host files: DOS_FILE_NOT_FOUND.
+  int host_path_of(std::string_view name, std::string& host_path) const override;
   int open_handles() const override;
 
  private:

@@ -9,6 +9,10 @@ constexpr int MAX_Y = 199;
 int16_t add_mickeys(int16_t counter, int delta) {
   return static_cast<int16_t>(static_cast<uint16_t>(counter) + static_cast<uint16_t>(delta));
 }
+
+int16_t add_notches(int16_t counter, int notches) {
+  return static_cast<int16_t>(std::clamp(counter + notches, -0x7FFF, 0x7FFF));
+}
 }  // namespace
 
 int MouseDriver::reset(int& buttons) {
@@ -19,6 +23,7 @@ int MouseDriver::reset(int& buttons) {
   y_ = 96;
   show_count_ = -1;
   mickeys_x_ = mickeys_y_ = 0;
+  wheel_notches_ = 0;
   screen_mask_ = 0x77FF;
   cursor_mask_ = 0x7700;
   buttons_ = {};
@@ -93,13 +98,32 @@ void MouseDriver::motion_counters(int16_t& dx, int16_t& dy) {
   mickeys_x_ = mickeys_y_ = 0;
 }
 
+void MouseDriver::wheel_counter(int16_t& notches) {
+  ++calls_;
+  notches = wheel_notches_;
+  wheel_notches_ = 0;
+}
+
 void MouseDriver::hardware_move_to_cell(int column, int row) {
-  const int new_x = std::clamp(column, 0, 79) * 8;
-  const int new_y = std::clamp(row, 0, 24) * 8;
-  hardware_motion((new_x - x_) / 8 * MICKEYS_PER_COLUMN, (new_y - y_) / 8 * MICKEYS_PER_ROW);
-  x_ = new_x;
-  y_ = new_y;
+  column = std::clamp(column, 0, MAX_X / 8);
+  row = std::clamp(row, 0, MAX_Y / 8);
+  if (column == reported_column_ && row == reported_row_) return;
+  const int from_column = reported_column_ < 0 ? x_ / 8 : reported_column_;
+  const int from_row = reported_row_ < 0 ? y_ / 8 : reported_row_;
+  hardware_motion((column - from_column) * MICKEYS_PER_COLUMN, (row - from_row) * MICKEYS_PER_ROW);
+  reported_column_ = column;
+  reported_row_ = row;
+  x_ = column * 8;
+  y_ = row * 8;
   touch();
+}
+
+void MouseDriver::hardware_press_at_cell(int button, int column, int row) {
+  hardware_move_to_cell(column, row);
+  x_ = reported_column_ * 8;
+  y_ = reported_row_ * 8;
+  touch();
+  hardware_press(button);
 }
 
 void MouseDriver::hardware_motion(int dx_mickeys, int dy_mickeys) {
@@ -125,4 +149,4 @@ void MouseDriver::hardware_release(int button) {
   held_ &= ~(1 << button);
 }
 
-void MouseDriver::hardware_wheel(int notches) { hardware_motion(0, notches * MICKEYS_PER_WHEEL_NOTCH); }
+void MouseDriver::hardware_wheel(int notches) { wheel_notches_ = add_notches(wheel_notches_, notches); }

@@ -7,8 +7,13 @@
 // The terminal reports cells, not mickeys. A move of one column counts 8
 // mickeys and one row 16 (the driver's default ratio of 8 mickeys per 8
 // points across and 16 per 8 points down), so moving four rows down gives
-// the 64 mickeys that the programs turn into one Down key. A wheel notch
-// counts 64 mickeys, one arrow step.
+// the 64 mickeys that the programs turn into one Down key. The wheel is
+// counted apart from the motion, in notches, so that a notch is one step
+// whatever motion is left over.
+//
+// The terminal, not the program, knows where the pointer is: a program
+// that moves the pointer moves it only until the terminal reports the
+// real one on another cell.
 
 #include <array>
 #include <cstdint>
@@ -18,7 +23,6 @@ constexpr int MOUSE_BUTTON_RIGHT = 1;
 constexpr int MOUSE_BUTTON_MIDDLE = 2;
 constexpr int MICKEYS_PER_COLUMN = 8;
 constexpr int MICKEYS_PER_ROW = 16;
-constexpr int MICKEYS_PER_WHEEL_NOTCH = 64;
 
 class MouseDriver {
  public:
@@ -45,9 +49,21 @@ class MouseDriver {
   void set_text_pointer(uint16_t screen_mask, uint16_t cursor_mask);  // 10
   /// 11: mickeys moved since the last read, cleared by the read.
   void motion_counters(int16_t& dx, int16_t& dy);
+  /// The wheel's notches since the last read (positive towards the user),
+  /// cleared by the read, as wheel drivers extend function 3.
+  void wheel_counter(int16_t& notches);
 
   // What the terminal reports.
+  /// The pointer is on the cell. A report of the cell the terminal reported
+  /// last (a release or a wheel notch where the pointer stands) is no
+  /// motion and leaves the pointer where the program may have put it since;
+  /// the mickeys count the real pointer's move from its last cell.
   void hardware_move_to_cell(int column, int row);
+  /// A press reported on a cell: the pointer goes there even when the
+  /// terminal reported that cell last, so the press acts where the real
+  /// pointer is.
+  void hardware_press_at_cell(int button, int column, int row);
+  /// A press where the pointer is.
   void hardware_press(int button);
   void hardware_release(int button);
   void hardware_wheel(int notches);  // positive: towards the user (down)
@@ -78,6 +94,9 @@ class MouseDriver {
   int held_ = 0;
   int show_count_ = -1;
   int16_t mickeys_x_ = 0, mickeys_y_ = 0;
+  int16_t wheel_notches_ = 0;
+  /// The cell the terminal reported last; -1 before its first report.
+  int reported_column_ = -1, reported_row_ = -1;
   uint16_t screen_mask_ = 0x77FF, cursor_mask_ = 0x7700;
   std::array<ButtonCounts, 3> buttons_{};
   uint64_t generation_ = 1;

@@ -1,6 +1,7 @@
 #include "translator/export_command.h"
 
 #include "console/status.h"
+#include "translator/written_files.h"
 
 namespace {
 constexpr int FAILURE_ROW = 12;
@@ -39,6 +40,7 @@ DxfExportResult export_drawing_to_dxf(Translator& t) {
   if (!t.batch_mode && !ask_export_names(t)) return {};
   const DxfExportResult result =
       translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name, t.dxfhead_path, t.is_3d);
+  if (result.ok()) note_written_file(t, t.dxf_file_name);
   if (t.store.show_messages && !result.ok()) report_failure(t, result);
   return result;
 }

@@ -26,10 +26,10 @@ class SelectorTest : public ::testing::Test {
  protected:
   void SetUp() override { temp.make_folder("DRAW"); }
 
-  void start(bool mouse = false, std::string drive_map = "") {
+  void start(bool mouse = false, std::string drive_map = "", int64_t free_disk_bytes = 1234567) {
     MachineProfile profile = temp.profile();
     if (!drive_map.empty()) profile.drive_map += ";" + drive_map;
-    profile.free_disk_bytes = 1234567;
+    profile.free_disk_bytes = free_disk_bytes;
     t = std::make_unique<CheckpointMachine>(profile, mouse);
     ASSERT_EQ(t->machine.dos.change_directory("C:\\DRAW"), DOS_OK);
     if (mouse) {
@@ -134,6 +134,31 @@ TEST_F(SelectorTest, ViewModeShowsTheCurrentDirectoryAndListsIt) {
   EXPECT_EQ(run(0), SELECT_ACCEPTED);
   script().character(key::ESC);
   EXPECT_EQ(run(0), SELECT_ACCEPTED);  // the view mode gives 0 even for ESC
+}
+
+TEST_F(SelectorTest, TheFreeSpaceFitsItsSixCharacters) {
+  files({"A.PL2"});
+  const struct {
+    int64_t free_bytes;
+    const char* figure;
+  } cases[] = {
+      {0, "     0"},
+      {499, "     0"},
+      {52000400, " 52000"},
+      {999999499, "999999"},
+      {999999500, "999999"},     // 1000000 does not fit
+      {5000000000, "999999"},    // DOS stops at 2 GiB, 2147484 would not fit either
+  };
+  for (const auto& c : cases) {
+    start(false, "", c.free_bytes);
+    extended(scan::F1);
+    then([&] {
+      EXPECT_EQ(row(2, 0, 42), "Drive C: - Space Available:" + std::string(c.figure) + "K Bytes  ") << c.free_bytes;
+      EXPECT_EQ(row(3, 0, 14), "Directory: C:\\");
+    });
+    enter();
+    EXPECT_EQ(run(0), SELECT_ACCEPTED);
+  }
 }
 
 TEST_F(SelectorTest, FieldLabelsOfEachMode) {
@@ -495,15 +520,15 @@ TEST_F(SelectorTest, MouseInTheList) {
     EXPECT_EQ(pointer(), std::make_pair(15, 5));
     EXPECT_FALSE(pointer_visible());  // the cursor is on a file
   });
-  // Over an entry the cursor follows; horizontal motion counts double.
+  // Over an entry the cursor follows.
   script().move(15, 7);
   then([&] {
     EXPECT_EQ(attribute(7, 0), HIGHLIGHT);
     EXPECT_EQ(attribute(5, 0), DIM);
   });
-  script().move(17, 7);  // two columns right move four
+  script().move(17, 7);  // two columns right: where the terminal reports it
   then([&] {
-    EXPECT_EQ(pointer(), std::make_pair(19, 7));
+    EXPECT_EQ(pointer(), std::make_pair(17, 7));
     EXPECT_EQ(attribute(7, 16), HIGHLIGHT);
     EXPECT_EQ(attribute(7, 0), DIM);
   });
@@ -546,4 +571,81 @@ TEST_F(SelectorTest, MouseInTheList) {
   script().release(MOUSE_BUTTON_LEFT);
   extended(scan::F1).move(2, 20).press(MOUSE_BUTTON_LEFT);  // Abort
   EXPECT_EQ(run(-1), SELECT_CANCELLED);
+}
+
+TEST_F(SelectorTest, AClickChoosesTheFileUnderThePointerAsTheTerminalReportsIt) {
+  std::vector<std::string> names;
+  for (const char* column : {"A", "B", "C"}) {
+    for (int i = 1; i <= LIST_ROWS; ++i) names.push_back(column + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".PL2");
+  }
+  files(names);
+  start(true);
+  extended(scan::F1);
+  // One jump from the first cell onto B03, then a press there.
+  script().move(19, 7);
+  then([&] {
+    EXPECT_EQ(attribute(7, 16), HIGHLIGHT);
+    EXPECT_EQ(attribute(5, 0), DIM);
+    EXPECT_EQ(pointer(), std::make_pair(19, 7));
+  });
+  script().press_at(MOUSE_BUTTON_LEFT, 19, 7);
+  then([&] {
+    EXPECT_EQ(row(4, 0, 25), "No. of Files Selected:  1");
+    EXPECT_EQ(attribute(7, 16), CHOSEN);
+    EXPECT_EQ(attribute(8, 16), HIGHLIGHT);  // moved on to B04
+  });
+  // The release comes on the cell of the press: the cursor stays on B04.
+  script().move(19, 7).release(MOUSE_BUTTON_LEFT);
+  then([&] {
+    EXPECT_EQ(attribute(8, 16), HIGHLIGHT);
+    EXPECT_EQ(attribute(7, 16), CHOSEN);
+  });
+  // Onto C02, two Downs with the keys, then a click where the pointer is.
+  script().move(35, 6);
+  extended(scan::DOWN).extended(scan::DOWN);
+  then([&] { EXPECT_EQ(attribute(8, 32), HIGHLIGHT); });
+  script().click(MOUSE_BUTTON_LEFT, 35, 6);
+  then([&] {
+    EXPECT_EQ(row(4, 0, 25), "No. of Files Selected:  2");
+    EXPECT_EQ(attribute(6, 32), CHOSEN);
+    EXPECT_EQ(attribute(8, 32), DIM);
+  });
+  extended(scan::F1);
+  EXPECT_EQ(run(1), SELECT_ACCEPTED);
+  EXPECT_EQ(selector.selection_list,
+            (std::vector<std::string>{"C:\\DRAW\\", "C:\\DRAW\\B03.PL2", "C:\\DRAW\\C02.PL2"}));
+}
+
+TEST_F(SelectorTest, AWheelNotchIsOneStepInTheListAndAPageInTheView) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= FILES_PER_PAGE + 1; ++i) names.push_back("F" + std::to_string(100 + i) + ".PL2");
+  files(names);
+  start(true);
+  extended(scan::F1);
+  script().move(3, 7).motion(0, 48);  // on F103, with motion left over
+  script().wheel(1);
+  then([&] { EXPECT_EQ(attribute(8, 0), HIGHLIGHT); });
+  script().wheel(-1);
+  then([&] { EXPECT_EQ(attribute(7, 0), HIGHLIGHT); });
+  script().wheel(2);
+  then([&] {
+    EXPECT_EQ(attribute(9, 0), HIGHLIGHT);
+    EXPECT_EQ(attribute(8, 0), DIM);
+  });
+  script().character(key::ESC);
+  EXPECT_EQ(run(1), SELECT_CANCELLED);
+
+  // Notches made in the fields move nothing in the list.
+  script().wheel(3);
+  extended(scan::F1);
+  then([&] { EXPECT_EQ(row(5, 0, 8), "F101.PL2"); });
+  script().wheel(1);
+  then([&] { EXPECT_EQ(row(5, 0, 8), "F171.PL2"); });
+  script().wheel(1);  // no page after the last: the view stays
+  then([&] { EXPECT_EQ(row(5, 0, 8), "F171.PL2"); });
+  script().wheel(-1);
+  then([&] { EXPECT_EQ(row(5, 0, 8), "F101.PL2"); });
+  enter();
+  enter();
+  EXPECT_EQ(run(0), SELECT_ACCEPTED);
 }

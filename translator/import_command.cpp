@@ -8,6 +8,7 @@
 #include "translator/menu.h"
 #include "translator/model_message_texts.h"
 #include "translator/prompts.h"
+#include "translator/written_files.h"
 
 namespace {
 constexpr int OPEN_FAILURE_ROW = 12;
@@ -53,6 +54,7 @@ DxfTranslation translate_dxf_to_drawing(Translator& t) {
   }
   translation.result =
       import_dxf_to_drawing(t.console, t.store, t.dxf_file_name, t.drawing_file_name, t.is_3d, t.program_title);
+  if (translation.result.ok()) note_written_file(t, t.drawing_file_name);
   if (t.store.show_messages && !translation.result.ok()) report_failure(t, translation.result);
   return translation;
 }

@@ -14,6 +14,7 @@
 #include "translator/command_line.h"
 #include "translator/menu.h"
 #include "translator/shell.h"
+#include "translator/written_files.h"
 
 namespace {
 std::string executable_directory() {
@@ -26,6 +27,7 @@ std::string executable_directory() {
 /// is gone goes to standard error once the terminal is given back.
 int run_menu_program() {
   StartupEnd end = StartupEnd::READY;
+  std::vector<std::string> written_files;
   {
     std::string error;
     const std::unique_ptr<Terminal> terminal = open_curses_terminal(error);
@@ -39,11 +41,13 @@ int run_menu_program() {
     Translator translator(console, store);
     end = run_dxftrans(translator);
     machine.present();
+    written_files = std::move(translator.written_files);
   }
   if (end == StartupEnd::NO_MEMORY) {
     std::cerr << "dxftrans: Not enough memory is available.\n";
     return 1;
   }
+  for (const std::string& line : written_file_lines(written_files)) std::cerr << line << "\n";
   return 0;
 }
 }  // namespace

@@ -77,6 +77,7 @@ void discard_mouse_motion(Console& console) {
     mouse_motion(console, dx, dy, dz, buttons);
   }
   console.motion_rest = 0;
+  console.wheel_rest = 0;
 }
 }  // namespace
 

@@ -210,6 +210,30 @@ TEST_F(MenuTest, ItemTwoExportsEachChosenDrawingUnderItsBaseName) {
   EXPECT_NE(house.find("POLYLINE"), std::string::npos);
 }
 
+TEST_F(MenuTest, TheFilesWrittenAreNotedOnceEachAsTheHostFilesTheUserOpens) {
+  const std::string drawing = golden("LINES.PL3");
+  temp.write("DRAW/HOUSE.PL2", drawing);
+  temp.write("DRAW/HOUSE.PL3", drawing);
+  temp.write("DRAW/PLAN.PL2", drawing);
+  temp.write("D/OUT/plan.dxf", "old");  // PLAN.DXF replaces it under its host name
+  temp.write("DRAW/PART.DXF", "  0\r\nEOF\r\n");
+  temp.make_folder("DRAW/BUSY.DXF");
+  start();
+  // Item 2: HOUSE.DXF twice and PLAN.DXF; item 1 fails to create BUSY.DXF;
+  // item 3 writes PART.PL2.
+  script().character('2').character(key::ENTER);
+  script().character(key::ENTER).type("*.PL*").character(key::ENTER).type("D:\\OUT").character(key::ENTER);
+  script().character(key::ENTER).character(key::ENTER).character(key::ENTER).extended(scan::F1);
+  script().character('1').character(key::ENTER).type("PLAN").character(key::ENTER).type("BUSY").character(key::ENTER);
+  script().character(' ');
+  script().character('3').character(key::ENTER).type("PART").character(key::ENTER).character(key::ENTER);
+  stop();
+  run();
+  EXPECT_EQ(t->written_files, (std::vector<std::string>{temp.host("D/OUT/HOUSE.DXF"), temp.host("D/OUT/plan.dxf"),
+                                                        temp.host("DRAW/PART.PL2")}));
+  EXPECT_NE(temp.read("D/OUT/plan.dxf"), "old");
+}
+
 TEST_F(MenuTest, ThreeDimensionalWorkSwitchesTheExtensionsAndItemSevenLists) {
   temp.write("DRAW/A.PL3", "");
   start();

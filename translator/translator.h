@@ -3,6 +3,7 @@
 // translation at hand.
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/file_selector.h"
@@ -40,6 +41,8 @@ struct Translator {
 
   /// The file selector's remembered paths and specifications and its results.
   FileSelector selector;
+  /// The files the translations of this run wrote, each once (written_files.h).
+  std::vector<std::string> written_files;
   /// The texts of the name prompts.
   NamePrompt prompt;
 };

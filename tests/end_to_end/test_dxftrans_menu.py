@@ -111,6 +111,21 @@ class MenuSession(unittest.TestCase):
             self.assertIn(flag, flags)
         self.assertEqual(t.display("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1")
 
+    def open_batch_list(self, t):
+        """Item 2 with the specification *.PL2 and the output folder OUT."""
+        (self.dir / "OUT").mkdir()
+        t.send_keys("2", "Enter")
+        t.wait_for("Drive and Path for Output File:")
+        t.send_keys("Enter")
+        self.wait_cell(t, 9, 32, HIGHLIGHT)
+        t.send_text("*.PL2")
+        t.send_keys("Enter")
+        self.wait_cell(t, 11, 32, HIGHLIGHT)
+        t.send_text("OUT")
+        t.send_keys("Enter")
+        t.wait_for("No. of Files Selected:  0")
+        self.wait_cell(t, 5, 3, HIGHLIGHT)
+
     def click(self, t, column, row, shows):
         """A left click that the program sees while the button is down."""
         t.mouse(column, row, "press")
@@ -240,6 +255,34 @@ class ItemOne(MenuSession):
         self.assert_given_back(t)
 
 
+class WrittenFilesAtTheEnd(MenuSession):
+    drawings = ("HOUSE.PL3", "PLAN.PL2")
+
+    def test_the_files_written_are_named_on_standard_error_after_the_terminal_is_back(self):
+        t = self.start()
+        for name, again in (("HOUSE", False), ("PLAN", False), ("HOUSE", True)):
+            t.send_keys("1", "Enter")
+            t.wait_for('Enter the input Plancraft drawing name (or press "ENTER").')
+            t.send_text(name)
+            t.send_keys("Enter")
+            t.wait_for('Enter the output DXF file name (or press "ENTER").')
+            t.send_text("OUT" + name)
+            t.send_keys("Enter")
+            if again:  # written twice, named once
+                t.wait_for("already exists. Do you want to re-use it?")
+                t.send_text("y")
+            self.wait_highlight(t, 1)
+        t.send_keys("Enter")  # one more, cancelled: it writes nothing
+        t.wait_for("(or press")
+        t.send_keys("Escape")
+        self.wait_highlight(t, 1)
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+        written = [line.strip() for line in t.lines() if "dxftrans:" in line]
+        self.assertEqual(written, ["dxftrans: wrote %s" % (self.dir / "OUTHOUSE.DXF"),
+                                   "dxftrans: wrote %s" % (self.dir / "OUTPLAN.DXF")])
+
+
 class CursorOffTheScreen(MenuSession):
     drawings = ("A.PL2", "B.PL2")
 
@@ -349,6 +392,58 @@ class BatchAndListing(MenuSession):
         t.mouse(40, 12, "wheeldown")
         self.wait_highlight(t, 8)
         t.mouse(40, 12, "press")
+        self.assert_given_back(t)
+
+
+class PointerJumpAndWheel(MenuSession):
+    drawings = tuple("%s%02d.PL2" % (column, i) for column in "AB" for i in range(1, 15))
+
+    def test_a_click_after_one_jump_of_the_pointer_chooses_the_file_under_it(self):
+        t = self.start()
+        self.open_batch_list(t)
+        # The free space fits its six characters, whatever the drive holds.
+        self.assertRegex(t.lines()[2][:41], r"^Drive C: - Space Available:[ 0-9]{5}[0-9]K Bytes $")
+        t.mouse(19, 7, "move")  # from the first cell onto B03 in one report
+        self.wait_cell(t, 7, 19, HIGHLIGHT)
+        self.click(t, 19, 7, "No. of Files Selected:  1")
+        # The release leaves the cursor on B04, so Down goes on to B05.
+        t.send_keys("Down")
+        self.wait_cell(t, 9, 19, HIGHLIGHT)
+        cells = t.cells()
+        self.assertEqual((cells[7][19].fg, cells[7][19].bg), CHOSEN)
+        self.assertEqual((cells[8][19].fg, cells[8][19].bg), DIM)
+        t.send_keys("F1")
+        self.wait_highlight(t, 2)
+        self.assertEqual(sorted(p.name for p in (self.dir / "OUT").iterdir()), ["B03.DXF"])
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+    def test_a_wheel_notch_after_motion_is_one_step_in_the_menu_and_the_list(self):
+        t = self.start()
+        t.mouse(40, 12, "move")
+        t.mouse(40, 12, "wheeldown")
+        t.mouse(40, 12, "wheeldown")
+        self.wait_highlight(t, 3)
+        t.mouse(40, 15, "move")  # three rows down: 48 mickeys, no step yet
+        t.mouse(40, 15, "wheelup")
+        self.wait_highlight(t, 2)
+        t.mouse(40, 16, "move")  # the motion left over adds up to a step
+        self.wait_highlight(t, 3)
+        t.send_keys("Up")
+        self.wait_highlight(t, 2)
+
+        self.open_batch_list(t)
+        t.mouse(3, 7, "move")  # onto A03
+        self.wait_cell(t, 7, 3, HIGHLIGHT)
+        t.mouse(3, 7, "wheeldown")
+        self.wait_cell(t, 8, 3, HIGHLIGHT)
+        t.mouse(3, 7, "wheelup")
+        t.mouse(3, 7, "wheelup")
+        self.wait_cell(t, 6, 3, HIGHLIGHT)
+        self.wait_cell(t, 8, 3, DIM)
+        t.send_keys("Escape")
+        self.wait_highlight(t, 2)
+        t.send_keys("8", "Enter")
         self.assert_given_back(t)
 
 
