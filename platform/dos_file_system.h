@@ -49,6 +49,7 @@ constexpr int DOS_ACCESS_DENIED = 5;
 constexpr int DOS_INVALID_HANDLE = 6;
 constexpr int DOS_INVALID_ACCESS_CODE = 12;
 constexpr int DOS_INVALID_DRIVE = 15;
+constexpr int DOS_NOT_SAME_DEVICE = 17;
 constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_DISK_FULL = 39;
 
@@ -131,6 +132,14 @@ class DosFileSystem {
   int open(std::string_view name, uint8_t access_mode, uint16_t& handle);
   /// 3Eh.
   int close(uint16_t handle);
+  /// 41h: deletes the file; a folder or a read-only file is refused.
+  int remove(std::string_view name);
+  /// 56h: gives the file another name on the same drive (error 17, not the
+  /// same device, otherwise). Where DOS refuses a new name that exists, this
+  /// replaces that file in one step, as the host rename does, so a finished
+  /// output takes the place of the old one whole; a folder or a read-only
+  /// file of the new name is refused.
+  int rename(std::string_view old_name, std::string_view new_name);
   /// 3Fh: bytes_read 0 at the end of the file.
   int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read);
   /// 40h: a full drive writes what fits and reports the short count with
