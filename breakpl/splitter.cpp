@@ -1,6 +1,7 @@
 #include "breakpl/splitter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "breakpl/edge_table.h"
 #include "breakpl/record_header.h"
@@ -14,9 +15,14 @@ constexpr size_t PART_BLOCK_BYTES = 256 * 1024;
 
 bool is_text_record(int type) { return type == 3 || type == 15 || type == 17 || type == 22; }
 bool is_layer_record(int type) { return type == TYPE_LAYER_SELECT || type == TYPE_LAYER_NAMES; }
+/// The records that set what the entities after them mean: skip blocks,
+/// settings, layer selects and names, scales.
 bool is_preamble_record(int type) {
-  return type == TYPE_SKIP_BLOCK || type == TYPE_SETTINGS_BLOCK || type == TYPE_LAYER_SELECT;
+  return type == TYPE_SKIP_BLOCK || type == TYPE_SETTINGS_BLOCK || type == TYPE_LAYER_SELECT ||
+         type == TYPE_LAYER_NAMES || type == TYPE_SCALE || type == TYPE_SETTINGS || type == TYPE_SCALE_2;
 }
+/// Preamble records that still take an entity number, as they would after the entities.
+bool is_numbered_setting(int type) { return type == TYPE_SCALE || type == TYPE_SETTINGS || type == TYPE_SCALE_2; }
 
 /// What goes into a part in one step: one record, or a mesh with its rows.
 struct Unit {
@@ -68,6 +74,7 @@ class Splitter {
   bool header_waiting_ = false;
 
   std::string preamble_;
+  std::optional<RecordHeader> layer_in_force_;  // the last layer select after the preamble
   EdgeTable edges_;
   int64_t entity_number_ = 0;
   Unit unit_;
@@ -114,12 +121,13 @@ bool Splitter::read_preamble() {
   if (!read_header()) return false;
   while (is_preamble_record(header_.type)) {
     append_preamble_header(preamble_, header_);
-    if (header_.type == TYPE_SKIP_BLOCK) {
+    if (header_.type == TYPE_SETTINGS_BLOCK) {
+      if (!copy_to_star(preamble_)) return false;
+    } else if (header_.type != TYPE_LAYER_SELECT) {
       const int64_t count = std::max(header_.count, 0);
       if (copy_lines(preamble_, count) < count) return false;
-    } else if (header_.type == TYPE_SETTINGS_BLOCK) {
-      if (!copy_to_star(preamble_)) return false;
     }
+    if (is_numbered_setting(header_.type)) ++entity_number_;
     if (!read_header()) return false;
   }
   return true;
@@ -176,6 +184,7 @@ void Splitter::read_record(Unit& unit) {
   const RecordHeader record = header_;
   const int64_t count = std::max(record.count, 0);
   if (!is_layer_record(record.type)) ++entity_number_;
+  if (record.type == TYPE_LAYER_SELECT) layer_in_force_ = record;
 
   if (record.type == TYPE_EDGE) {
     read_edge(count, unit);
@@ -241,6 +250,8 @@ bool Splitter::write_one_part() {
     case PartOpen::FAILED: result_.end = SplitEnd::OPEN_FAILED; return false;
   }
   part_bytes_ = preamble_;
+  // The entities that follow are on the layer the last layer select chose.
+  if (layer_in_force_) append_preamble_header(part_bytes_, *layer_in_force_);
   PartCounts counts;
   bool empty = true;
   while (unit_waiting_ && counts.entities < PART_ENTITY_LIMIT && counts.points < PART_POINT_LIMIT) {

@@ -1,10 +1,17 @@
 #pragma once
 // Splits one drawing, streamed line by line, into parts the CAD program can
-// load: every part starts with the input's preamble (its first line and the
-// leading skip, settings-block and layer-select records) and is closed once
-// it holds 2999 entity records or 9800 points. Faces given by edges become
+// load: every part starts with the input's preamble and is closed once it
+// holds 2999 entity records or 9800 points. Faces given by edges become
 // faces given by their corners; edge records are kept for them and not
 // written.
+//
+// So that every part means what its records meant in the input:
+// - the preamble is the first line and every record before the first entity
+//   record that sets how the entities read: skip blocks, settings blocks and
+//   records, scale records, layer selects and layer names (scales and
+//   settings still take their entity numbers, which edges are known by);
+// - a part after the first starts, behind the preamble, with the last layer
+//   select read before it, so its entities stay on their layer.
 //
 // Choices for drawings that break the format, so that every part is a
 // complete drawing and nothing of the input is lost silently:
