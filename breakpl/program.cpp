@@ -85,13 +85,13 @@ void show_message(Breakpl& program, const std::string& message) {
 std::string message_after(const SplitResult& result, const Breakpl& program, const PromptedParts& parts) {
   switch (result.end) {
     case SplitEnd::NO_ENTITY: return "THE FILE ENDS BEFORE ITS FIRST ENTITY RECORD.";
-    case SplitEnd::READ_FAILED: return program.input_name + " COULD NOT BE READ TO ITS END.";
+    case SplitEnd::READ_FAILED: return program.input_name + " COULD NOT BE READ.";
     case SplitEnd::OPEN_FAILED:
     case SplitEnd::WRITE_FAILED: return parts.part_name() + " COULD NOT BE WRITTEN.";
     default: break;
   }
-  if (result.last_record == CutShort::SHORTENED) return "THE FILE ENDS INSIDE ITS LAST RECORD; IT WAS WRITTEN SHORT.";
-  if (result.last_record == CutShort::LEFT_OUT) return "THE FILE ENDS INSIDE ITS LAST RECORD; IT WAS LEFT OUT.";
+  if (result.last_record == CutShort::SHORTENED) return "THE FILE ENDS INSIDE ITS LAST RECORD: WRITTEN SHORT.";
+  if (result.last_record == CutShort::LEFT_OUT) return "THE FILE ENDS INSIDE ITS LAST RECORD: LEFT OUT.";
   return {};
 }
 
