@@ -194,7 +194,12 @@ void Splitter::read_record(Unit& unit) {
   } else if (record.type == TYPE_LAYER_SELECT || record.type == TYPE_MESH_HEADER ||
              record.type == TYPE_SETTINGS_BLOCK) {
     append_record_header(unit.bytes, record);
-    if (record.type == TYPE_SETTINGS_BLOCK && !copy_to_star(unit.bytes)) cut_short(CutShort::SHORTENED);
+    if (record.type == TYPE_SETTINGS_BLOCK && !copy_to_star(unit.bytes)) {
+      // Closed, so that the part stays whole records.
+      unit.bytes += "*";
+      unit.bytes += LINE_END;
+      cut_short(CutShort::SHORTENED);
+    }
     // A layer number or a mesh's row count is no count of point lines.
     if (record.type == TYPE_SETTINGS_BLOCK || record.type == TYPE_LAYER_SELECT) unit.counts.points += count;
     if (!is_layer_record(record.type)) ++unit.counts.entities;

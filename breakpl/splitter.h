@@ -25,8 +25,9 @@
 //   faces cannot carry a part past the points the CAD program loads;
 // - a face reference that matches no edge stands for 0, 0, 0 and is counted;
 // - a record cut short by the end of the file is written with the lines it
-//   has, its count set to their number; a text record without its text line,
-//   and a record without any of its lines, is left out;
+//   has, its count set to their number (a settings block closed by its "*"
+//   line); a text record without its text line, and a record without any of
+//   its lines, is left out;
 // - the running entity number is 64-bit, so drawings of any size number
 //   their edges right.
 

@@ -167,7 +167,7 @@ TEST(Splitter, InputsThatEndTooSoon) {
        CutShort::SHORTENED, " 31   2   0   0   0   7 \r\n 2  2  2 \r\n 1  1  1 \r\n"},
       {std::string(FIRST_LINE) + "20 0 0 0 0 7\r\n1\r\n", SplitEnd::NO_ENTITY, CutShort::NONE, ""},
       {std::string(FIRST_LINE) + "1 0 0 0 0 7\r\n20 0 0 0 0 7\r\n1\r\n", SplitEnd::COMPLETE, CutShort::SHORTENED,
-       " 1   0   0   0   0   7 \r\n 20   0   0   0   0   7 \r\n1\r\n"},
+       " 1   0   0   0   0   7 \r\n 20   0   0   0   0   7 \r\n1\r\n*\r\n"},
   };
   for (const auto& c : cases) {
     MemoryParts parts;
