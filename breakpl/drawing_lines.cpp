@@ -1,12 +1,35 @@
 #include "breakpl/drawing_lines.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 constexpr char END_OF_FILE_MARK = 0x1A;
 constexpr char CR = '\r';
 constexpr char LF = '\n';
+
+/// The first CR or LF in [at, end), or end: eight bytes at a time, since
+/// point lines are short and a call of memchr per line costs more than the line.
+size_t find_line_break(const char* data, size_t at, size_t end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t ONES = 0x0101010101010101u;
+    constexpr uint64_t HIGHS = 0x8080808080808080u;
+    while (at + 8 <= end) {
+      uint64_t word;
+      std::memcpy(&word, data + at, 8);
+      const uint64_t lf = word ^ (ONES * static_cast<uint8_t>(LF));
+      const uint64_t cr = word ^ (ONES * static_cast<uint8_t>(CR));
+      // A zero byte of lf or cr is a match; the lowest flag is exact.
+      const uint64_t hits = ((lf - ONES) & ~lf & HIGHS) | ((cr - ONES) & ~cr & HIGHS);
+      if (hits != 0) return at + static_cast<size_t>(std::countr_zero(hits) >> 3);
+      at += 8;
+    }
+  }
+  while (at < end && data[at] != LF && data[at] != CR) ++at;
+  return at;
+}
 }  // namespace
 
 LineReader::LineReader(ByteSource& source, size_t block_bytes)
@@ -74,4 +97,29 @@ LineStatus LineReader::next(std::string_view& line) {
   }
   line = text;
   return LineStatus::LINE;
+}
+
+int64_t LineReader::copy_lines(std::string& out, int64_t count) {
+  int64_t copied = 0;
+  while (copied < count && over_ == LineStatus::LINE) {
+    // Lines ended by one CR LF and holding no other CR are copied as they stand.
+    const char* data = buffer_.data();
+    size_t at = start_;
+    while (copied < count) {
+      const size_t line_break = find_line_break(data, at, end_);
+      if (line_break + 1 >= end_ || data[line_break] != CR || data[line_break + 1] != LF) break;
+      at = line_break + 2;
+      ++copied;
+    }
+    out.append(data + start_, at - start_);
+    start_ = at;
+    if (copied == count) break;
+    // A line of another form, or one that runs past the bytes read.
+    std::string_view line;
+    if (next(line) != LineStatus::LINE) break;
+    out += line;
+    out += "\r\n";
+    ++copied;
+  }
+  return copied;
 }

@@ -31,6 +31,11 @@ class LineReader {
   /// the end or an error every later call reports the same.
   LineStatus next(std::string_view& line);
 
+  /// Appends up to count lines to out, each ended by CR LF, as next() would
+  /// give them; the number appended. Runs of lines that are already in that
+  /// form are appended in one piece.
+  int64_t copy_lines(std::string& out, int64_t count);
+
  private:
   /// Reads another block behind the unread bytes; false at the end or an error.
   bool fill();

@@ -43,7 +43,7 @@ TwoDrawings large_drawing() {
   int64_t entity = 1;  // the scale record takes number 1
   int texts = 0;
   for (int r = 0; r < 20000; ++r) {
-    const unsigned kind = random() % 20;
+    const auto kind = static_cast<unsigned>(random() % 20);
     const std::string style = " 1 0 " + std::to_string(random() % 3) + " " + std::to_string(1 + random() % 16) + "\r\n";
     if (kind == 0) {
       d.both("21 " + std::to_string(random() % 5) + " 0 0 0 0\r\n");

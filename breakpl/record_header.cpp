@@ -7,13 +7,46 @@ constexpr std::string_view LINE_END = "\r\n";
 constexpr int FIELDS_WITH_STYLE = 6;
 }  // namespace
 
+float header_number(std::string_view token) {
+  // Digits with an optional sign, and a fraction of zeros only ("1.0000"):
+  // up to 9 digits are exact in a double, so the float is rounded once, as
+  // the general conversion rounds it.
+  size_t at = 0;
+  const bool negative = !token.empty() && token[0] == '-';
+  if (!token.empty() && (token[0] == '-' || token[0] == '+')) at = 1;
+  const size_t digits_start = at;
+  uint64_t whole = 0;
+  while (at < token.size() && token[at] >= '0' && token[at] <= '9' && at - digits_start < 9) {
+    whole = whole * 10 + static_cast<uint64_t>(token[at] - '0');
+    ++at;
+  }
+  const size_t digits_end = at;
+  if (digits_end > digits_start && at < token.size() && token[at] == '.') {
+    ++at;
+    const size_t zeros = at;
+    while (at < token.size() && token[at] == '0') ++at;
+    if (at == zeros) return number_from_token(token);  // "1." is left to the general rule
+  }
+  if (digits_end == digits_start || at != token.size()) return number_from_token(token);
+  const auto value = static_cast<float>(static_cast<double>(whole));
+  return negative ? -value : value;
+}
+
 void parse_record_header(std::string_view line, HeaderSlots& slots, RecordHeader& header) {
-  split_numbers(line, slots.numbers);
+  slots.count = 0;
+  size_t at = 0;
+  while (at < line.size() && slots.count < HeaderSlots::FIELDS) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    if (at == line.size()) break;
+    const size_t start = at;
+    while (at < line.size() && line[at] != ' ') ++at;
+    slots.value[static_cast<size_t>(slots.count++)] = header_number(line.substr(start, at - start));
+  }
   header.type = round_to_integer(slots.slot(1));
   header.count = round_to_integer(slots.slot(2));
   header.attribute_1 = slots.slot(3);
   header.attribute_2 = slots.slot(4);
-  if (slots.numbers.count >= FIELDS_WITH_STYLE) {
+  if (slots.count >= FIELDS_WITH_STYLE) {
     header.line_type = round_to_integer(slots.slot(5));
     header.colour = round_to_integer(slots.slot(6));
   } else {

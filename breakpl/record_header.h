@@ -14,6 +14,7 @@
 // (" 21 1  0  0  0  0"). Both read back alike, as readers split at any run
 // of blanks.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,13 +30,21 @@ struct RecordHeader {
   int colour = 0;
 };
 
-/// The number slots of the header lines read so far.
+/// The number slots of the header lines read so far: the six fields a
+/// header carries (later numbers of a line are not kept).
 struct HeaderSlots {
-  NumberList numbers;
+  static constexpr int FIELDS = 6;
+  std::array<float, FIELDS> value{};
+  /// Numbers on the last line, counted up to FIELDS.
+  int count = 0;
   /// Slot n counted from 1: this line's number n, or the last one an
   /// earlier line put there (0 when none did).
-  float slot(int n) const { return numbers.value[static_cast<size_t>(n - 1)]; }
+  float slot(int n) const { return value[static_cast<size_t>(n - 1)]; }
 };
+
+/// A token as the drawing readers read it (number_from_token), with a quick
+/// way for the whole numbers header lines are mostly made of.
+float header_number(std::string_view token);
 
 /// Reads a header line into the slots and the header. With six numbers or
 /// more, line type and colour are numbers 5 and 6; with fewer, slot 5 is the

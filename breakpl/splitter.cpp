@@ -25,10 +25,11 @@ bool is_preamble_record(int type) {
 bool is_numbered_setting(int type) { return type == TYPE_SCALE || type == TYPE_SETTINGS || type == TYPE_SCALE_2; }
 
 /// What goes into a part in one step: one record, or a mesh with its rows.
+/// Its bytes wait at the end of the part's bytes until it goes into a part.
 struct Unit {
-  std::string bytes;
   PartCounts counts;
   bool is_mesh = false;
+  bool writes = false;  // it has bytes to write (an edge has none)
 };
 
 class Splitter {
@@ -51,15 +52,17 @@ class Splitter {
   /// Reads the record or mesh of the waiting header into unit_, and the
   /// header after it.
   void read_unit();
-  /// Reads the waiting header's record and appends what it writes.
-  void read_record(Unit& unit);
+  /// Reads the waiting header's record and appends what it writes to out.
+  void read_record(Unit& unit, std::string& out);
   void read_edge(int64_t count, Unit& unit);
-  void read_face(int64_t count, Unit& unit);
+  void read_face(int64_t count, Unit& unit, std::string& out);
   void cut_short(CutShort what) { result_.last_record = what; }
 
   bool fits_in_part(const PartCounts& part, const Unit& unit) const;
-  /// Hands the held bytes of the part to the target.
+  /// Hands the part's bytes before the waiting unit to the target.
   bool flush_part();
+  /// Starts the bytes of a part: the preamble, the layer, the waiting unit.
+  void start_part_bytes();
   /// Writes one part; false when the split ends with it.
   bool write_one_part();
 
@@ -79,7 +82,11 @@ class Splitter {
   int64_t entity_number_ = 0;
   Unit unit_;
   bool unit_waiting_ = false;
+  /// The bytes of the open part not yet handed on, then from unit_start_
+  /// those of the waiting unit.
   std::string part_bytes_;
+  size_t unit_start_ = 0;
+  std::string corners_;  // of the face being read, kept for its storage
   NumberList numbers_;
 };
 
@@ -96,12 +103,8 @@ bool Splitter::read_header() {
 }
 
 int64_t Splitter::copy_lines(std::string& out, int64_t count) {
-  int64_t copied = 0;
-  while (copied < count && next_line()) {
-    out += line_;
-    out += LINE_END;
-    ++copied;
-  }
+  const int64_t copied = input_.copy_lines(out, count);
+  if (copied < count) next_line();  // the end, or a read error to note
   return copied;
 }
 
@@ -151,9 +154,10 @@ void Splitter::read_edge(int64_t count, Unit& unit) {
   unit.counts.points += count;
 }
 
-void Splitter::read_face(int64_t count, Unit& unit) {
+void Splitter::read_face(int64_t count, Unit& unit, std::string& out) {
   static constexpr float ORIGIN[3] = {0.0f, 0.0f, 0.0f};
-  std::string corners;
+  std::string& corners = corners_;
+  corners.clear();
   int64_t references = 0;
   while (references < count && next_line()) {
     split_numbers(line_, numbers_);
@@ -174,13 +178,14 @@ void Splitter::read_face(int64_t count, Unit& unit) {
   RecordHeader face = header_;
   face.type = TYPE_FACE;
   face.count = references == 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(references + 1, INT32_MAX));
-  append_record_header(unit.bytes, face);
-  unit.bytes += corners;
+  append_record_header(out, face);
+  out += corners;
   unit.counts.points += face.count;
   ++unit.counts.entities;
+  unit.writes = true;
 }
 
-void Splitter::read_record(Unit& unit) {
+void Splitter::read_record(Unit& unit, std::string& out) {
   const RecordHeader record = header_;
   const int64_t count = std::max(record.count, 0);
   if (!is_layer_record(record.type)) ++entity_number_;
@@ -190,50 +195,57 @@ void Splitter::read_record(Unit& unit) {
     read_edge(count, unit);
     ++unit.counts.entities;
   } else if (record.type == TYPE_EDGES) {
-    read_face(count, unit);
+    read_face(count, unit, out);
   } else if (record.type == TYPE_LAYER_SELECT || record.type == TYPE_MESH_HEADER ||
              record.type == TYPE_SETTINGS_BLOCK) {
-    append_record_header(unit.bytes, record);
-    if (record.type == TYPE_SETTINGS_BLOCK && !copy_to_star(unit.bytes)) {
+    append_record_header(out, record);
+    unit.writes = true;
+    if (record.type == TYPE_SETTINGS_BLOCK && !copy_to_star(out)) {
       // Closed, so that the part stays whole records.
-      unit.bytes += "*";
-      unit.bytes += LINE_END;
+      out += "*";
+      out += LINE_END;
       cut_short(CutShort::SHORTENED);
     }
     // A layer number or a mesh's row count is no count of point lines.
     if (record.type == TYPE_SETTINGS_BLOCK || record.type == TYPE_LAYER_SELECT) unit.counts.points += count;
     if (!is_layer_record(record.type)) ++unit.counts.entities;
   } else {
-    std::string body;
-    const int64_t lines = copy_lines(body, count);
-    std::string text;
-    const bool text_missing = is_text_record(record.type) && (lines < count || copy_lines(text, 1) == 0);
+    // The header goes first; a record the end cuts short gets another.
+    const size_t start = out.size();
+    append_record_header(out, record);
+    const size_t header_end = out.size();
+    const int64_t lines = copy_lines(out, count);
+    const bool text_missing = is_text_record(record.type) && (lines < count || copy_lines(out, 1) == 0);
     if (text_missing || (lines == 0 && count > 0)) {
+      out.resize(start);
       cut_short(CutShort::LEFT_OUT);
     } else {
-      RecordHeader written = record;
       if (lines < count) {
-        cut_short(CutShort::SHORTENED);
+        RecordHeader written = record;
         written.count = static_cast<int32_t>(lines);
+        std::string header;
+        append_record_header(header, written);
+        out.replace(start, header_end - start, header);
+        cut_short(CutShort::SHORTENED);
       }
-      append_record_header(unit.bytes, written);
-      unit.bytes += body;
-      unit.bytes += text;
       unit.counts.points += lines;
       if (!is_layer_record(record.type)) ++unit.counts.entities;
+      unit.writes = true;
     }
   }
   read_header();
 }
 
 void Splitter::read_unit() {
-  unit_.bytes.clear();
-  unit_.counts = PartCounts{};
+  unit_start_ = part_bytes_.size();
+  unit_ = Unit{};
   unit_.is_mesh = header_.type == TYPE_MESH_HEADER;
   const int64_t rows = unit_.is_mesh ? std::max(header_.count, 0) : 0;
-  read_record(unit_);
-  for (int64_t row = 0; row < rows && header_waiting_ && header_.type == TYPE_MESH_ROW; ++row) read_record(unit_);
-  unit_waiting_ = !unit_.bytes.empty() || unit_.counts.entities > 0 || unit_.counts.points > 0;
+  read_record(unit_, part_bytes_);
+  for (int64_t row = 0; row < rows && header_waiting_ && header_.type == TYPE_MESH_ROW; ++row) {
+    read_record(unit_, part_bytes_);
+  }
+  unit_waiting_ = unit_.writes || unit_.counts.entities > 0 || unit_.counts.points > 0;
 }
 
 bool Splitter::fits_in_part(const PartCounts& part, const Unit& unit) const {
@@ -242,10 +254,20 @@ bool Splitter::fits_in_part(const PartCounts& part, const Unit& unit) const {
 }
 
 bool Splitter::flush_part() {
-  if (part_bytes_.empty()) return true;
-  const bool written = target_.write_part(part_bytes_);
-  part_bytes_.clear();
+  if (unit_start_ == 0) return true;
+  const bool written = target_.write_part(std::string_view(part_bytes_).substr(0, unit_start_));
+  part_bytes_.erase(0, unit_start_);
+  unit_start_ = 0;
   return written;
+}
+
+void Splitter::start_part_bytes() {
+  std::string waiting = part_bytes_.substr(unit_start_);
+  part_bytes_ = preamble_;
+  // The entities that follow are on the layer the last layer select chose.
+  if (layer_in_force_) append_preamble_header(part_bytes_, *layer_in_force_);
+  unit_start_ = part_bytes_.size();
+  part_bytes_ += waiting;
 }
 
 bool Splitter::write_one_part() {
@@ -254,9 +276,7 @@ bool Splitter::write_one_part() {
     case PartOpen::ABANDONED: result_.end = SplitEnd::ABANDONED; return false;
     case PartOpen::FAILED: result_.end = SplitEnd::OPEN_FAILED; return false;
   }
-  part_bytes_ = preamble_;
-  // The entities that follow are on the layer the last layer select chose.
-  if (layer_in_force_) append_preamble_header(part_bytes_, *layer_in_force_);
+  start_part_bytes();
   PartCounts counts;
   bool empty = true;
   while (unit_waiting_ && counts.entities < PART_ENTITY_LIMIT && counts.points < PART_POINT_LIMIT) {
@@ -268,16 +288,16 @@ bool Splitter::write_one_part() {
     }
     counts.entities += unit_.counts.entities;
     counts.points += unit_.counts.points;
-    part_bytes_ += unit_.bytes;
     empty = false;
     target_.show_counts(counts);
-    if (part_bytes_.size() >= PART_BLOCK_BYTES && !flush_part()) {
+    unit_start_ = part_bytes_.size();  // the unit's bytes are the part's now
+    unit_waiting_ = false;
+    if (unit_start_ >= PART_BLOCK_BYTES && !flush_part()) {
       target_.discard_part();
       result_.end = SplitEnd::WRITE_FAILED;
       return false;
     }
-    unit_waiting_ = false;
-    // Skip over records that leave nothing in a part (an edge cut short is still one).
+    // Records that leave nothing in a part are passed over.
     while (!unit_waiting_ && header_waiting_) read_unit();
   }
   if (!flush_part() || !target_.finish_part(counts)) {

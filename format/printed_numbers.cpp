@@ -11,6 +11,13 @@ constexpr int FIXED_DIGIT_PLACES = 7;
 
 /// Appends the digits of a finite, non-zero magnitude.
 void append_magnitude(std::string& out, float magnitude) {
+  if (magnitude < 1e7f && magnitude == std::floor(magnitude)) {
+    // A whole number of up to 7 digits: its digits are the shortest form.
+    char buffer[12];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint32_t>(magnitude));
+    out.append(buffer, static_cast<size_t>(result.ptr - buffer));
+    return;
+  }
   // The shortest digits that read back to the same single, as d.ddde+XX.
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
@@ -77,7 +84,7 @@ void append_signed(std::string& out, int64_t value) {
   const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-  out.append(buffer, result.ptr);
+  out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 }  // namespace
 
