@@ -46,6 +46,37 @@ TEST(LineReader, LineEndsCrsAndTheEndMarkInAnyBlocks) {
   }
 }
 
+// Copying lines in runs gives what reading them one by one gives, and the
+// reading goes on after the copied lines at the right place.
+TEST(LineReader, CopiedLinesAreTheLinesReadOneByOne) {
+  const std::string data = "1 2\r\n3 4\r\n\r\n5\n6\r\r\n7\r8\r\n" + std::string(300, '9') + "\r\n10\r\n11";
+  std::vector<std::string> lines;
+  {
+    LineStatus last;
+    lines = all_lines(data, 1 << 20, 1 << 20, last);
+  }
+  for (const size_t chunk : {1, 2, 5, 4096}) {
+    for (int64_t first = 0; first <= static_cast<int64_t>(lines.size()) + 1; ++first) {
+      MemorySource source(data, chunk);
+      LineReader reader(source, chunk);
+      std::string copied;
+      const int64_t count = reader.copy_lines(copied, first);
+      const int64_t expected_count = std::min<int64_t>(first, static_cast<int64_t>(lines.size()));
+      ASSERT_EQ(count, expected_count) << chunk;
+      std::string expected;
+      for (int64_t k = 0; k < expected_count; ++k) expected += lines[static_cast<size_t>(k)] + "\r\n";
+      EXPECT_EQ(copied, expected) << "chunk " << chunk << " first " << first;
+      std::string_view line;
+      if (expected_count < static_cast<int64_t>(lines.size())) {
+        ASSERT_EQ(reader.next(line), LineStatus::LINE);
+        EXPECT_EQ(line, lines[static_cast<size_t>(expected_count)]);
+      } else {
+        EXPECT_EQ(reader.next(line), LineStatus::END_OF_FILE);
+      }
+    }
+  }
+}
+
 TEST(LineReader, ReadErrorIsReportedAndStays) {
   MemorySource source("a\nbc\nd\n", 2, 3);
   LineReader reader(source, 2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,4 +77,23 @@ TEST(RecordHeader, WrittenForms) {
   std::string again;
   append_preamble_header(again, header_of(" 21 -3  0  0  0  0", slots));
   EXPECT_EQ(again, " 21 -3  0  0  0  0\r\n");
+}
+
+// The quick reading of whole numbers gives what the drawing readers' rule gives.
+TEST(RecordHeader, HeaderNumbersReadAsTheReadersReadThem) {
+  const char* tokens[] = {"0", "-0", "+0", "7", "+7", "-7", "007", "1.0000", "-1.0000", "12.", "1.", ".0", "0.5",
+                          "1.00001", "123456789", "1234567890", "99999999999", "16777217", "-16777217.000", "1e3",
+                          "1-2", "--1", "+-1", "-+1", "+", "-", "", ".", "x", "1x", "2147483648.0"};
+  for (const char* token : tokens) {
+    const float quick = header_number(token), general = number_from_token(token);
+    EXPECT_EQ(std::memcmp(&quick, &general, sizeof quick), 0) << '"' << token << '"';
+  }
+  std::mt19937 random(5);
+  const char alphabet[] = "0123456789.-+";
+  for (int i = 0; i < 100000; ++i) {
+    std::string token;
+    for (int n = 1 + static_cast<int>(random() % 14); n > 0; --n) token.push_back(alphabet[random() % 13]);
+    const float quick = header_number(token), general = number_from_token(token);
+    ASSERT_EQ(std::memcmp(&quick, &general, sizeof quick), 0) << '"' << token << '"';
+  }
 }
