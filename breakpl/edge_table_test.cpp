@@ -26,6 +26,8 @@ TEST(EdgeTable, FindsWhatABackwardSearchFinds) {
     }
     const Edge* found = table.find(wanted);
     ASSERT_EQ(found == nullptr, backward == nullptr) << wanted;
-    if (found != nullptr) EXPECT_EQ(found->start[0], backward->start[0]);
+    if (found != nullptr) {
+      EXPECT_EQ(found->start[0], backward->start[0]);
+    }
   }
 }
