@@ -317,7 +317,6 @@ SplitResult Splitter::run() {
   while (!unit_waiting_ && header_waiting_) read_unit();
   while (unit_waiting_ && write_one_part()) {
   }
-  result_.entity_records = entity_number_;
   if (result_.end == SplitEnd::COMPLETE && read_error_) result_.end = SplitEnd::READ_FAILED;
   return result_;
 }

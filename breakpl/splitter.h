@@ -85,8 +85,6 @@ enum class CutShort { NONE, SHORTENED, LEFT_OUT };
 struct SplitResult {
   SplitEnd end = SplitEnd::COMPLETE;
   int parts_written = 0;
-  /// Entity records of the input read (layer records are none).
-  int64_t entity_records = 0;
   int64_t missing_edge_references = 0;
   /// What became of a last record that the end of the file cut short.
   CutShort last_record = CutShort::NONE;
