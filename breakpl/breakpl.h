@@ -1,0 +1,22 @@
+#pragma once
+// The state of the break utility as a program in the terminal: its console,
+// the input drawing chosen at the input prompt and the part number of the
+// output prompts.
+
+#include <string>
+
+#include "console/console.h"
+#include "console/text_console.h"
+
+struct Breakpl {
+  explicit Breakpl(Console& program_console) : console(program_console), text(program_console) {}
+
+  Console& console;
+  /// The run time's plain console: no attributes, 7 on 0.
+  TextConsole text;
+  /// The DOS name of the input drawing and its extension from its period on.
+  std::string input_name;
+  std::string input_extension;
+  /// Raised before every output prompt, from 0 for each input drawing.
+  int part_number = 0;
+};

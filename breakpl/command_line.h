@@ -1,0 +1,21 @@
+#pragma once
+// The shell form of breakpl:
+//   breakpl [-q] [-d DIRECTORY] FILE...
+
+#include <string>
+#include <vector>
+
+struct BreakplCommand {
+  bool quiet = false;
+  std::string directory;  // -d: the parts go there, else beside each FILE
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> files;
+  /// Empty, or why the arguments are not a valid command (exit status 2).
+  std::string usage_error;
+};
+
+BreakplCommand parse_breakpl_command(const std::vector<std::string>& arguments);
+
+/// The text of --help.
+std::string breakpl_usage_text();

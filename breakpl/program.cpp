@@ -1,0 +1,136 @@
+#include "breakpl/program.h"
+
+#include <span>
+
+#include "breakpl/drawing_lines.h"
+#include "breakpl/part_files.h"
+#include "breakpl/prompts.h"
+#include "breakpl/splitter.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/status.h"
+
+namespace {
+constexpr int COUNTS_COLUMN = 39;
+constexpr int MESSAGE_ROW = 11;
+constexpr std::string_view COUNTS_LABEL = "NUMBER OF ENTITIES, POINTS: ";
+constexpr std::string_view TERMINATED = "PROGRAM TERMINATED.";
+constexpr std::string_view PRESS_A_KEY = "  PRESS A KEY.";
+
+/// The input drawing through DOS function 3Fh, in the reader's blocks.
+class DosByteSource : public ByteSource {
+ public:
+  DosByteSource(DosFileSystem& dos, uint16_t handle) : dos_(dos), handle_(handle) {}
+  bool read(std::span<char> buffer, size_t& bytes_read) override {
+    const std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
+    return dos_.read(handle_, bytes, bytes_read) == DOS_OK;
+  }
+
+ private:
+  DosFileSystem& dos_;
+  uint16_t handle_;
+};
+
+/// Parts named at the output prompts, written through the DOS file services.
+class PromptedParts : public SplitTarget {
+ public:
+  explicit PromptedParts(Breakpl& program) : program_(program) {}
+
+  PartOpen open_part() override {
+    std::string first_prompt;
+    while (true) {
+      ++program_.part_number;
+      const NameInput output = prompt_output_name(program_, first_prompt);
+      if (output.escaped) {
+        if (output.name.empty()) return PartOpen::ABANDONED;
+        continue;
+      }
+      if (open_dos_part(program_.console, output.name, part_) == STATUS_OK) break;
+      // Asked again for the same part.
+      --program_.part_number;
+      first_prompt = output.name + " CANNOT BE CREATED. TRY AGAIN: ";
+    }
+    clear_with_title(program_);
+    text_goto(program_.text, PROMPT_ROW, PROMPT_COLUMN);
+    text_print(program_.text, COUNTS_LABEL);
+    return PartOpen::OPENED;
+  }
+  bool write_part(std::string_view bytes) override {
+    return write_dos_part(program_.console, part_, bytes) == STATUS_OK;
+  }
+  bool finish_part(const PartCounts&) override { return finish_dos_part(program_.console, part_) == STATUS_OK; }
+  void discard_part() override { discard_dos_part(program_.console, part_); }
+  bool stop_requested() override { return kbd_poll(program_.console) == key::ESC; }
+  void show_counts(const PartCounts& counts) override {
+    text_goto(program_.text, PROMPT_ROW, COUNTS_COLUMN);
+    text_print_number(program_.text, static_cast<long>(counts.entities));
+    text_print_number(program_.text, static_cast<long>(counts.points));
+  }
+  const std::string& part_name() const { return part_.final_name; }
+
+ private:
+  Breakpl& program_;
+  DosPartFile part_;
+};
+
+/// A message of our own below the counts, shown until a key is pressed.
+void show_message(Breakpl& program, const std::string& message) {
+  text_goto(program.text, MESSAGE_ROW, PROMPT_COLUMN);
+  text_print(program.text, message);
+  text_print(program.text, PRESS_A_KEY);
+  kbd_wait(program.console);
+}
+
+/// What the user is told after a split that did not simply complete.
+std::string message_after(const SplitResult& result, const Breakpl& program, const PromptedParts& parts) {
+  switch (result.end) {
+    case SplitEnd::NO_ENTITY: return "THE FILE ENDS BEFORE ITS FIRST ENTITY RECORD.";
+    case SplitEnd::READ_FAILED: return program.input_name + " COULD NOT BE READ.";
+    case SplitEnd::OPEN_FAILED:
+    case SplitEnd::WRITE_FAILED: return parts.part_name() + " COULD NOT BE WRITTEN.";
+    default: break;
+  }
+  if (result.last_record == CutShort::SHORTENED) return "THE FILE ENDS INSIDE ITS LAST RECORD: WRITTEN SHORT.";
+  if (result.last_record == CutShort::LEFT_OUT) return "THE FILE ENDS INSIDE ITS LAST RECORD: LEFT OUT.";
+  return {};
+}
+
+/// Splits the drawing chosen at the input prompt; false when ESC ended the program.
+bool break_drawing(Breakpl& program) {
+  clear_with_title(program);
+  DosFileSystem& dos = program.console.machine.dos;
+  uint16_t handle = 0;
+  if (dos.open(program.input_name, DOS_OPEN_READ, handle) != DOS_OK) {
+    show_message(program, program.input_name + " CANNOT BE OPENED.");
+    return true;
+  }
+  program.part_number = 0;
+  DosByteSource source(dos, handle);
+  LineReader input(source);
+  PromptedParts parts(program);
+  const SplitResult result = split_drawing(input, parts);
+  dos.close(handle);
+  if (result.end == SplitEnd::TERMINATED) {
+    text_clear(program.text);
+    text_print(program.text, TERMINATED);
+    return false;
+  }
+  const std::string message = message_after(result, program, parts);
+  if (!message.empty()) show_message(program, message);
+  return true;
+}
+}  // namespace
+
+BreakplEnd run_breakpl(Breakpl& program) {
+  clear_with_title(program);
+  while (true) {
+    const NameInput input = prompt_input_name(program);
+    if (input.escaped) {
+      if (!input.name.empty()) continue;
+      clear_with_title(program);
+      text_goto(program.text, PROMPT_ROW, PROMPT_COLUMN);
+      return BreakplEnd::FINISHED;
+    }
+    if (!break_drawing(program)) return BreakplEnd::TERMINATED;
+  }
+}
