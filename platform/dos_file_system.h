@@ -20,6 +20,7 @@ constexpr int DOS_ACCESS_DENIED = 5;
 constexpr int DOS_INVALID_HANDLE = 6;
 constexpr int DOS_INVALID_ACCESS_CODE = 12;
 constexpr int DOS_INVALID_DRIVE = 15;
+constexpr int DOS_NOT_SAME_DEVICE = 17;
 constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_DISK_FULL = 39;
 
@@ -97,6 +98,14 @@ class DosFileSystem {
   virtual int open(std::string_view name, uint8_t access_mode, uint16_t& handle) = 0;
   /// 3Eh.
   virtual int close(uint16_t handle) = 0;
+  /// 41h: deletes the file; a folder or a read-only file is refused.
+  virtual int remove(std::string_view name) = 0;
+  /// 56h: gives the file another name on the same drive (error 17, not the
+  /// same device, otherwise). Where DOS refuses a new name that exists, this
+  /// replaces that file in one step, as the host rename does, so a finished
+  /// output takes the place of the old one whole; a folder or a read-only
+  /// file of the new name is refused.
+  virtual int rename(std::string_view old_name, std::string_view new_name) = 0;
   /// 3Fh: bytes_read 0 at the end of the file.
   virtual int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) = 0;
   /// 40h: a full drive writes what fits and reports the short count with

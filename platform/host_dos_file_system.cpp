@@ -521,6 +521,53 @@ int HostDosFileSystem::close(uint16_t handle) {
   return DOS_OK;
 }
 
+int HostDosFileSystem::remove(std::string_view name) {
+  Location location;
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
+  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part));
+  if (!entry) return DOS_FILE_NOT_FOUND;
+  if (entry->kind != EntryKind::file) return DOS_ACCESS_DENIED;
+  const std::string path = child(location.host_folder, entry->host_name);
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return DOS_FILE_NOT_FOUND;
+  if (read_only(path, status)) return DOS_ACCESS_DENIED;
+  if (::unlink(path.c_str()) != 0) return dos_error_of_open(errno);
+  Drive& drive = drives_[location.drive];
+  if (drive.budget) *drive.budget += status.st_size;
+  return DOS_OK;
+}
+
+int HostDosFileSystem::rename(std::string_view old_name, std::string_view new_name) {
+  Location from;
+  if (const int error = locate(old_name, from); error != DOS_OK) return error;
+  if (!valid_part(from.part, false)) return DOS_FILE_NOT_FOUND;
+  const std::optional<FolderEntry> source = find_entry(from.host_folder, without_final_period(from.part));
+  if (!source) return DOS_FILE_NOT_FOUND;
+  if (source->kind != EntryKind::file) return DOS_ACCESS_DENIED;
+  Location to;
+  if (const int error = locate(new_name, to); error != DOS_OK) return error;
+  if (to.drive != from.drive) return DOS_NOT_SAME_DEVICE;
+  if (!valid_part(to.part, false)) return DOS_ACCESS_DENIED;
+  const std::string_view part = without_final_period(to.part);
+  std::string target = child(to.host_folder, part);
+  int64_t replaced_bytes = 0;
+  if (const std::optional<FolderEntry> existing = find_entry(to.host_folder, part)) {
+    if (existing->kind != EntryKind::file) return DOS_ACCESS_DENIED;
+    target = child(to.host_folder, existing->host_name);
+    struct stat status {};
+    if (stat(target.c_str(), &status) != 0) return DOS_ACCESS_DENIED;
+    if (read_only(target, status)) return DOS_ACCESS_DENIED;
+    replaced_bytes = status.st_size;
+  }
+  const std::string source_path = child(from.host_folder, source->host_name);
+  if (source_path == target) return DOS_OK;
+  if (::rename(source_path.c_str(), target.c_str()) != 0) return dos_error_of_create(errno);
+  Drive& drive = drives_[to.drive];
+  if (drive.budget) *drive.budget += replaced_bytes;
+  return DOS_OK;
+}
+
 int HostDosFileSystem::read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) {
   bytes_read = 0;
   OpenFile* file = open_file(handle);

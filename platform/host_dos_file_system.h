@@ -52,6 +52,8 @@ class HostDosFileSystem final : public DosFileSystem {
   int create(std::string_view name, uint16_t attribute, uint16_t& handle) override;
   int open(std::string_view name, uint8_t access_mode, uint16_t& handle) override;
   int close(uint16_t handle) override;
+  int remove(std::string_view name) override;
+  int rename(std::string_view old_name, std::string_view new_name) override;
   int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) override;
   /// Bytes are held in a buffer, as DOS holds them, and go to the host file
   /// when it fills, at a read, commit or close; a host drive found full then

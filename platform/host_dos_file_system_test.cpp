@@ -319,6 +319,42 @@ TEST(DosFileSystemHandles, CreateTruncatesTheFileTheNameFinds) {
   EXPECT_EQ(host_names, (std::vector<std::string>{"NEW.DXF", "house.pl2", "my house plan.pl2"}));
 }
 
+TEST(DosFileSystemHandles, RenameReplacesInOneStepAndRemoveDeletes) {
+  ScopedTempDir temp;
+  temp.write("my house plan.pl2", "old plan");
+  temp.write("NEW.TMP", "new plan");
+  temp.write("LOCKED.PL2", "locked");
+  temp.write("SUB/KEEP.TXT", "");
+  temp.write("D/OTHER.TXT", "");
+  std::filesystem::permissions(temp.host("LOCKED.PL2"), std::filesystem::perms::owner_read);
+  MachineProfile profile = profile_with_drives("C=" + temp.path() + ";D=" + temp.host("D"));
+  profile.free_disk_bytes = 100;
+  HostDosFileSystem dos(profile, "/");
+  // The old file goes in the same step: its bytes are free again.
+  ASSERT_EQ(dos.rename("C:\\NEW.TMP", "C:\\MYHOUS_1.PL2"), DOS_OK);
+  EXPECT_EQ(temp.read("my house plan.pl2"), "new plan");
+  EXPECT_FALSE(std::filesystem::exists(temp.host("NEW.TMP")));
+  DosDiskSpace space;
+  ASSERT_EQ(dos.free_space(0, space), DOS_OK);
+  EXPECT_EQ(space.free_clusters, 108u);
+  ASSERT_EQ(dos.rename("C:\\MYHOUS_1.PL2", "C:\\SUB\\Moved.pl2"), DOS_OK);  // a new name as given
+  EXPECT_EQ(temp.read("SUB/Moved.pl2"), "new plan");
+
+  EXPECT_EQ(dos.rename("C:\\MISSING.PL2", "C:\\X.PL2"), DOS_FILE_NOT_FOUND);
+  EXPECT_EQ(dos.rename("C:\\SUB\\MOVED.PL2", "C:\\SUB"), DOS_ACCESS_DENIED);  // a folder
+  EXPECT_EQ(dos.rename("C:\\SUB\\MOVED.PL2", "D:\\MOVED.PL2"), DOS_NOT_SAME_DEVICE);
+  EXPECT_EQ(dos.rename("C:\\SUB\\MOVED.PL2", "C:\\LOCKED.PL2"), DOS_ACCESS_DENIED);
+  EXPECT_EQ(dos.remove("C:\\LOCKED.PL2"), DOS_ACCESS_DENIED);
+  EXPECT_EQ(temp.read("LOCKED.PL2"), "locked");
+
+  EXPECT_EQ(dos.remove("C:\\SUB\\MOVED.PL2"), DOS_OK);
+  EXPECT_FALSE(std::filesystem::exists(temp.host("SUB/Moved.pl2")));
+  EXPECT_EQ(dos.remove("C:\\SUB\\MOVED.PL2"), DOS_FILE_NOT_FOUND);
+  EXPECT_EQ(dos.remove("C:\\SUB"), DOS_ACCESS_DENIED);
+  ASSERT_EQ(dos.free_space(0, space), DOS_OK);
+  EXPECT_EQ(space.free_clusters, 116u);
+}
+
 TEST(DosFileSystemSpace, FullDriveWritesWhatFits) {
   ScopedTempDir temp;
   MachineProfile profile = profile_with_drives("C=" + temp.path());

@@ -207,6 +207,43 @@ int MemoryDosFileSystem::close(uint16_t handle) {
   return DOS_OK;
 }
 
+int MemoryDosFileSystem::remove(std::string_view name) {
+  Location location;
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
+  const std::string path = path_of(location.folder, without_final_period(location.part));
+  if (folders_.count(path) != 0) return DOS_ACCESS_DENIED;
+  const auto file = files_.find(path);
+  if (file == files_.end()) return DOS_FILE_NOT_FOUND;
+  if (file->second.read_only) return DOS_ACCESS_DENIED;
+  free_bytes_ += static_cast<int64_t>(file->second.bytes.size());
+  files_.erase(file);
+  return DOS_OK;
+}
+
+int MemoryDosFileSystem::rename(std::string_view old_name, std::string_view new_name) {
+  Location from;
+  if (const int error = locate(old_name, from); error != DOS_OK) return error;
+  if (!valid_part(from.part, false)) return DOS_FILE_NOT_FOUND;
+  const std::string source = path_of(from.folder, without_final_period(from.part));
+  const auto file = files_.find(source);
+  if (file == files_.end()) return folders_.count(source) != 0 ? DOS_ACCESS_DENIED : DOS_FILE_NOT_FOUND;
+  Location to;
+  if (const int error = locate(new_name, to); error != DOS_OK) return error;
+  if (!valid_part(to.part, false)) return DOS_ACCESS_DENIED;
+  const std::string target = path_of(to.folder, without_final_period(to.part));
+  if (target == source) return DOS_OK;
+  if (folders_.count(target) != 0) return DOS_ACCESS_DENIED;
+  if (const auto existing = files_.find(target); existing != files_.end()) {
+    if (existing->second.read_only) return DOS_ACCESS_DENIED;
+    free_bytes_ += static_cast<int64_t>(existing->second.bytes.size());
+  }
+  File moved = std::move(file->second);
+  files_.erase(file);
+  files_[target] = std::move(moved);
+  return DOS_OK;
+}
+
 int MemoryDosFileSystem::read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) {
   bytes_read = 0;
   Handle* open = handle_of(handle);

@@ -40,6 +40,8 @@ class MemoryDosFileSystem final : public DosFileSystem {
   int create(std::string_view name, uint16_t attribute, uint16_t& handle) override;
   int open(std::string_view name, uint8_t access_mode, uint16_t& handle) override;
   int close(uint16_t handle) override;
+  int remove(std::string_view name) override;
+  int rename(std::string_view old_name, std::string_view new_name) override;
   int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) override;
   int write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) override;
   /// Nothing is held back: every byte is in the file when write returns.
