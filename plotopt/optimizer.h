@@ -12,6 +12,8 @@
 
 #include "console/console.h"
 #include "console/file_selector.h"
+#include "console/message_screen.h"
+#include "plotopt/plot_message_texts.h"
 #include "plotopt/plot_store.h"
 
 constexpr const char* OPTIMIZER_TITLE = "Plancraft Plotter Optimization Program";
@@ -20,10 +22,14 @@ constexpr int MAX_BATCH_DRAWINGS = 50;
 
 struct Optimizer {
   Optimizer(Console& optimizer_console, PlotStore& optimizer_store)
-      : console(optimizer_console), store(optimizer_store) {}
+      : console(optimizer_console), store(optimizer_store), messages(optimizer_console, plotopt_message_texts()) {
+    console.messages = &messages;
+  }
 
   Console& console;
   PlotStore& store;
+  /// The messages of the store and the reader, on the screen.
+  ScreenMessages messages;
 
   std::string program_title = OPTIMIZER_TITLE;
   /// Several drawings are optimized: the names come from the lists, not from prompts.
