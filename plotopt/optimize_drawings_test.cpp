@@ -200,3 +200,14 @@ TEST_F(Batch, ADrawingGoneBeforeItsTurnIsPassedOverWithAMessage) {
   EXPECT_EQ(files_in(s), (std::vector<std::string>{"A.PL2", "C.PL2", "OA.PL2", "OC.PL2"}));
   EXPECT_EQ(s.file("OA.PL2"), s.file("OC.PL2"));
 }
+
+TEST_F(Batch, AnOutputNameTypedToTheFieldsLengthIsWrittenWhole) {
+  // 38 characters typed: with ".PL2" the name is longer than the field.
+  const std::string typed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789AB";
+  s.start();
+  s.script().extended(scan::F1).character(key::ENTER).extended(scan::F1);  // A alone
+  s.type_line(typed);
+  optimize_several_drawings(*s.o);
+  s.expect_script_done();
+  EXPECT_EQ(files_in(s), (std::vector<std::string>{"A.PL2", typed + ".PL2", "B.PL2", "C.PL2"}));
+}
