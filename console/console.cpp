@@ -22,3 +22,7 @@ void set_attribute_roles(Console& console, int display_type) {
       break;
   }
 }
+
+int display_type_from_video_mode(Console& console) {
+  return (console.machine.video.mode() & 1) != 0 ? DISPLAY_COLOUR : DISPLAY_MONOCHROME;
+}

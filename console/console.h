@@ -56,3 +56,6 @@ constexpr int DISPLAY_ALTERNATIVE = 2;
 /// Sets the four roles from the colour set of a display type; every type
 /// other than DISPLAY_COLOUR and DISPLAY_ALTERNATIVE is monochrome.
 void set_attribute_roles(Console& console, int display_type);
+/// The display type the BIOS video mode gives: the mode AND 1, so colour
+/// for the colour text modes (and mode 7), monochrome for modes 0 and 2.
+int display_type_from_video_mode(Console& console);

@@ -123,6 +123,22 @@ void close_file(Console& console, uint16_t handle) {
   dos_of(console).close(handle);
 }
 
+void rename_file(Console& console, std::string_view old_name, std::string_view new_name, int16_t& status) {
+  if (old_name.size() > MAX_FILE_NAME || new_name.size() > MAX_FILE_NAME) {
+    status = DOS_PATH_NOT_FOUND;
+    return;
+  }
+  status = static_cast<int16_t>(dos_of(console).rename(old_name, new_name));
+}
+
+void delete_file(Console& console, std::string_view name, int16_t& status) {
+  if (name.size() > MAX_FILE_NAME) {
+    status = DOS_PATH_NOT_FOUND;
+    return;
+  }
+  status = static_cast<int16_t>(dos_of(console).remove(name));
+}
+
 void read_line(Console& console, int maximum_length, std::string& destination, uint16_t handle, int16_t& status) {
   status = STATUS_OK;
   LineReadSlot* slot = slot_of(console, handle);

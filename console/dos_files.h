@@ -41,6 +41,12 @@ void open_for_lines(Console& console, std::string_view name, uint8_t access_mode
                     int16_t& status);
 /// Frees the handle's slot, if any, and closes it.
 void close_file(Console& console, uint16_t handle);
+/// Gives the file the new name on its drive; a file that has the new name
+/// is replaced in the same step, so an output written under a temporary
+/// name takes the old one's place whole. Status 0 or the DOS error.
+void rename_file(Console& console, std::string_view old_name, std::string_view new_name, int16_t& status);
+/// Deletes the file. Status 0 or the DOS error.
+void delete_file(Console& console, std::string_view name, int16_t& status);
 /// The next line, without its CR and LF, cut to maximum_length (at most 255)
 /// characters; the rest of a longer line is consumed. Status 0 with a line
 /// (also the last, unended one), 1 at the end of the file or at a 0x1A

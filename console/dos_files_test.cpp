@@ -313,6 +313,24 @@ TEST_F(DosFilesTest, CreateAndOpenReportDosErrors) {
   close_file(console(), handle);
 }
 
+TEST_F(DosFilesTest, RenameReplacesAndDeleteRemoves) {
+  temp.write("OLD.PL2", "old");
+  temp.write("NEW.TMP", "new");
+  start();
+  int16_t status = -5;
+  rename_file(console(), "NEW.TMP", std::string(160, 'L'), status);  // longer than the name buffer
+  EXPECT_EQ(status, DOS_PATH_NOT_FOUND);
+  rename_file(console(), "NEW.TMP", "OLD.PL2", status);
+  EXPECT_EQ(status, STATUS_OK);
+  EXPECT_EQ(temp.read("OLD.PL2"), "new");
+  EXPECT_FALSE(std::filesystem::exists(temp.host("NEW.TMP")));
+  delete_file(console(), "OLD.PL2", status);
+  EXPECT_EQ(status, STATUS_OK);
+  delete_file(console(), "OLD.PL2", status);
+  EXPECT_EQ(status, DOS_FILE_NOT_FOUND);
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
+
 TEST_F(DosFilesTest, DrivesDirectoryAndFreeSpace) {
   start(int64_t{3'000'000'000});
   int drive = -1;

@@ -3,6 +3,7 @@
 #include "console/keys.h"
 #include "console/mouse.h"
 #include "console/screen.h"
+#include "console/text.h"
 
 namespace {
 constexpr int16_t UNITS_PER_ARROW = 16;
@@ -103,4 +104,12 @@ void edit_line(Console& console, std::string_view prompt, std::string& text, int
       scr_write(console, std::string_view(&text.back(), 1), 0, attribute);
     }
   }
+}
+
+void ask_yes_no(Console& console, char& answer, uint8_t& code) {
+  for (;;) {
+    code = upcase_char(kbd_wait(console));
+    if (code == 'Y' || code == 'N' || code == key::ESC || code == key::ENTER) break;
+  }
+  answer = static_cast<char>(code);
 }

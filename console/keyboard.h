@@ -28,3 +28,7 @@ uint8_t read_key(Console& console, int mode);
 /// ENTER) and puts the ending code in key.
 void edit_line(Console& console, std::string_view prompt, std::string& text, int maximum_length, uint8_t& key,
                uint8_t attribute);
+/// The yes-or-no question of the name prompts: waits for Y, N, ESC or ENTER
+/// (letters in either case); answer is the upper-case character, code its
+/// key code.
+void ask_yes_no(Console& console, char& answer, uint8_t& code);

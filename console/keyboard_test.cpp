@@ -221,3 +221,21 @@ TEST(EditLine, EveryTerminatorEnds) {
     EXPECT_EQ(text, "a");
   }
 }
+
+TEST(AskYesNo, TakesFourAnswersInEitherCase) {
+  const struct {
+    std::string keys;
+    char answer;
+    uint8_t code;
+  } cases[] = {{"ay", 'Y', 'Y'}, {"1N", 'N', 'N'}, {"\x1b", 27, 27}, {"\r", 13, 13}};
+  TestMachine t;
+  for (const auto& c : cases) {
+    t.terminal.type(c.keys);
+    char answer = 0;
+    uint8_t code = 0;
+    ask_yes_no(t.console, answer, code);
+    EXPECT_EQ(answer, c.answer) << c.keys;
+    EXPECT_EQ(code, c.code) << c.keys;
+    EXPECT_EQ(t.terminal.events_left(), 0u) << c.keys;
+  }
+}

@@ -27,6 +27,11 @@ void scr_clear(Console& console) {
   video(console).write_char_attr(' ', 0x07, CELLS);
 }
 
+void leave_blank_screen(Console& console) {
+  scr_clear(console);
+  scr_write(console, " ", 0, 0x07);
+}
+
 void scr_goto(Console& console, int row, int column) { video(console).set_cursor(row, column); }
 
 void scr_write(Console& console, std::string_view text, int width, uint8_t attribute) {

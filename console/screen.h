@@ -12,6 +12,9 @@ constexpr int BOX_DOUBLE = 2;
 
 /// 2000 blanks in attribute 7 from (0, 0); the cursor ends at (0, 0).
 void scr_clear(Console& console);
+/// The screen a program leaves behind when it ends: blank in attribute 7,
+/// with one blank written, so the cursor rests at row 0, column 1.
+void leave_blank_screen(Console& console);
 void scr_goto(Console& console, int row, int column);
 /// Writes the text from the cursor, then pads with blanks to the width. Code 8
 /// steps back and blanks a cell; every other code is written as its glyph.

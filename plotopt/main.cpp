@@ -1,17 +1,47 @@
 // plotopt: the four-item menu without arguments, the shell form with them.
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "platform/curses_terminal.h"
+#include "platform/machine.h"
 #include "plotopt/command_line.h"
+#include "plotopt/menu.h"
 #include "plotopt/shell.h"
+
+namespace {
+/// The menu program in the terminal. What it has to say after the screen
+/// is gone goes to standard error once the terminal is given back.
+int run_menu_program() {
+  OptimizerEnd end = OptimizerEnd::STOPPED;
+  {
+    std::string error;
+    const std::unique_ptr<Terminal> terminal = open_curses_terminal(error);
+    if (!terminal) {
+      std::cerr << "plotopt: " << error << "\n";
+      return 1;
+    }
+    Machine machine(profile_from_environment(), *terminal);
+    Console console(machine);
+    PlotStore store;
+    Optimizer optimizer(console, store);
+    read_optimizer_environment(optimizer);
+    end = optimizer_menu(optimizer);
+    machine.present();
+  }
+  if (end == OptimizerEnd::NO_MEMORY) {
+    std::cerr << "plotopt: Not enough memory is available.\n";
+    return 1;
+  }
+  return 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) {
-    std::cerr << "plotopt: the menu program is not built yet; see 'plotopt --help' for the shell form\n";
-    return 2;
-  }
+  if (arguments.empty()) return run_menu_program();
   return run_plot_shell(parse_plot_command_line(arguments), std::cout, std::cerr);
 }

@@ -12,6 +12,9 @@
 
 #include "console/console.h"
 #include "console/file_selector.h"
+#include "console/menu.h"
+#include "console/message_screen.h"
+#include "plotopt/plot_message_texts.h"
 #include "plotopt/plot_store.h"
 
 constexpr const char* OPTIMIZER_TITLE = "Plancraft Plotter Optimization Program";
@@ -20,20 +23,27 @@ constexpr int MAX_BATCH_DRAWINGS = 50;
 
 struct Optimizer {
   Optimizer(Console& optimizer_console, PlotStore& optimizer_store)
-      : console(optimizer_console), store(optimizer_store) {}
+      : console(optimizer_console), store(optimizer_store), messages(optimizer_console, plotopt_message_texts()) {
+    console.messages = &messages;
+  }
 
   Console& console;
   PlotStore& store;
+  /// The messages of the store and the reader, on the screen.
+  ScreenMessages messages;
 
   std::string program_title = OPTIMIZER_TITLE;
   /// Several drawings are optimized: the names come from the lists, not from prompts.
   bool batch_mode = false;
+  /// The drawing being read or written, as the prompts or the lists give it.
   std::string current_drawing_name;
-  std::array<std::string, MAX_BATCH_DRAWINGS> output_names;
-  int menu_choice = 1;
-  int menu_previous = 0;
+  /// Entries 1 to the batch's count: the output of each chosen drawing
+  /// (selector.selection_list holds the drawings).
+  std::array<std::string, MAX_BATCH_DRAWINGS + 1> output_names;
+  MenuState menu;
   /// Start-up took expanded memory; it stays taken until the program ends.
   bool expanded_memory_taken = false;
+  /// The file selector's remembered path and specification and its results.
   FileSelector selector;
 
   /// Line records may be entered at either end and written backwards

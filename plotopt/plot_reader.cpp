@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "console/dos_files.h"
-#include "console/keyboard.h"
-#include "console/keys.h"
+#include "console/messages.h"
 #include "console/screen.h"
 #include "console/status.h"
 #include "console/text.h"
@@ -15,7 +14,6 @@
 #include "platform/dos_file_system.h"
 
 namespace {
-constexpr int PENDING_KEYS_DISCARDED = 16;
 constexpr int EXTENDED_SETTINGS_BLOCK_LINES = 21;
 constexpr int SETTINGS_RECORD_LINES = 3;
 
@@ -214,7 +212,7 @@ bool PlotReader::read_entity(int32_t type, int32_t count) {
   }
   e.type_code = type;
   if (store_plot_entity(store_, console_, e) != STATUS_OK) return false;
-  if (kbd_poll(console_) == key::ESC) {
+  if (stop_requested(console_)) {
     store_.report.cancelled = true;
     return false;
   }
@@ -226,7 +224,8 @@ void PlotReader::run() {
   store_.current_layer = 0;
   next_line();  // the header line: the writer computes its own
   show_reading_screen();
-  for (int i = 0; i < PENDING_KEYS_DISCARDED; ++i) kbd_poll(console_);
+  // Keys typed before the reading started do not stop it.
+  forget_stop_requests(console_);
 
   bool reading = true;
   while (reading && next_line()) {

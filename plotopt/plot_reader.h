@@ -1,8 +1,9 @@
 #pragma once
 // The drawing reader of plotopt: loads a two-dimensional drawing file into
 // the store, with its drawing settings, layer names and the layer of each
-// entity. It shows its reading screen, polls the keyboard once per entity
-// (ESC stops it) and stops when the store refuses an entity or its text.
+// entity. It shows its reading screen, asks the console's message sink once
+// per entity whether to stop (ESC in the menu program) and stops when the
+// store refuses an entity or its text.
 //
 // Where the file breaks the format, no record is misread and nothing stale
 // is kept:

@@ -2,28 +2,20 @@
 
 #include <algorithm>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "console/messages.h"
 #include "console/status.h"
+#include "format/model_messages.h"
 #include "format/text_store.h"
 
 namespace {
-void show_store_full(PlotStore& store, Console& console) {
+void tell_store_full(PlotStore& store, Console& console) {
   ++store.report.reading_stopped_full;
-  if (!store.show_messages) return;
-  scr_newline(console);
-  scr_write(console, "Drawing is too large for available memory.", 0, console.ATTR_BRIGHT);
-  scr_newline(console);
-  scr_write(console, "Press any key to continue...", 0, console.ATTR_DIM);
-  read_key(console, READ_KEY_WITH_BUTTONS);
-  scr_newline(console);
+  if (store.show_messages) tell_user(console, {model_message::ENTITY_REFUSED});
 }
 
-void show_too_much_text(PlotStore& store, Console& console) {
+void tell_too_much_text(PlotStore& store, Console& console) {
   ++store.report.texts_refused;
-  if (!store.show_messages) return;
-  scr_write(console, "Too much text is in the drawing.", 0, console.ATTR_DIM);
-  scr_newline(console);
+  if (store.show_messages) tell_user(console, {model_message::TEXT_NOT_STORED});
 }
 
 TextStoreRoom text_room(const PlotStore& store) { return {store.text_capacity, store.text_byte_capacity}; }
@@ -46,7 +38,7 @@ int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& 
   const int count = std::clamp(entity.count, 0, PlotEntity::MAX_POINTS);
   if (store.entity_count >= store.entity_capacity ||
       static_cast<uint64_t>(store.point_count) + static_cast<uint64_t>(count) > store.point_capacity) {
-    show_store_full(store, console);
+    tell_store_full(store, console);
     return STATUS_FAILED;
   }
   const int32_t number = store.entity_count + 1;
@@ -73,7 +65,7 @@ int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& 
     ++store.text_count;
     return STATUS_OK;
   }
-  show_too_much_text(store, console);
+  tell_too_much_text(store, console);
   return STATUS_FAILED;
 }
 

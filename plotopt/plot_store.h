@@ -78,8 +78,9 @@ struct PlotStore {
   int current_layer = 0;
   PlotSettings settings;
 
-  /// Messages are written and the store-full one waits for a key; when false
-  /// (the shell form) they are only counted in report.
+  /// The store's messages are told to the console's sink (the menu program
+  /// shows them, and waits after the store-full one); when false (the shell
+  /// form) they are only counted in report.
   bool show_messages = true;
   PlotReport report;
 };

@@ -84,6 +84,11 @@ class PlotOutput {
     buffer_.push_back('\x1A');
     flush();
   }
+  /// What DOS still holds for the file must reach it before the file counts
+  /// as written: a full host drive shows only then.
+  void commit() {
+    if (failure_ == STATUS_OK) failure_ = static_cast<int16_t>(console_.machine.dos.commit(handle_));
+  }
   bool failed() const { return failure_ != STATUS_OK; }
   /// The DOS status of the first block write that failed (27 a short one).
   int16_t failure() const { return failure_; }
@@ -287,6 +292,7 @@ int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name) {
     write_entity(out, store, entity, optimizer.plot_reversed[static_cast<size_t>(entity)] != 0);
   }
   out.end_mark();
+  out.commit();
   close_file(console, handle);
   if (out.failed()) {
     optimizer.write_status = out.failure();

@@ -7,8 +7,8 @@
 // The free space of the output drive is watched while writing.
 //
 // Beyond the plain procedure the writer stops at the first line write that
-// fails (write_status keeps the DOS status), so a short file is never
-// reported as written.
+// fails (write_status keeps the DOS status) and commits the file before it
+// closes it, so a short file is never reported as written.
 
 #include <cstdint>
 #include <string>

@@ -18,10 +18,12 @@
 #include "console/console.h"
 #include "console/status.h"
 #include "format/drawing_writer.h"
+#include "format/model_messages.h"
 #include "platform/batch_terminal.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
 #include "plotopt/optimizer.h"
+#include "plotopt/plot_message_texts.h"
 #include "plotopt/pen_travel.h"
 #include "plotopt/plot_order.h"
 #include "plotopt/plot_reader.h"
@@ -164,17 +166,18 @@ struct PlotShell {
   }
 
   void report_warnings(const std::string& file, const PlotReport& report) {
+    using namespace model_message;
     const struct {
+      int kind;
       int count;
-      const char* what;
     } counts[] = {
-        {report.points_dropped, " points dropped: a record keeps at most 200 points"},
-        {report.entities_cut_short, " records cut short by the end of the file"},
-        {report.records_skipped, " records read but not stored: their type code is above 255 or negative"},
-        {report.layer_63_entities, " entities on layer 63 not written: the drawing has layers 0 to 62"},
+        {POINTS_DROPPED, report.points_dropped},
+        {RECORDS_CUT_SHORT, report.entities_cut_short},
+        {RECORDS_SKIPPED, report.records_skipped},
+        {plot_message::LAYER_63_ENTITIES, report.layer_63_entities},
     };
     for (const auto& c : counts) {
-      if (c.count > 0) warn(file, std::to_string(c.count) + c.what);
+      if (c.count > 0) warn(file, message_warning(plotopt_message_texts(), {c.kind}, c.count));
     }
   }
 

@@ -1,10 +1,9 @@
 #pragma once
 // The reservation of plotopt's drawing store, as start-up makes it from the
-// memory of the machine: expanded memory when the manager has 16 free pages
-// or more (texts, entity records and points in that order of need), the
-// rest from conventional memory, whose capacities shrink until they fit.
-// The menu program's start-up and the shell form share it; the shell's
-// --large binds host arrays sized to the input instead.
+// memory of the machine (format/store_reservation.h with the figures of
+// plotopt), and its messages. The menu program's start-up and the shell
+// form share it; the shell's --large binds host arrays sized to the input
+// instead.
 
 #include <cstdint>
 

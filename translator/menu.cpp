@@ -2,9 +2,7 @@
 
 #include <array>
 
-#include "console/keyboard.h"
-#include "console/keys.h"
-#include "console/mouse.h"
+#include "console/menu.h"
 #include "console/screen.h"
 #include "translator/export_command.h"
 #include "translator/import_command.h"
@@ -14,8 +12,7 @@ namespace {
 constexpr int ITEM_COLUMN = 15;
 constexpr int FIRST_ITEM_ROW = 5;
 
-constexpr std::array<const char*, MENU_ITEMS + 1> ITEM_TEXTS = {
-    "",
+constexpr std::array<const char*, MENU_ITEMS> ITEM_TEXTS = {
     "1. Translate a Plancraft Drawing to DXF Format.",
     "2. Translate Several Plancraft Drawings to DXF Format.",
     "3. Translate a DXF File to Plancraft 2-D Format.",
@@ -25,6 +22,7 @@ constexpr std::array<const char*, MENU_ITEMS + 1> ITEM_TEXTS = {
     "7. List the Drawings on Disk.",
     "8. Stop the Program.",
 };
+constexpr MenuItems ITEMS{ITEM_TEXTS, FIRST_ITEM_ROW, ITEM_COLUMN};
 
 void draw_menu_screen(Translator& t) {
   Console& console = t.console;
@@ -36,16 +34,6 @@ void draw_menu_screen(Translator& t) {
   scr_write(console, "Use ARROW keys to select a command.", 0, console.ATTR_DIM);
   scr_tab(console, ITEM_COLUMN);
   scr_write(console, "Press \"ENTER\" to issue the command.", 0, console.ATTR_DIM);
-}
-
-void draw_items(Translator& t, const MenuState& menu) {
-  Console& console = t.console;
-  for (int k = 1; k <= MENU_ITEMS; ++k) {
-    if (k != menu.menu_choice && k != menu.menu_previous && !menu.menu_full_redraw) continue;
-    scr_goto(console, FIRST_ITEM_ROW - 1 + k, ITEM_COLUMN);
-    scr_write(console, ITEM_TEXTS[static_cast<size_t>(k)], 0,
-              k == menu.menu_choice ? console.ATTR_HIGHLIGHT : console.ATTR_NORMAL);
-  }
 }
 
 /// Item 8: a blank screen, the expanded memory given back.
@@ -67,17 +55,6 @@ bool run_command(Translator& t, int item) {
     default: stop_program(t); return false;
   }
   return true;
-}
-
-/// Motion made during a command must not move the highlight afterwards.
-void discard_mouse_motion(Console& console) {
-  if (console.mouse_present) {
-    int16_t dx = 0, dy = 0, dz = 0;
-    int buttons = 0;
-    mouse_motion(console, dx, dy, dz, buttons);
-  }
-  console.motion_rest = 0;
-  console.wheel_rest = 0;
 }
 }  // namespace
 
@@ -130,29 +107,11 @@ void run_menu(Translator& t, MenuState& menu) {
   for (;;) {
     set_drawing_extensions(t);
     if (menu.menu_full_redraw) draw_menu_screen(t);
-    draw_items(t, menu);
-    menu.menu_previous = menu.menu_choice;
-    scr_goto(console, FIRST_ITEM_ROW - 1 + menu.menu_choice, ITEM_COLUMN);
-    bool next_pass = false;
-    while (!next_pass) {
-      const uint8_t code = read_key(console, READ_KEY_WITH_MOTION);
-      menu.menu_full_redraw = false;
-      if (code >= '1' && code <= '8') {
-        menu.menu_choice = code - '0';
-        next_pass = true;
-      } else if (code == key::ENTER || code == key::LEFT_BUTTON) {
-        if (!run_command(t, menu.menu_choice)) return;
-        discard_mouse_motion(console);
-        menu.menu_full_redraw = true;
-        next_pass = true;
-      } else if (code == key::UP && menu.menu_choice > 1) {
-        --menu.menu_choice;
-        next_pass = true;
-      } else if (code == key::DOWN && menu.menu_choice < MENU_ITEMS) {
-        ++menu.menu_choice;
-        next_pass = true;
-      }
-    }
+    draw_menu_items(console, menu, ITEMS);
+    if (!read_menu_command(console, menu, MENU_ITEMS)) continue;
+    if (!run_command(t, menu.menu_choice)) return;
+    discard_mouse_motion(console);
+    menu.menu_full_redraw = true;
   }
 }
 

@@ -6,18 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/menu.h"
 #include "translator/startup.h"
 #include "translator/translator.h"
 
 constexpr int MENU_ITEMS = 8;
-
-struct MenuState {
-  /// The highlighted command, 1 to 8.
-  int menu_choice = 1;
-  /// The command highlighted when the items were last drawn (0: none).
-  int menu_previous = 0;
-  bool menu_full_redraw = true;
-};
 
 /// Start-up, then the menu until item 8. Returns how start-up ended.
 StartupEnd run_dxftrans(Translator& translator);

@@ -138,11 +138,3 @@ void prompt_output_name(Translator& t) {
     p.prompt_text = std::string(RETRY_INDENT) + "Enter the output drawing name: ";
   }
 }
-
-void ask_yes_no(Console& console, char& answer, uint8_t& code) {
-  for (;;) {
-    code = upcase_char(kbd_wait(console));
-    if (code == 'Y' || code == 'N' || code == key::ESC || code == key::ENTER) break;
-  }
-  answer = static_cast<char>(code);
-}

@@ -39,9 +39,6 @@ void prompt_input_name(Translator& translator, int mode);
 /// Insists on a valid name; an empty input proposes the input name without
 /// its extension; before an existing file is reused the user is asked.
 void prompt_output_name(Translator& translator);
-/// Waits for Y, N, ESC or ENTER (letters in either case); answer is the
-/// upper-case character, code its key code.
-void ask_yes_no(Console& console, char& answer, uint8_t& code);
 
 /// The screen of a name question: blank, the title at row 1, the question
 /// at row 10, column 10, and the cursor at column 10 of the next row.

@@ -171,21 +171,3 @@ TEST_F(PromptTest, OutputNamesThatCannotBeUsedAreAskedAgain) {
   output(".DXF");
   EXPECT_EQ(t->prompt.accepted_name, "NEW.DXF");
 }
-
-TEST_F(PromptTest, AskYesNoTakesFourAnswers) {
-  start({});
-  const struct {
-    std::string keys;
-    char answer;
-    uint8_t code;
-  } cases[] = {{"ay", 'Y', 'Y'}, {"1N", 'N', 'N'}, {"\x1b", 27, 27}, {"\r", 13, 13}};
-  for (const auto& c : cases) {
-    script().type(c.keys);
-    char answer = 0;
-    uint8_t code = 0;
-    ask_yes_no(m->console, answer, code);
-    EXPECT_EQ(answer, c.answer);
-    EXPECT_EQ(code, c.code);
-    EXPECT_EQ(script().events_left(), 0u);
-  }
-}

@@ -86,10 +86,6 @@ int display_type_from_configuration(Console& console) {
   return FROM_VIDEO_MODE;
 }
 
-int display_type_from_video_mode(Console& console) {
-  return (console.machine.video.mode() & 1) != 0 ? DISPLAY_COLOUR : DISPLAY_MONOCHROME;
-}
-
 bool find_dxf_header_template(Translator& t) {
   Console& console = t.console;
   std::string candidate = TEMPLATE_NAME;
@@ -111,11 +107,6 @@ bool find_dxf_header_template(Translator& t) {
   }
   t.dxfhead_path = candidate;
   return true;
-}
-
-void leave_blank_screen(Console& console) {
-  scr_clear(console);
-  scr_write(console, " ", 0, 0x07);
 }
 
 StartupEnd run_startup(Translator& t) {

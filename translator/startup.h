@@ -24,13 +24,7 @@ StartupEnd run_startup(Translator& translator);
 /// line 3 holds fewer than four numbers (and does not start with 50): the
 /// video mode decides then.
 int display_type_from_configuration(Console& console);
-/// 1 for the colour text modes (and mode 7), 0 for modes 0 and 2.
-int display_type_from_video_mode(Console& console);
 
 /// Finds DXFHEAD.SYS in the current directory or asks for its drive or
 /// path until it is found; false when the user pressed ESC.
 bool find_dxf_header_template(Translator& translator);
-
-/// The screen the program leaves behind: blank in attribute 7, the cursor
-/// at row 0, column 1.
-void leave_blank_screen(Console& console);

@@ -1,97 +1,47 @@
 #include "translator/store_reservation.h"
 
-#include <cmath>
 #include <string>
 
 #include "console/screen.h"
+#include "format/store_reservation.h"
 
 namespace {
-constexpr uint32_t SMALL_MEMORY_BYTES = 15600u * 16u;  // 15600 paragraphs
-constexpr int MIN_EXPANDED_PAGES = 10;
-constexpr int MAX_ENTITY_PAGES = 35;
-constexpr int32_t MIN_ENTITY_CAPACITY = 500;
-constexpr uint32_t MIN_POINT_CAPACITY = 5000;
-
-struct Placement {
-  bool points_expanded = false;
-  bool text_expanded = false;
-  bool entities_expanded = false;
+/// Where dxftrans's reservation differs from plotopt's: it takes expanded
+/// memory from 10 pages, with three-dimensional points, and its selector
+/// buffer is 7220 bytes.
+constexpr StoreReservationRules DXFTRANS_RESERVATION{
+    .small_memory_bytes = 15600u * 16u,  // 15600 paragraphs
+    .first_expanded_pages = 10,
+    .text_pages_from = 12,
+    .entity_pages_from = 18,
+    .entity_page_rounding = EntityPageRounding::NEAREST_EVEN,
+    .shrinking_entity_capacity = 501,
+    .point_capacity_step = 400,
+    .selector_name_buffer_bytes = SELECTOR_NAME_BUFFER_BYTES,
 };
-
-void take_expanded_memory(Translator& t, Placement& placement) {
-  Console& console = t.console;
-  DrawingStore& store = t.store;
-  ExpandedMemory& ems = console.machine.ems;
-  uint16_t frame = 0;
-  int free_pages = ems_detect(ems, frame);
-  if (free_pages < MIN_EXPANDED_PAGES) return;
-  t.expanded_memory_taken = true;
-  int reserved = 0;
-  if (free_pages >= 12 && ems_reserve(store.tables, ems, StoreTable::TEXT_BYTES, TEXT_BYTE_PAGES) >= 0) {
-    placement.text_expanded = true;
-    reserved += TEXT_BYTE_PAGES;
-    free_pages -= TEXT_BYTE_PAGES;
-  }
-  if (free_pages >= 18) {
-    // Halves round to even, as the manager's own arithmetic does.
-    const int pages = std::min(static_cast<int>(std::nearbyint(free_pages / 4.0)), MAX_ENTITY_PAGES);
-    if (ems_reserve(store.tables, ems, StoreTable::ENTITY_RECORDS, pages) >= 0) {
-      placement.entities_expanded = true;
-      store.entity_capacity = expanded_entity_capacity(pages);
-      reserved += pages;
-      free_pages -= pages;
-    }
-  }
-  if (free_pages > 0 && ems_reserve(store.tables, ems, StoreTable::POINTS, free_pages) >= 0) {
-    placement.points_expanded = true;
-    store.point_capacity = expanded_point_capacity(free_pages);
-    reserved += free_pages;
-  }
-  scr_newline(console);
-  scr_newline(console);
-  scr_tab(console, 3);
-  scr_write(console, std::to_string(reserved * 16) + "K expanded memory has been allocated.", 0, console.ATTR_DIM);
-}
-
-uint32_t conventional_bytes(const DrawingStore& store, const Placement& placement) {
-  uint32_t bytes = (DrawingStore::TEXT_CAPACITY + 1) * 2 + SELECTOR_NAME_BUFFER_BYTES;
-  if (!placement.points_expanded) bytes += store.point_capacity * 12u;
-  if (!placement.text_expanded) bytes += TEXT_BYTE_POSITIONS;
-  if (!placement.entities_expanded) bytes += static_cast<uint32_t>(store.entity_capacity + 1) * ENTITY_RECORD_BYTES;
-  return bytes;
-}
 }  // namespace
 
 bool reserve_drawing_store(Translator& t) {
+  Console& console = t.console;
   DrawingStore& store = t.store;
-  ConventionalMemory& memory = t.console.machine.conventional;
-  if (memory.largest_free_block() < SMALL_MEMORY_BYTES) {
-    store.entity_capacity = 3000;
-    store.point_capacity = 10000;
-  } else {
-    store.entity_capacity = 5000;
-    store.point_capacity = 16300;
+  const StoreReservation reservation =
+      reserve_store_tables(store.tables, console.machine.ems, console.machine.conventional, DXFTRANS_RESERVATION,
+                           t.expanded_memory_taken, store.entity_capacity, store.point_capacity);
+  if (reservation.expanded_pages != NO_EXPANDED_PAGES) {
+    scr_newline(console);
+    scr_newline(console);
+    scr_tab(console, 3);
+    scr_write(console, std::to_string(reservation.expanded_pages * 16) + "K expanded memory has been allocated.", 0,
+              console.ATTR_DIM);
   }
-  Placement placement;
-  for (;;) {
-    if (!t.expanded_memory_taken) take_expanded_memory(t, placement);
-    const uint32_t bytes = conventional_bytes(store, placement);
-    if (memory.allocate(bytes)) {
-      if (!placement.points_expanded) bind_conventional_points(store.tables, store.point_capacity);
-      if (!placement.text_expanded) bind_conventional_text(store.tables);
-      if (!placement.entities_expanded) bind_conventional_entities(store.tables, store.entity_capacity);
-      t.is_3d = false;
-      clear_drawing_store(store);
-      return true;
-    }
-    if (placement.entities_expanded || store.entity_capacity <= MIN_ENTITY_CAPACITY) break;
-    store.entity_capacity -= 100;
-    if (!placement.points_expanded && store.point_capacity > MIN_POINT_CAPACITY) store.point_capacity -= 400;
+  if (!reservation.fits) {
+    scr_newline(console);
+    scr_write(console, "Not enough memory is available.", 0, console.ATTR_NORMAL);
+    return false;
   }
-  scr_newline(t.console);
-  scr_write(t.console, "Not enough memory is available.", 0, t.console.ATTR_NORMAL);
-  ems_release_all(store.tables);
-  return false;
+  t.is_3d = false;
+  clear_drawing_store(store);
+  return true;
 }
 
 void release_drawing_store(Translator& t) { ems_release_all(t.store.tables); }

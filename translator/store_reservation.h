@@ -1,7 +1,7 @@
 #pragma once
-// Start-up's reservation of the drawing store: expanded memory when the
-// manager has 10 free pages or more, conventional memory for the rest,
-// shrinking the conventional capacities until they fit.
+// Start-up's reservation of the drawing store of dxftrans, made as
+// format/store_reservation.h makes it with the figures of dxftrans, and its
+// messages.
 
 #include "translator/translator.h"
 

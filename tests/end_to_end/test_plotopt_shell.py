@@ -135,11 +135,10 @@ class ShellOptimization(unittest.TestCase):
         self.assertIn("--reverse", help_text.stdout)
         self.assertIn("plotopt", run(["--version"], self.dir).stdout)
 
-    def test_without_arguments_the_menu_is_not_there_yet(self):
+    def test_without_arguments_and_without_a_terminal_the_menu_says_so(self):
         result = run([], self.dir)
-        self.assertEqual(result.returncode, 2)
-        self.assertEqual(len(result.stderr.splitlines()), 1)
-        self.assertIn("menu program is not built yet", result.stderr)
+        self.assertEqual((result.returncode, result.stderr), (1, "plotopt: standard input and output must be a terminal\n"))
+        self.assertEqual(self.names(), ["my cab.pl2"])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,48 @@
+#include "console/menu.h"
+
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/mouse.h"
+#include "console/screen.h"
+
+void draw_menu_items(Console& console, MenuState& menu, const MenuItems& items) {
+  const int count = static_cast<int>(items.texts.size());
+  for (int k = 1; k <= count; ++k) {
+    if (k != menu.menu_choice && k != menu.menu_previous && !menu.menu_full_redraw) continue;
+    scr_goto(console, items.first_row - 1 + k, items.column);
+    scr_write(console, items.texts[static_cast<size_t>(k - 1)], 0,
+              k == menu.menu_choice ? console.ATTR_HIGHLIGHT : console.ATTR_NORMAL);
+  }
+  menu.menu_previous = menu.menu_choice;
+  menu.menu_full_redraw = false;
+  scr_goto(console, items.first_row - 1 + menu.menu_choice, items.column);
+}
+
+bool read_menu_command(Console& console, MenuState& menu, int item_count) {
+  for (;;) {
+    const uint8_t code = read_key(console, READ_KEY_WITH_MOTION);
+    if (code >= '1' && code < '1' + item_count) {
+      menu.menu_choice = code - '0';
+      return false;
+    }
+    if (code == key::ENTER || code == key::LEFT_BUTTON) return true;
+    if (code == key::UP && menu.menu_choice > 1) {
+      --menu.menu_choice;
+      return false;
+    }
+    if (code == key::DOWN && menu.menu_choice < item_count) {
+      ++menu.menu_choice;
+      return false;
+    }
+  }
+}
+
+void discard_mouse_motion(Console& console) {
+  if (console.mouse_present) {
+    int16_t dx = 0, dy = 0, dz = 0;
+    int buttons = 0;
+    mouse_motion(console, dx, dy, dz, buttons);
+  }
+  console.motion_rest = 0;
+  console.wheel_rest = 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The numbered main menu of a program: its items, one a row at one column,
+// the highlight over them, and the keys that move the highlight or run the
+// highlighted item. The program draws the screen around the items and runs
+// the items itself.
+
+#include <span>
+
+#include "console/console.h"
+
+struct MenuState {
+  /// The highlighted item, from 1.
+  int menu_choice = 1;
+  /// The item highlighted when the items were last drawn (0: none).
+  int menu_previous = 0;
+  /// Every item is to be drawn (the screen around them was drawn anew).
+  bool menu_full_redraw = true;
+};
+
+struct MenuItems {
+  /// Item k is texts[k - 1].
+  std::span<const char* const> texts;
+  int first_row = 0;
+  int column = 0;
+};
+
+/// Writes the items left and entered by the highlight since the last draw,
+/// or every item on a full redraw, the highlighted one in ATTR_HIGHLIGHT,
+/// each as long as its text; the cursor ends on the highlighted item.
+void draw_menu_items(Console& console, MenuState& menu, const MenuItems& items);
+
+/// Reads keys (read_key with mouse motion) until one moves the highlight,
+/// false: a digit of an item, Up or Down, which do not wrap; or runs the
+/// highlighted item, true: ENTER or the left button. Other keys do nothing.
+bool read_menu_command(Console& console, MenuState& menu, int item_count);
+
+/// After an item ran: mouse motion made during it must not move the
+/// highlight afterwards.
+void discard_mouse_motion(Console& console);

@@ -1,0 +1,101 @@
+#include "plotopt/optimize_drawings.h"
+
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/status.h"
+#include "plotopt/plot_order.h"
+#include "plotopt/plot_reader.h"
+#include "plotopt/prompts.h"
+#include "plotopt/saved_drawing.h"
+#include "plotopt/selector_form.h"
+
+namespace {
+constexpr int MESSAGE_ROW = 10;
+constexpr int MESSAGE_COLUMN = 10;
+/// The row that names the drawing whose output name is asked for.
+constexpr int BATCH_INPUT_ROW = 8;
+constexpr int BATCH_INPUT_BLANKS = 69;
+
+void show_title_screen(Optimizer& o) {
+  Console& console = o.console;
+  scr_fill(console, 0, 0, 24, 79, console.ATTR_NORMAL);
+  scr_goto(console, 1, 21);
+  scr_write(console, o.program_title, 0, console.ATTR_BRIGHT);
+}
+
+void write_message(Console& console, const std::string& text) {
+  scr_goto(console, MESSAGE_ROW, MESSAGE_COLUMN);
+  scr_write(console, text, 0, console.ATTR_NORMAL);
+}
+
+/// Rows 10 to 24 blanked, the text at (10, 10), a key waited for.
+void show_failure(Console& console, const std::string& text) {
+  scr_fill(console, MESSAGE_ROW, 0, 24, 79, console.ATTR_NORMAL);
+  write_message(console, text);
+  read_key(console, READ_KEY_WITH_BUTTONS);
+}
+}  // namespace
+
+int16_t optimize_one_drawing(Optimizer& o, int position) {
+  Console& console = o.console;
+  const auto entry = static_cast<size_t>(position);
+  show_title_screen(o);
+  clear_plot_store(o.store);
+  if (!o.batch_mode) {
+    if (ask_input_drawing(o) != STATUS_OK) return STATUS_FAILED;
+  } else {
+    o.current_drawing_name = o.selector.selection_list[entry];
+  }
+  const int16_t opened = read_plot_drawing(o, o.current_drawing_name);
+  if (opened != STATUS_OK) {
+    // Nothing was read, so nothing is written over an output.
+    show_failure(console, o.current_drawing_name + " cannot be opened.  Press any key...");
+    return opened;
+  }
+
+  show_title_screen(o);
+  write_message(console, "Optimizing drawing.  Please wait...");
+  optimize_plot_order(o);
+
+  show_title_screen(o);
+  if (!o.batch_mode) {
+    const int16_t asked = ask_output_drawing(o);
+    scr_fill(console, MESSAGE_ROW, 0, 24, 79, console.ATTR_NORMAL);
+    if (asked != STATUS_OK) return STATUS_FAILED;
+  } else {
+    o.current_drawing_name = o.output_names[entry];
+  }
+  write_message(console, "Saving " + o.current_drawing_name + ".  Please wait...");
+  const int16_t saved = save_plot_drawing(o, o.current_drawing_name);
+  if (saved == STATUS_OK) return STATUS_OK;
+  if (saved == STATUS_FAILED) {
+    show_failure(console, "The drive is full.  Press any key...");
+  } else {
+    show_failure(console, o.current_drawing_name + " cannot be written.  Press any key...");
+  }
+  return STATUS_FAILED;
+}
+
+void optimize_several_drawings(Optimizer& o) {
+  Console& console = o.console;
+  FileSelector& selector = o.selector;
+  o.batch_mode = true;
+  const int chosen = select_plot_files(o, SELECT_DRAWINGS);
+  const int count = selector.selection_count;
+  if (chosen == SELECT_CANCELLED || count == 0) return;
+  show_title_screen(o);
+  for (int i = 1; i <= count; ++i) {
+    scr_goto(console, BATCH_INPUT_ROW, MESSAGE_COLUMN);
+    scr_repeat(console, ' ', BATCH_INPUT_BLANKS, console.ATTR_NORMAL);
+    scr_write(console, "Input file: " + selector.selection_list[static_cast<size_t>(i)], 0, console.ATTR_NORMAL);
+    if (ask_output_drawing(o) != STATUS_OK) return;
+    // Kept whole: a name typed to the field's 40 characters is longer with
+    // ".PL2", and cut it would name another file than the one checked.
+    o.output_names[static_cast<size_t>(i)] = o.current_drawing_name;
+  }
+  for (int i = 1; i <= count; ++i) {
+    if (optimize_one_drawing(o, i) == STATUS_FAILED) return;
+  }
+}

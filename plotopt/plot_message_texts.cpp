@@ -1,0 +1,28 @@
+#include "plotopt/plot_message_texts.h"
+
+#include "format/model_messages.h"
+#include "plotopt/plot_store.h"
+
+namespace {
+using enum MessageStep;
+using namespace model_message;
+
+// Reading stops after either of the two: the shell form reports them as
+// failures, the menu program saves what was read.
+constexpr ScreenPiece STORE_FULL_SCREEN[] = {
+    {NEW_LINE}, {WRITE, "Drawing is too large for available memory.", TextRole::BRIGHT}, {NEW_LINE},
+    {WRITE, "Press any key to continue...", TextRole::DIM}, {WAIT_FOR_KEY}, {NEW_LINE}};
+// No wait: reading stops at once.
+constexpr ScreenPiece TOO_MUCH_TEXT_SCREEN[] = {{WRITE, "Too much text is in the drawing.", TextRole::DIM}, {NEW_LINE}};
+
+constexpr MessageText TEXTS[] = {
+    {ENTITY_REFUSED, STORE_FULL_SCREEN, "reading stopped: the drawing store is full"},
+    {TEXT_NOT_STORED, TOO_MUCH_TEXT_SCREEN, "reading stopped: the text store is full"},
+    {POINTS_DROPPED, {}, "{count} points dropped: a record keeps at most {limit} points", PlotEntity::MAX_POINTS},
+    {RECORDS_CUT_SHORT, {}, "{count} records cut short by the end of the file"},
+    {RECORDS_SKIPPED, {}, "{count} records read but not stored: their type code is above 255 or negative"},
+    {plot_message::LAYER_63_ENTITIES, {}, "{count} entities on layer 63 not written: the drawing has layers 0 to 62"},
+};
+}  // namespace
+
+MessageTable plotopt_message_texts() { return TEXTS; }
