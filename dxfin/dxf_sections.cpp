@@ -69,6 +69,24 @@ void count_not_translated(DxfImport& import, const std::string& name,
   ++last->second;
 }
 
+/// The HEADER variables that tell how the texts are encoded; stops at the
+/// section's ENDSEC (or any code-0 group) without passing it.
+void dxf_read_header(DxfImport& import) {
+  std::string* value = nullptr;
+  int16_t value_code = 0;
+  read_group(import);
+  while (import.group().code > 0) {
+    const DxfGroup& group = import.group();
+    if (group.code == dxf_code::VARIABLE_NAME) {
+      value = nullptr;
+      if (group.text == "$ACADVER") value = &import.dxf_version, value_code = dxf_code::PRIMARY_TEXT;
+      if (group.text == "$DWGCODEPAGE") value = &import.dxf_code_page, value_code = dxf_code::CODE_PAGE_TEXT;
+    } else if (value != nullptr && group.code == value_code) {
+      *value = group.text;
+    }
+    read_group(import);
+  }
+}
 }  // namespace
 
 const std::vector<EntityImporterEntry>& entity_importers() {
@@ -97,7 +115,8 @@ void dxf_lookup_layer(DxfImport& import) {
   entity.line_type = 0;
   entity.attribute_2 = 0.0f;
   entity.attribute_1 = 1.0f;
-  const std::string& name = import.group().text;
+  std::string decoded;
+  const std::string_view name = dxf_drawing_text(import, import.group().text, decoded);
   for (int i = 0; i < import.layer_count; ++i) {
     if (import.store.layer_names[static_cast<size_t>(i)] != name) continue;
     entity.colour = import.layer_colour[static_cast<size_t>(i)];
@@ -117,7 +136,11 @@ void dxf_read_layer_entry(DxfImport& import) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::NAME: name = group.text; break;
+      case dxf_code::NAME: {
+        std::string decoded;
+        name = dxf_drawing_text(import, group.text, decoded);
+        break;
+      }
       case dxf_code::COLOUR: colour = round_to_integer(group.value); break;
       case dxf_code::LINE_TYPE_NAME: line_type = line_type_index(group.text); break;
       default: break;
@@ -244,6 +267,8 @@ void dxf_parse_sections(DxfImport& import) {
       }
     } else if (group.text == dxf_name::BLOCKS) {
       dxf_read_blocks(import);
+    } else if (group.text == dxf_name::HEADER) {
+      dxf_read_header(import);
     }
   }
 }
