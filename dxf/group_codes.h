@@ -60,6 +60,14 @@ constexpr int16_t ROW_SPACING = 41;       // ENDREP
 constexpr int16_t COLUMN_COUNT = 70;      // ENDREP
 constexpr int16_t ROW_COUNT = 71;         // ENDREP
 
+// ELLIPSE.
+constexpr int16_t AXIS_END_X = 11;  // the end of the major axis, from the centre
+constexpr int16_t AXIS_END_Y = 21;
+constexpr int16_t AXIS_END_Z = 31;
+constexpr int16_t AXIS_RATIO = 40;  // minor to major
+constexpr int16_t START_PARAMETER = 41;  // radians
+constexpr int16_t END_PARAMETER = 42;
+
 constexpr int16_t EXTRUSION_X = 210;
 constexpr int16_t EXTRUSION_Y = 220;
 constexpr int16_t EXTRUSION_Z = 230;
@@ -119,4 +127,8 @@ constexpr std::string_view DIMENSION = "DIMENSION";
 constexpr std::string_view REPEAT = "REPEAT";
 constexpr std::string_view END_REPEAT = "ENDREP";
 constexpr std::string_view ATTRIBUTE_DEFINITION = "ATTDEF";
+constexpr std::string_view ELLIPSE = "ELLIPSE";
+constexpr std::string_view SPLINE = "SPLINE";
+constexpr std::string_view HATCH = "HATCH";
+constexpr std::string_view MTEXT = "MTEXT";
 }  // namespace dxf_name

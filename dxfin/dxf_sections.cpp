@@ -4,6 +4,7 @@
 #include "dxf/line_types.h"
 #include "dxfin/arc_import.h"
 #include "dxfin/block_import.h"
+#include "dxfin/ellipse_import.h"
 #include "dxfin/line_import.h"
 #include "dxfin/polyline_import.h"
 #include "dxfin/text_import.h"
@@ -35,6 +36,7 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::REPEAT, dxf_repeat_entity, 0},
       {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
       {dxf_name::POLYLINE, dxf_polyline_entity, 0},
+      {dxf_name::ELLIPSE, dxf_ellipse_entity, 0},
   };
 }
 
