@@ -68,6 +68,20 @@ constexpr int16_t AXIS_RATIO = 40;  // minor to major
 constexpr int16_t START_PARAMETER = 41;  // radians
 constexpr int16_t END_PARAMETER = 42;
 
+// SPLINE.
+constexpr int16_t DEGREE = 71;
+constexpr int16_t KNOT = 40;    // one group a knot
+constexpr int16_t WEIGHT = 41;  // one group a control point
+constexpr int16_t FIT_X = 11;   // control points at X, Y, Z; fit points here
+constexpr int16_t FIT_Y = 21;
+constexpr int16_t FIT_Z = 31;
+constexpr int16_t START_TANGENT_X = 12;
+constexpr int16_t START_TANGENT_Y = 22;
+constexpr int16_t START_TANGENT_Z = 32;
+constexpr int16_t END_TANGENT_X = 13;
+constexpr int16_t END_TANGENT_Y = 23;
+constexpr int16_t END_TANGENT_Z = 33;
+
 constexpr int16_t EXTRUSION_X = 210;
 constexpr int16_t EXTRUSION_Y = 220;
 constexpr int16_t EXTRUSION_Z = 230;

@@ -7,6 +7,7 @@
 #include "dxfin/ellipse_import.h"
 #include "dxfin/line_import.h"
 #include "dxfin/polyline_import.h"
+#include "dxfin/spline_import.h"
 #include "dxfin/text_import.h"
 #include "format/drawing_numbers.h"
 
@@ -37,6 +38,7 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
       {dxf_name::POLYLINE, dxf_polyline_entity, 0},
       {dxf_name::ELLIPSE, dxf_ellipse_entity, 0},
+      {dxf_name::SPLINE, dxf_spline_entity, 0},
   };
 }
 

@@ -10,8 +10,10 @@
 
 namespace {
 constexpr double FULL_TURN = 2.0 * M_PI;
-/// A sweep this close to a full turn is one: the end point is the start.
-constexpr double FULL_TURN_TOLERANCE = 1e-9;
+/// A sweep this close to a full turn (or to none) is a full turn, its end
+/// point its start: the parameters are read in single precision, so 2 pi
+/// itself reads a few parts in 10^7 away.
+constexpr double FULL_TURN_TOLERANCE = 1e-5;
 /// The step is single precision: a sweep of whole steps but for that
 /// rounding (a few parts in 10^8) takes no extra step.
 constexpr double STEP_ROUNDING = 1e-6;

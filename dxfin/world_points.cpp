@@ -1,5 +1,6 @@
 #include "dxfin/world_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -70,6 +71,13 @@ int store_world_chain(DxfImport& import, const std::vector<WorldPoint>& chain) {
     if (store_entity(import.store, import.console) != STATUS_FAILED) ++records;
   }
   return records;
+}
+
+bool is_single_point(const std::vector<WorldPoint>& chain) {
+  const auto same = [](double a, double b) { return static_cast<float>(a) == static_cast<float>(b); };
+  return std::all_of(chain.begin(), chain.end(), [&](WorldPoint p) {
+    return same(p.x, chain.front().x) && same(p.y, chain.front().y) && same(p.z, chain.front().z);
+  });
 }
 
 void count_entity_not_translated(DxfImport& import, std::string_view name) {

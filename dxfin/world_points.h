@@ -49,6 +49,9 @@ WorldPoint to_world(const ObjectAxes& axes, WorldPoint object_point);
 /// first record the store refuses.
 int store_world_chain(DxfImport& import, const std::vector<WorldPoint>& chain);
 
+/// Whether the chain's points, in single precision, are all one point.
+bool is_single_point(const std::vector<WorldPoint>& chain);
+
 /// Counts an entity the import read but could not translate (no curve,
 /// no text) among the entities not translated.
 void count_entity_not_translated(DxfImport& import, std::string_view name);
