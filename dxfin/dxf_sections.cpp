@@ -5,6 +5,7 @@
 #include "dxfin/arc_import.h"
 #include "dxfin/block_import.h"
 #include "dxfin/ellipse_import.h"
+#include "dxfin/hatch_import.h"
 #include "dxfin/line_import.h"
 #include "dxfin/polyline_import.h"
 #include "dxfin/spline_import.h"
@@ -39,6 +40,7 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::POLYLINE, dxf_polyline_entity, 0},
       {dxf_name::ELLIPSE, dxf_ellipse_entity, 0},
       {dxf_name::SPLINE, dxf_spline_entity, 0},
+      {dxf_name::HATCH, dxf_hatch_entity, 0},
   };
 }
 
