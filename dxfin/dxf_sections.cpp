@@ -7,6 +7,7 @@
 #include "dxfin/ellipse_import.h"
 #include "dxfin/hatch_import.h"
 #include "dxfin/line_import.h"
+#include "dxfin/mtext_import.h"
 #include "dxfin/polyline_import.h"
 #include "dxfin/spline_import.h"
 #include "dxfin/text_import.h"
@@ -41,6 +42,7 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::ELLIPSE, dxf_ellipse_entity, 0},
       {dxf_name::SPLINE, dxf_spline_entity, 0},
       {dxf_name::HATCH, dxf_hatch_entity, 0},
+      {dxf_name::MTEXT, dxf_mtext_entity, 0},
   };
 }
 
