@@ -11,6 +11,7 @@ import tempfile
 import unittest
 
 import ezdxf
+from ezdxf import path as ezdxf_path
 
 BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", pathlib.Path(__file__).resolve().parents[2] / "build"))
 DXFTRANS = BUILD / "dxftrans"
@@ -103,9 +104,9 @@ class ModernEntities(unittest.TestCase):
         every point of that on ours."""
         reference = reference or [tuple(v) for v in entity.flattening(tolerance / 10)]
         for p in chain:
-            self.assertLess(distance_to_chain(p, reference), tolerance, (entity.dxftype(), "ours off the curve", p))
+            self.assertLess(distance_to_chain(p, reference), tolerance, ("ours off the curve", p))
         for p in reference:
-            self.assertLess(distance_to_chain(p, chain), tolerance, (entity.dxftype(), "the curve off ours", p))
+            self.assertLess(distance_to_chain(p, chain), tolerance, ("the curve off ours", p))
 
     def test_ellipses_at_several_angles_and_parameters(self):
         doc = ezdxf.new("R2018")
@@ -163,6 +164,79 @@ class ModernEntities(unittest.TestCase):
             xs = [p[0] for p in spline.flattening(0.1)]
             self.assert_follows(joined(chain), spline, 1e-3 * max(1.0, max(xs) - min(xs)))
         self.assert_round_trip_audits_clean()
+
+    def test_a_hatch_with_a_polyline_and_an_arc_boundary(self):
+        doc = ezdxf.new("R2018")
+        msp = doc.modelspace()
+        hatch = msp.add_hatch(color=3)
+        hatch.paths.add_polyline_path([(0, 0, 0), (10, 0, 0.5), (10, 10, 0), (0, 10, 0)], is_closed=True)
+        edges = hatch.paths.add_edge_path()
+        edges.add_line((2, 2), (6, 2))
+        edges.add_arc((6, 4), radius=2, start_angle=-90, end_angle=90)
+        edges.add_line((6, 6), (2, 6))
+        edges.add_line((2, 2), (2, 6))  # given the other way round
+        tilted = msp.add_hatch(color=5, dxfattribs={"extrusion": (0, 0, -1), "elevation": (0, 0, 3)})
+        tilted.paths.add_edge_path().add_arc((20, 0), radius=4, start_angle=0, end_angle=360)
+        _, records, errors = self.translate(doc)
+        self.assertIn("dxftrans: warning: made.dxf: HATCH: 2 imported as outlines", errors.splitlines())
+        self.assertEqual([(r["type"], r["colour"]) for r in records], [(1, 3), (1, 3), (1, 5)])
+        references = list(ezdxf_path.from_hatch(hatch)) + list(ezdxf_path.from_hatch(tilted))
+        for record, reference in zip(records, references):
+            points = record["points"]
+            self.assertEqual(points[0], points[-1], "a closed outline")
+            # A radius of 2 is 32 drawing units: 32 steps a turn, chords up to 0.01 inside the arc.
+            self.assert_follows(points, None, 0.02, reference=[tuple(v) for v in reference.flattening(0.001)])
+        self.assertTrue(all(math.isclose(p[2], -3, abs_tol=1e-4) for p in records[2]["points"]))
+        self.assert_round_trip_audits_clean()
+
+    def test_mtext_with_formatting_codes_and_two_lines(self):
+        doc = ezdxf.new("R2018")
+        msp = doc.modelspace()
+        content = "FIRST LINE\\P{\\fArial|b1;Second} line \\S1/4; at 20%%dC"
+        mtext = msp.add_mtext(content, dxfattribs={"char_height": 2.5, "insert": (10, 20), "line_spacing_factor": 1.5})
+        msp.add_mtext("centred and wrapped at the width", dxfattribs={
+            "char_height": 1, "insert": (0, 0), "width": 12, "attachment_point": 5})
+        _, records, _ = self.translate(doc)
+        texts = [r["text"] for r in records]
+        self.assertEqual(texts[:2], mtext.plain_text(split=True))
+        self.assertEqual(texts[2:], ["centred and", "wrapped at", "the width"])
+        first, second = records[0]["points"], records[1]["points"]
+        # Top left: the first line's top on the insertion point, the next 5/3 of the height times 1.5 below.
+        self.assertEqual([tuple(round(v, 4) for v in p) for p in first[::2]], [(10, 17.5, 0), (10, 20, 0)])
+        self.assertAlmostEqual(first[0][1] - second[0][1], 2.5 * 5 / 3 * 1.5, places=3)
+        # Middle centre: the lines' middles on the insertion point's vertical, the block around it.
+        for record in records[2:]:
+            start, end = record["points"][0], record["points"][1]
+            self.assertAlmostEqual((start[0] + end[0]) / 2, 0, places=3)
+        self.assertAlmostEqual(records[2]["points"][2][1] + records[4]["points"][0][1], 0, places=3)
+        self.assert_round_trip_audits_clean()
+
+    def test_an_r2018_file_with_non_ascii_layer_names_and_texts(self):
+        doc = ezdxf.new("R2018")
+        doc.layers.add("Café", color=3)
+        doc.layers.add("Straße", color=5)
+        doc.layers.add("ΛΑΜΒΔΑ", color=6)
+        msp = doc.modelspace()
+        msp.add_line((0, 0), (1, 1), dxfattribs={"layer": "Café"})
+        msp.add_text("Größe über 20°C", dxfattribs={"layer": "Straße", "height": 2, "insert": (0, 5)})
+        msp.add_text("Λ = 5 µm, € 3", dxfattribs={"layer": "ΛΑΜΒΔΑ", "height": 2, "insert": (0, 10)})
+        msp.add_mtext("Ø 20 ± 0,1", dxfattribs={"layer": "Straße", "char_height": 2, "insert": (0, 20)})
+        names, records, _ = self.translate(doc)
+        self.assertEqual(names[2:], ["Café", "Straße", "??????"])
+        self.assertEqual([(names[r["layer"]], r["colour"], r["text"]) for r in records], [
+            ("Café", 3, None), ("Straße", 5, "Größe über 20°C"), ("??????", 6, "? = 5 µm, ? 3"),
+            ("Straße", 5, "? 20 ± 0,1")])
+        # The same file as ezdxf writes it for R2000: in its code page, with \\U+ for the Greek letters.
+        doc.dxfversion = "R2000"
+        names_2000, records_2000, _ = self.translate(doc, "made2000")
+        self.assertEqual((names_2000, [r["text"] for r in records_2000]), (names, [r["text"] for r in records]))
+        # Layer names the DXF export can write as they are: the round trip opens in ezdxf.
+        doc.layers.remove("ΛΑΜΒΔΑ")
+        for entity in msp.query('*[layer=="ΛΑΜΒΔΑ"]'):
+            entity.dxf.layer = "Café"
+        self.translate(doc, "latin")
+        back = self.assert_round_trip_audits_clean("latin")
+        self.assertEqual(len(back.modelspace().query("TEXT")), 3)
 
 
 if __name__ == "__main__":
