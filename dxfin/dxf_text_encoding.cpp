@@ -292,7 +292,7 @@ const DxfCharacterSet& DxfTextDecoder::character_set(std::string_view acad_versi
   return set_;
 }
 
-std::string_view dxf_drawing_text(DxfImport& import, std::string_view raw, std::string& scratch) {
+std::string_view dxf_decoded_drawing_text(DxfImport& import, std::string_view raw, std::string& scratch) {
   return dxf_text_to_drawing(import.text_decoder.character_set(import.dxf_version, import.dxf_code_page), raw,
                              scratch);
 }

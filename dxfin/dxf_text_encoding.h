@@ -70,9 +70,23 @@ class DxfTextDecoder {
   DxfCharacterSet set_;
 };
 
+/// No byte above 0x7F and no backslash: the text is the same in every
+/// character set.
+inline bool is_plain_dxf_text(std::string_view raw) {
+  for (const char c : raw) {
+    if (c == '\\' || static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string_view dxf_decoded_drawing_text(DxfImport& import, std::string_view raw, std::string& scratch);
+
 /// A text or name of the file the import reads, in the drawing's
-/// character set (see dxf_text_to_drawing).
-std::string_view dxf_drawing_text(DxfImport& import, std::string_view raw, std::string& scratch);
+/// character set (see dxf_text_to_drawing). Most are plain: those are
+/// returned as they are without a look at the character set.
+inline std::string_view dxf_drawing_text(DxfImport& import, std::string_view raw, std::string& scratch) {
+  return is_plain_dxf_text(raw) ? raw : dxf_decoded_drawing_text(import, raw, scratch);
+}
 
 /// A text of the file the import reads as Unicode characters.
 std::u32string dxf_unicode_text(DxfImport& import, std::string_view raw);
