@@ -174,40 +174,33 @@ Chain arc_edge(const Groups& edge, double elevation, bool elliptical) {
 }
 
 Chain spline_edge(const Groups& edge, double elevation) {
-  int degree = 3;
-  std::vector<double> knots, weights;
-  Chain control, fit;
-  std::optional<WorldPoint> start_tangent, end_tangent;
+  SplinePoints points;
   for (const PathGroup& g : edge) {
     switch (g.code) {
-      case SPLINE_DEGREE: degree = static_cast<int>(std::lround(std::clamp(g.value, -1.0, 100.0))); break;
-      case dxf_code::KNOT: knots.push_back(g.value); break;
-      case dxf_code::BULGE: weights.push_back(g.value); break;  // 42: a weight here
-      case dxf_code::X: control.push_back({g.value, 0.0, elevation}); break;
+      case SPLINE_DEGREE: points.degree = static_cast<int>(std::lround(std::clamp(g.value, -1.0, 100.0))); break;
+      case dxf_code::KNOT: points.knots.push_back(g.value); break;
+      case dxf_code::BULGE: points.weights.push_back(g.value); break;  // 42: a weight here
+      case dxf_code::X: points.control.push_back({g.value, 0.0, elevation}); break;
       case dxf_code::Y:
-        if (!control.empty()) control.back().y = g.value;
+        if (!points.control.empty()) points.control.back().y = g.value;
         break;
-      case dxf_code::FIT_X: fit.push_back({g.value, 0.0, elevation}); break;
+      case dxf_code::FIT_X: points.fit.push_back({g.value, 0.0, elevation}); break;
       case dxf_code::FIT_Y:
-        if (!fit.empty()) fit.back().y = g.value;
+        if (!points.fit.empty()) points.fit.back().y = g.value;
         break;
-      case dxf_code::START_TANGENT_X: start_tangent = WorldPoint{g.value, 0.0, 0.0}; break;
+      case dxf_code::START_TANGENT_X: points.start_tangent = WorldPoint{g.value, 0.0, 0.0}; break;
       case dxf_code::START_TANGENT_Y:
-        if (start_tangent) start_tangent->y = g.value;
+        if (points.start_tangent) points.start_tangent->y = g.value;
         break;
-      case dxf_code::END_TANGENT_X: end_tangent = WorldPoint{g.value, 0.0, 0.0}; break;
+      case dxf_code::END_TANGENT_X: points.end_tangent = WorldPoint{g.value, 0.0, 0.0}; break;
       case dxf_code::END_TANGENT_Y:
-        if (end_tangent) end_tangent->y = g.value;
+        if (points.end_tangent) points.end_tangent->y = g.value;
         break;
       default: break;
     }
   }
   SplineCurve curve;
-  const bool made = control.size() >= 2
-                        ? make_spline_curve(degree, std::move(control), std::move(knots), std::move(weights), curve)
-                        : spline_through_fit_points(std::move(fit), start_tangent ? &*start_tangent : nullptr,
-                                                    end_tangent ? &*end_tangent : nullptr, curve);
-  return made ? flatten_spline(curve) : Chain{};
+  return make_spline_curve(std::move(points), curve) ? flatten_spline(curve) : Chain{};
 }
 
 Chain edge_chain(const Groups& edge, double elevation) {

@@ -254,6 +254,15 @@ bool spline_through_fit_points(std::vector<WorldPoint> fit, const WorldPoint* st
   return true;
 }
 
+bool make_spline_curve(SplinePoints points, SplineCurve& curve) {
+  if (points.control.size() >= 2) {
+    return make_spline_curve(points.degree, std::move(points.control), std::move(points.knots),
+                             std::move(points.weights), curve);
+  }
+  return spline_through_fit_points(std::move(points.fit), points.start_tangent ? &*points.start_tangent : nullptr,
+                                   points.end_tangent ? &*points.end_tangent : nullptr, curve);
+}
+
 WorldPoint spline_point(const SplineCurve& curve, double u) {
   const auto p = static_cast<size_t>(curve.degree);
   u = std::clamp(u, curve.knots[p], curve.knots[curve.control.size()]);

@@ -5,6 +5,7 @@
 // lay a cubic curve. Points along a curve are taken where the curve bends,
 // so that the chain of them stays close to it.
 
+#include <optional>
 #include <vector>
 
 #include "dxfin/world_points.h"
@@ -36,6 +37,20 @@ bool make_spline_curve(int degree, std::vector<WorldPoint> control, std::vector<
 /// solved, none (false).
 bool spline_through_fit_points(std::vector<WorldPoint> fit, const WorldPoint* start_tangent,
                                const WorldPoint* end_tangent, SplineCurve& curve);
+
+/// A curve as a SPLINE or a hatch's spline edge gives it: by its control
+/// points when it has two or more (make_spline_curve), else through its fit
+/// points (spline_through_fit_points).
+struct SplinePoints {
+  int degree = 3;
+  std::vector<WorldPoint> control;
+  std::vector<double> knots;
+  std::vector<double> weights;
+  std::vector<WorldPoint> fit;
+  std::optional<WorldPoint> start_tangent;
+  std::optional<WorldPoint> end_tangent;
+};
+bool make_spline_curve(SplinePoints points, SplineCurve& curve);
 
 /// The point of the curve at parameter u (kept within the curve's range).
 WorldPoint spline_point(const SplineCurve& curve, double u);

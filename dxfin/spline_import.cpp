@@ -31,36 +31,31 @@ void take_tangent_group(std::optional<WorldPoint>& tangent, int16_t offset, floa
 
 void dxf_spline_entity(DxfImport& import, int /*kind*/) {
   read_group(import);
-  int degree = DEFAULT_DEGREE;
-  std::vector<double> knots;
-  std::vector<double> weights;
-  std::vector<WorldPoint> control;
-  std::vector<WorldPoint> fit;
-  std::optional<WorldPoint> start_tangent;
-  std::optional<WorldPoint> end_tangent;
+  SplinePoints points;
+  points.degree = DEFAULT_DEGREE;
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
       case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
       case dxf_code::COLOUR: dxf_set_colour(import); break;
-      case dxf_code::DEGREE: degree = round_to_integer(group.value); break;
-      case dxf_code::KNOT: knots.push_back(group.value); break;
-      case dxf_code::WEIGHT: weights.push_back(group.value); break;
+      case dxf_code::DEGREE: points.degree = round_to_integer(group.value); break;
+      case dxf_code::KNOT: points.knots.push_back(group.value); break;
+      case dxf_code::WEIGHT: points.weights.push_back(group.value); break;
       case dxf_code::X:
       case dxf_code::Y:
-      case dxf_code::Z: take_point_group(control, static_cast<int16_t>(group.code - dxf_code::X), group.value); break;
+      case dxf_code::Z: take_point_group(points.control, static_cast<int16_t>(group.code - dxf_code::X), group.value); break;
       case dxf_code::FIT_X:
       case dxf_code::FIT_Y:
-      case dxf_code::FIT_Z: take_point_group(fit, static_cast<int16_t>(group.code - dxf_code::FIT_X), group.value); break;
+      case dxf_code::FIT_Z: take_point_group(points.fit, static_cast<int16_t>(group.code - dxf_code::FIT_X), group.value); break;
       case dxf_code::START_TANGENT_X:
       case dxf_code::START_TANGENT_Y:
       case dxf_code::START_TANGENT_Z:
-        take_tangent_group(start_tangent, static_cast<int16_t>(group.code - dxf_code::START_TANGENT_X), group.value);
+        take_tangent_group(points.start_tangent, static_cast<int16_t>(group.code - dxf_code::START_TANGENT_X), group.value);
         break;
       case dxf_code::END_TANGENT_X:
       case dxf_code::END_TANGENT_Y:
       case dxf_code::END_TANGENT_Z:
-        take_tangent_group(end_tangent, static_cast<int16_t>(group.code - dxf_code::END_TANGENT_X), group.value);
+        take_tangent_group(points.end_tangent, static_cast<int16_t>(group.code - dxf_code::END_TANGENT_X), group.value);
         break;
       default: break;
     }
@@ -69,10 +64,7 @@ void dxf_spline_entity(DxfImport& import, int /*kind*/) {
   // The file ended inside the entity: nothing of it is kept.
   if (import.group().code < 0) return;
   SplineCurve curve;
-  const bool made = control.size() >= 2
-                        ? make_spline_curve(degree, std::move(control), std::move(knots), std::move(weights), curve)
-                        : spline_through_fit_points(std::move(fit), start_tangent ? &*start_tangent : nullptr,
-                                                    end_tangent ? &*end_tangent : nullptr, curve);
+  const bool made = make_spline_curve(std::move(points), curve);
   const std::vector<WorldPoint> chain = made ? flatten_spline(curve) : std::vector<WorldPoint>{};
   if (is_single_point(chain)) {
     count_entity_not_translated(import, dxf_name::SPLINE);
