@@ -8,8 +8,9 @@ namespace {
 /// The approximation's step changes at these semi-axis lengths.
 constexpr float MEDIUM_AXIS = 190.0f;
 constexpr float LONG_AXIS = 570.0f;
+}  // namespace
 
-float step_for(float a) {
+float ellipse_step(float a) {
   float step = 0.0f;
   if (a >= LONG_AXIS) {
     step = static_cast<float>(PI_10 / 95);
@@ -21,11 +22,10 @@ float step_for(float a) {
   if (step > PI_10 / 4) step = static_cast<float>(PI_10 / 4);
   return step;
 }
-}  // namespace
 
 bool approximate_ellipse_arc(const EllipseArc& arc, CurrentEntity& e) {
   if (!(arc.a > 0.0f)) return false;
-  const float step = step_for(arc.a);
+  const float step = ellipse_step(arc.a);
   constexpr double full_turn = PI_10 + PI_10;
   // The last slot is kept for the point at the end.
   constexpr int last_step_point = CurrentEntity::MAX_POINTS - 1;

@@ -21,6 +21,10 @@ struct EllipseArc {
   bool clockwise = false;
 };
 
+/// The angular step of approximate_ellipse_arc for a first semi-axis of `a`
+/// drawing units.
+float ellipse_step(float a);
+
 /// Replaces the points of `e` with points along the arc: one per angular
 /// step from start towards end, then the point at end. Counter-clockwise an
 /// end not above the start gets a full turn added (start = end is the whole

@@ -17,6 +17,8 @@ constexpr int16_t UNREADABLE = 32767;
 constexpr int16_t STRUCTURE = 0;  // entity, section and table entry names
 constexpr int16_t PRIMARY_TEXT = 1;  // a text's string, a header variable's value
 constexpr int16_t NAME = 2;  // section, layer, block and block reference names; an ATTDEF's tag
+constexpr int16_t CODE_PAGE_TEXT = 3;  // the value of $DWGCODEPAGE
+constexpr int16_t MORE_TEXT = 3;       // MTEXT: the text before group 1, in chunks
 constexpr int16_t LINE_TYPE_NAME = 6;
 constexpr int16_t LAYER_NAME = 8;
 constexpr int16_t VARIABLE_NAME = 9;  // HEADER
@@ -57,6 +59,28 @@ constexpr int16_t COLUMN_SPACING = 40;    // ENDREP
 constexpr int16_t ROW_SPACING = 41;       // ENDREP
 constexpr int16_t COLUMN_COUNT = 70;      // ENDREP
 constexpr int16_t ROW_COUNT = 71;         // ENDREP
+
+// ELLIPSE.
+constexpr int16_t AXIS_END_X = 11;  // the end of the major axis, from the centre
+constexpr int16_t AXIS_END_Y = 21;
+constexpr int16_t AXIS_END_Z = 31;
+constexpr int16_t AXIS_RATIO = 40;  // minor to major
+constexpr int16_t START_PARAMETER = 41;  // radians
+constexpr int16_t END_PARAMETER = 42;
+
+// SPLINE.
+constexpr int16_t DEGREE = 71;
+constexpr int16_t KNOT = 40;    // one group a knot
+constexpr int16_t WEIGHT = 41;  // one group a control point
+constexpr int16_t FIT_X = 11;   // control points at X, Y, Z; fit points here
+constexpr int16_t FIT_Y = 21;
+constexpr int16_t FIT_Z = 31;
+constexpr int16_t START_TANGENT_X = 12;
+constexpr int16_t START_TANGENT_Y = 22;
+constexpr int16_t START_TANGENT_Z = 32;
+constexpr int16_t END_TANGENT_X = 13;
+constexpr int16_t END_TANGENT_Y = 23;
+constexpr int16_t END_TANGENT_Z = 33;
 
 constexpr int16_t EXTRUSION_X = 210;
 constexpr int16_t EXTRUSION_Y = 220;
@@ -117,4 +141,8 @@ constexpr std::string_view DIMENSION = "DIMENSION";
 constexpr std::string_view REPEAT = "REPEAT";
 constexpr std::string_view END_REPEAT = "ENDREP";
 constexpr std::string_view ATTRIBUTE_DEFINITION = "ATTDEF";
+constexpr std::string_view ELLIPSE = "ELLIPSE";
+constexpr std::string_view SPLINE = "SPLINE";
+constexpr std::string_view HATCH = "HATCH";
+constexpr std::string_view MTEXT = "MTEXT";
 }  // namespace dxf_name

@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "dxfin/dxf_group_reader.h"
+#include "dxfin/dxf_text_encoding.h"
 #include "format/drawing_store.h"
 #include "format/drawing_writer.h"
 
@@ -42,6 +43,8 @@ struct DxfImportReport {
   int32_t entities_ended_by_endblk_line = 0;
   /// DXF entities the import does not translate, by name, with their count.
   std::map<std::string, int32_t> not_translated;
+  /// HATCHes whose boundaries became outlines: the drawing has no fills.
+  int32_t hatches_as_outlines = 0;
 
   // Block conversion.
   int32_t references_expanded = 0;
@@ -61,6 +64,12 @@ struct DxfImport {
   DxfGroupReader reader;
   /// Three-dimensional output (menu items 5 and 6): arcs get a fourth point.
   bool is_3d = false;
+
+  /// The HEADER's $DWGCODEPAGE (its group 3 value) and $ACADVER (its group
+  /// 1 value), empty when absent: they tell how the texts are encoded.
+  std::string dxf_code_page;
+  std::string dxf_version;
+  DxfTextDecoder text_decoder;
 
   // The layer table, in the order of the LAYER entries; the names are the
   // store's layer_names 0 to 254.

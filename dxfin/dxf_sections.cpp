@@ -4,8 +4,12 @@
 #include "dxf/line_types.h"
 #include "dxfin/arc_import.h"
 #include "dxfin/block_import.h"
+#include "dxfin/ellipse_import.h"
+#include "dxfin/hatch_import.h"
 #include "dxfin/line_import.h"
+#include "dxfin/mtext_import.h"
 #include "dxfin/polyline_import.h"
+#include "dxfin/spline_import.h"
 #include "dxfin/text_import.h"
 #include "format/drawing_numbers.h"
 
@@ -35,6 +39,10 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::REPEAT, dxf_repeat_entity, 0},
       {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
       {dxf_name::POLYLINE, dxf_polyline_entity, 0},
+      {dxf_name::ELLIPSE, dxf_ellipse_entity, 0},
+      {dxf_name::SPLINE, dxf_spline_entity, 0},
+      {dxf_name::HATCH, dxf_hatch_entity, 0},
+      {dxf_name::MTEXT, dxf_mtext_entity, 0},
   };
 }
 
@@ -69,6 +77,24 @@ void count_not_translated(DxfImport& import, const std::string& name,
   ++last->second;
 }
 
+/// The HEADER variables that tell how the texts are encoded; stops at the
+/// section's ENDSEC (or any code-0 group) without passing it.
+void dxf_read_header(DxfImport& import) {
+  std::string* value = nullptr;
+  int16_t value_code = 0;
+  read_group(import);
+  while (import.group().code > 0) {
+    const DxfGroup& group = import.group();
+    if (group.code == dxf_code::VARIABLE_NAME) {
+      value = nullptr;
+      if (group.text == "$ACADVER") value = &import.dxf_version, value_code = dxf_code::PRIMARY_TEXT;
+      if (group.text == "$DWGCODEPAGE") value = &import.dxf_code_page, value_code = dxf_code::CODE_PAGE_TEXT;
+    } else if (value != nullptr && group.code == value_code) {
+      *value = group.text;
+    }
+    read_group(import);
+  }
+}
 }  // namespace
 
 const std::vector<EntityImporterEntry>& entity_importers() {
@@ -97,7 +123,8 @@ void dxf_lookup_layer(DxfImport& import) {
   entity.line_type = 0;
   entity.attribute_2 = 0.0f;
   entity.attribute_1 = 1.0f;
-  const std::string& name = import.group().text;
+  std::string decoded;
+  const std::string_view name = dxf_drawing_text(import, import.group().text, decoded);
   for (int i = 0; i < import.layer_count; ++i) {
     if (import.store.layer_names[static_cast<size_t>(i)] != name) continue;
     entity.colour = import.layer_colour[static_cast<size_t>(i)];
@@ -117,7 +144,11 @@ void dxf_read_layer_entry(DxfImport& import) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::NAME: name = group.text; break;
+      case dxf_code::NAME: {
+        std::string decoded;
+        name = dxf_drawing_text(import, group.text, decoded);
+        break;
+      }
       case dxf_code::COLOUR: colour = round_to_integer(group.value); break;
       case dxf_code::LINE_TYPE_NAME: line_type = line_type_index(group.text); break;
       default: break;
@@ -244,6 +275,8 @@ void dxf_parse_sections(DxfImport& import) {
       }
     } else if (group.text == dxf_name::BLOCKS) {
       dxf_read_blocks(import);
+    } else if (group.text == dxf_name::HEADER) {
+      dxf_read_header(import);
     }
   }
 }

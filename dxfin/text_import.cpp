@@ -12,8 +12,6 @@
 
 namespace {
 
-/// The drawing's characters are narrower than DXF's: its width factor 1.
-constexpr float DRAWING_WIDTH_FACTOR = 0.8f;
 constexpr float CELL_WIDTH = 7.0f;
 constexpr float CELL_HEIGHT = 6.0f;
 /// The last character ends this far before its cell.
@@ -41,6 +39,10 @@ void reset_points(CurrentEntity& e, int last) {
 }
 }  // namespace
 
+float drawing_text_length(float height, size_t characters, float width_factor) {
+  return height / CELL_HEIGHT * (CELL_WIDTH * static_cast<float>(characters) - LAST_CELL_GAP) * width_factor;
+}
+
 void dxf_text_entity(DxfImport& import, int kind) {
   CurrentEntity& e = import.store.current_entity;
   read_group(import);
@@ -58,7 +60,11 @@ void dxf_text_entity(DxfImport& import, int kind) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::PRIMARY_TEXT: text = group.text.substr(0, MAX_TEXT_LENGTH); break;
+      case dxf_code::PRIMARY_TEXT: {
+        std::string decoded;
+        text = dxf_drawing_text(import, group.text, decoded).substr(0, MAX_TEXT_LENGTH);
+        break;
+      }
       case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
       case dxf_code::X: e.x[1] = group.value; break;
       case dxf_code::Y: e.y[1] = group.value; break;
@@ -83,8 +89,7 @@ void dxf_text_entity(DxfImport& import, int kind) {
   }
   // The file ended inside the entity: nothing of it is kept.
   if (import.group().code < 0) return;
-  const float length =
-      height / CELL_HEIGHT * (CELL_WIDTH * static_cast<float>(text.size()) - LAST_CELL_GAP) * width_factor;
+  const float length = drawing_text_length(height, text.size(), width_factor);
   e.z[1] += import.elevation;
   e.z[2] += import.elevation;
 
@@ -133,8 +138,16 @@ void dxf_attdef_entity(DxfImport& import, int /*kind*/) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::PRIMARY_TEXT: default_value = group.text; break;
-      case dxf_code::NAME: tag = group.text; break;
+      case dxf_code::PRIMARY_TEXT: {
+        std::string decoded;
+        default_value = dxf_drawing_text(import, group.text, decoded);
+        break;
+      }
+      case dxf_code::NAME: {
+        std::string decoded;
+        tag = dxf_drawing_text(import, group.text, decoded);
+        break;
+      }
       case dxf_code::X: e.x[1] = group.value; break;
       case dxf_code::Y: e.y[1] = group.value; break;
       case dxf_code::Z: e.z[1] = -group.value; break;

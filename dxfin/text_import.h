@@ -18,7 +18,16 @@
 // point along its rotation, as a left-aligned text. An entity
 // cut short by the end of the file is not kept.
 
+#include <cstddef>
+
 #include "dxfin/dxf_import.h"
+
+/// The drawing's characters are narrower than DXF's: its width factor 1.
+constexpr float DRAWING_WIDTH_FACTOR = 0.8f;
+
+/// The length of a drawing text of `characters` characters and `height`,
+/// with the drawing's width factor (0.8 times the DXF one).
+float drawing_text_length(float height, size_t characters, float width_factor = DRAWING_WIDTH_FACTOR);
 
 // The kinds of dxf_text_entity.
 constexpr int TEXT_KIND_TEXT = 1;

@@ -32,5 +32,6 @@ enum Kind : int {
   CONVERSION_STOPPED_FULL,
   REFERENCES_LEFT,
   NOT_TRANSLATED,  // text: the entity names with their counts
+  HATCHES_AS_OUTLINES,
 };
 }  // namespace model_message

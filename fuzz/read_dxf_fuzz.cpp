@@ -157,12 +157,30 @@ const char* const SEEDS[] = {
      "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nSELF\n  0\nLINE\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n  0\nINSERT\n"
      "  2\nSELF\n 10\n1\n 20\n0\n 41\n0.5\n  0\nENDBLK\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n"
      "  2\nSELF\n  0\nINSERT\n  2\nNONE\n  0\n3DLINE\n 10\n1\n 30\n2\n 11\n3\n  0\nENDSEC\n  0\nEOF\n"),
+    // The entities of current programs, in a UTF-8 file: an ellipse, splines
+    // by control and by fit points, a hatch of a bulged polyline path and an
+    // edge path, and a paragraph text with escapes.
+    ("\x0c"
+     "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  9\n$DWGCODEPAGE\n  3\nANSI_1252\n  0\nENDSEC\n"
+     "  0\nSECTION\n  2\nTABLES\n  0\nLAYER\n  2\n\\U+039B\xc3\xa9\n 62\n3\n  0\nENDSEC\n"
+     "  0\nSECTION\n  2\nENTITIES\n  0\nELLIPSE\n  8\n\\U+039B\xc3\xa9\n 10\n1\n 20\n2\n 11\n10\n 21\n0\n 40\n0.5\n"
+     " 41\n1\n 42\n0.5\n230\n-1\n  0\nSPLINE\n 71\n3\n 40\n0\n 40\n0\n 40\n0\n 40\n0\n 40\n1\n 40\n1\n 40\n1\n"
+     " 40\n1\n 41\n1\n 41\n2\n 41\n1\n 41\n1\n 10\n0\n 20\n0\n 10\n1\n 20\n1\n 10\n2\n 20\n0\n 10\n3\n 20\n1\n"
+     "  0\nSPLINE\n 11\n0\n 21\n0\n 11\n5\n 21\n5\n 11\n9\n 21\n0\n 12\n1\n 13\n0\n 23\n-1\n"
+     "  0\nHATCH\n 30\n2\n 91\n2\n 92\n2\n 72\n1\n 73\n1\n 93\n3\n 10\n0\n 20\n0\n 42\n1\n 10\n4\n 20\n0\n"
+     " 10\n4\n 20\n4\n 97\n0\n 92\n1\n 93\n3\n 72\n1\n 10\n0\n 20\n0\n 11\n5\n 21\n0\n 72\n2\n 10\n5\n 20\n2\n"
+     " 40\n2\n 50\n270\n 51\n90\n 73\n1\n 72\n3\n 10\n2\n 20\n4\n 11\n3\n 21\n0\n 40\n0.5\n 50\n0\n 51\n180\n"
+     " 73\n0\n 97\n1\n330\n1F\n 75\n1\n 98\n1\n 10\n1\n 20\n1\n"
+     "  0\nMTEXT\n 10\n0\n 20\n0\n 40\n2\n 41\n9\n 71\n5\n  3\n{\\fArial|b1;Long}\\P\\S1/4; \n"
+     "  1\n%%d \\U+00E9 \xe2\x82\xac^J\\M+18140 last\n 50\n30\n  0\nENDSEC\n  0\nEOF\n"),
 };
 
 constexpr const char* TOKENS[] = {"\n",     "\r",      " ",       "\x1a",   "  0\n", " 10\n", " 11\n", " 13\n",
                                 " 62\n",  " 70\n",   "  2\n",   "  8\n",  "-1\n",  "EOF\n", "1e40\n", "0\n",
                                 "LINE\n", "INSERT\n", "BLOCK\n", "ENDBLK\n", "REPEAT\n", "ENDREP\n", "3DFACE\n",
-                                "SECTION\n", "ENTITIES\n", "BLOCKS\n", "ENDSEC\n", "SELF\n", "A\n", "300\n"};
+                                "SECTION\n", "ENTITIES\n", "BLOCKS\n", "ENDSEC\n", "SELF\n", "A\n", "300\n",
+                                "ELLIPSE\n", "SPLINE\n", "HATCH\n", "MTEXT\n", " 91\n", " 92\n", " 72\n", " 40\n",
+                                "\\U+03", "\\P", "\xc3"};
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -80,6 +80,7 @@ std::vector<std::string> dxf_import_warnings(const DxfImportResult& result) {
   add(report.references_undefined, {REFERENCES_UNDEFINED});
   add(report.conversion_stopped_full, {CONVERSION_STOPPED_FULL});
   add(report.references_left, {REFERENCES_LEFT});
+  add(report.hatches_as_outlines, {HATCHES_AS_OUTLINES});
 
   std::vector<std::pair<std::string, int32_t>> passed_over(report.not_translated.begin(), report.not_translated.end());
   std::stable_sort(passed_over.begin(), passed_over.end(),

@@ -52,6 +52,7 @@ constexpr MessageText TEXTS[] = {
     {CONVERSION_STOPPED_FULL, {}, "block conversion stopped: the drawing store is full"},
     {REFERENCES_LEFT, {}, "{count} block references not expanded"},
     {NOT_TRANSLATED, {}, "{text} not translated"},
+    {HATCHES_AS_OUTLINES, {}, "HATCH: {count} imported as outlines"},
 };
 }  // namespace
 
