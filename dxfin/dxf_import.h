@@ -70,6 +70,10 @@ struct DxfImport {
   /// What attribute 1 of an entity on the layer becomes.
   std::array<float, MAX_LAYERS> layer_scale{};
   int layer_count = 0;
+  /// The layer names by a hash of the name: each slot holds 1 + the index
+  /// of the first entry of a name, 0 when free.
+  static constexpr size_t LAYER_NAME_SLOTS = 512;
+  std::array<uint8_t, LAYER_NAME_SLOTS> layer_name_slots{};
 
   // The block table, entries 1 to MAX_BLOCKS.
   static constexpr int MAX_BLOCKS = 234;
@@ -92,6 +96,10 @@ struct DxfImport {
   float thickness = 0.0f;
   /// In DXF terms (Z not negated).
   DxfVector extrusion{0.0f, 0.0f, 1.0f};
+
+  /// The HEADER's $DWGCODEPAGE (its group 3 text, "ANSI_1252"); empty when
+  /// the file has none.
+  std::string dxf_code_page;
 
   DxfImportReport report;
 
