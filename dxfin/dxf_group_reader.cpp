@@ -264,8 +264,8 @@ bool DxfLineSource::look_further() {
   return true;
 }
 
-bool DxfLineSource::next_line_slowly(std::string_view& line) {
-  if (finished_) return false;
+std::string_view DxfLineSource::take_line_slowly() {
+  if (finished_) return {};
   for (;;) {
     if (line_ends_ != 0) {
       const size_t lf = block_ + static_cast<size_t>(std::countr_zero(line_ends_));
@@ -274,17 +274,13 @@ bool DxfLineSource::next_line_slowly(std::string_view& line) {
       size_t length = lf - position_;
       position_ = lf + 1;
       ++line_number_;
-      if (stray_cr_) {
-        line = finish_line(start, length);
-        return true;
-      }
+      if (stray_cr_) return finish_line(start, length);
       if (length > 0 && start[length - 1] == CR) --length;
       if (length > MAX_TEXT) {
         ++lines_cut_;
         length = MAX_TEXT;
       }
-      line = {start, length};
-      return true;
+      return {start, length};
     }
     if (!mark_found_ && look_further()) continue;
     // The line holding the end mark, the unended last line, and a line
@@ -292,15 +288,15 @@ bool DxfLineSource::next_line_slowly(std::string_view& line) {
     if (mark_found_ || input_done_ || !refill()) break;
   }
   bool got_line = false;
-  line = slow_line(got_line);
+  const std::string_view line = slow_line(got_line);
   if (got_line) ++line_number_;
   // The mark lies on the line just handed out, or on the next one.
   if (at_end_mark_ && end_mark_line_ == 0) end_mark_line_ = got_line ? line_number_ : line_number_ + 1;
   if (!got_line) {
     finished_ = true;
-    return false;
+    return {};
   }
-  return true;
+  return line;
 }
 
 namespace {
@@ -492,8 +488,8 @@ void end_of_groups(DxfGroupReader& reader) {
 /// as text, whatever its code.
 void read_one_group(DxfGroupReader& reader, bool check) {
   DxfGroup& group = reader.group;
-  std::string_view line;
-  if (!reader.source.next_line(line)) return end_of_groups(reader);
+  std::string_view line = reader.source.take_line();
+  if (line.data() == nullptr) return end_of_groups(reader);
   group.line = reader.source.line_number();
   int16_t code = 0;
   const bool readable = parse_code(line, code);
@@ -501,7 +497,8 @@ void read_one_group(DxfGroupReader& reader, bool check) {
     code = dxf_code::UNREADABLE;
     if (reader.counts.unreadable_codes++ == 0) reader.counts.first_unreadable_code_line = group.line;
   }
-  if (!reader.source.next_line(line)) return end_of_groups(reader);
+  line = reader.source.take_line();
+  if (line.data() == nullptr) return end_of_groups(reader);
   group.text = line;
   group.code = code;
   if (!readable) return;

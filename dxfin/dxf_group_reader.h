@@ -38,6 +38,14 @@ class DxfLineSource {
   /// a read error; every later call is false too. The line stays valid
   /// until the next call.
   bool next_line(std::string_view& line) {
+    line = take_line();
+    return line.data() != nullptr;
+  }
+
+  /// The next line as next_line gives it; a view without data (nullptr)
+  /// when there is none. Returned by value, so the hot path keeps it in
+  /// registers.
+  std::string_view take_line() {
     // The common case inline: a line end of the block looked through, no
     // CR in the line but one before its LF.
     if (line_ends_ != 0 && !stray_cr_) {
@@ -52,10 +60,9 @@ class DxfLineSource {
         ++lines_cut_;
         length = MAX_TEXT;
       }
-      line = {start, length};
-      return true;
+      return {start, length};
     }
-    return next_line_slowly(line);
+    return take_line_slowly();
   }
 
   /// Lines handed out so far: the number of the line last returned.
@@ -71,7 +78,7 @@ class DxfLineSource {
 
  private:
   static constexpr size_t BLOCK = 64;
-  bool next_line_slowly(std::string_view& line);
+  std::string_view take_line_slowly();
   /// More bytes after the unread ones; false when the file has no more.
   bool refill();
   /// Looks through the next block of bytes not yet looked through for
