@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -107,7 +108,14 @@ TEST(DxfLineSource, RandomTextsFromMemoryAndFromFilesFollowTheRules) {
     if (round % 3 == 0) text.insert(random() % (text.size() + 1), std::string(300 + random() % 300, 'y'));
     if (round % 7 == 0) text.insert(random() % (text.size() + 1), "\x1a");
     const std::vector<std::string> expected = dos_lines(text);
-    EXPECT_EQ(lines_of(text), expected) << "round " << round;
+    DxfLineSource source(text);
+    EXPECT_EQ(lines_of(source), expected) << "round " << round;
+    // The mark's line is the one after the line ends before it.
+    const size_t mark = text.find('\x1a');
+    const int32_t mark_line =
+        mark == std::string::npos ? 0 : static_cast<int32_t>(std::count(text.begin(), text.begin() + mark, '\n')) + 1;
+    EXPECT_EQ(source.end_mark_line(), mark_line) << "round " << round;
+    EXPECT_EQ(source.bytes_after_end_mark(), mark == std::string::npos ? 0 : static_cast<int64_t>(text.size() - mark - 1));
     if (round % 10 == 0) {
       EXPECT_EQ(file_lines(text), expected) << "round " << round;
     }
