@@ -17,6 +17,9 @@ struct LineReadSlot {
   uint16_t handle = 0;  // 0: the slot is free
   int position = 0;
   int count = 0;
+  /// A 0x1A byte ended the file just after text of a line, which was
+  /// handed out as the last line.
+  bool mark_after_text = false;
   std::array<uint8_t, BUFFER_BYTES> buffer{};
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "console/status.h"
 #include "console/text.h"
@@ -165,6 +166,7 @@ void read_line(Console& console, int maximum_length, std::string& destination, u
     const uint8_t byte = slot->buffer[static_cast<size_t>(slot->position)];
     if (byte == END_OF_FILE_MARK) {
       status = STATUS_END_OF_FILE;  // left unread: every later call ends here too
+      slot->mark_after_text = slot->mark_after_text || !line.empty();
       break;
     }
     ++slot->position;
@@ -174,6 +176,25 @@ void read_line(Console& console, int maximum_length, std::string& destination, u
   }
   if (!line.empty()) status = STATUS_OK;
   destination = std::move(line);
+}
+
+void find_end_mark(Console& console, uint16_t handle, EndMark& mark) {
+  mark = EndMark{};
+  LineReadSlot* slot = slot_of(console, handle);
+  if (slot == nullptr || slot->position >= slot->count ||
+      slot->buffer[static_cast<size_t>(slot->position)] != END_OF_FILE_MARK) {
+    return;
+  }
+  mark.found = true;
+  mark.after_text = slot->mark_after_text;
+  mark.bytes_after = slot->count - slot->position - 1;
+  // Only counted: a read error leaves the count short.
+  std::vector<uint8_t> rest(64 * 1024);
+  size_t got = 0;
+  while (dos_of(console).read(handle, rest, got) == DOS_OK && got > 0) mark.bytes_after += static_cast<int64_t>(got);
+  slot->position = slot->count = 0;
+  slot->buffer[0] = END_OF_FILE_MARK;  // later reads still end at the mark
+  slot->count = 1;
 }
 
 void write_line(Console& console, int buffer_size, std::string_view text, uint16_t handle, int16_t& status) {

@@ -53,6 +53,16 @@ void delete_file(Console& console, std::string_view name, int16_t& status);
 /// byte, which stays unread so every later call reports the end too; 27 for
 /// a handle without a slot (destination unchanged) or a read error.
 void read_line(Console& console, int maximum_length, std::string& destination, uint16_t handle, int16_t& status);
+/// Where read_line ended a file at a 0x1A byte: whether it did, whether the
+/// byte stood after text of a line (the line read last), and the bytes after
+/// it, which are read and counted here.
+struct EndMark {
+  bool found = false;
+  bool after_text = false;
+  int64_t bytes_after = 0;
+};
+/// After read_line reported the end of the file (status 1) on the handle.
+void find_end_mark(Console& console, uint16_t handle, EndMark& mark);
 /// Writes the text and CR LF: in one call when buffer_size leaves room for
 /// the two bytes after the text, else in two. A final 0x1A is written alone
 /// after the line, and a text of that byte alone gets no CR LF. Status 27

@@ -29,6 +29,7 @@ bool ScreenMessages::tell(const Message& message) {
       case MessageStep::WRITE_WITH_VALUE:
         scr_write(console_, std::string(piece.text).append(message.text), 0, attribute);
         break;
+      case MessageStep::WRITE_FILLED: scr_write(console_, fill_message_values(piece.text, message), 0, attribute); break;
       case MessageStep::NEW_LINE: scr_newline(console_); break;
       case MessageStep::WAIT_FOR_KEY: stop = read_key(console_, READ_KEY_WITH_BUTTONS) == key::ESC; break;
     }

@@ -17,16 +17,21 @@ const MessageText* find_message_text(MessageTable table, int kind) {
   return nullptr;
 }
 
+std::string fill_message_values(std::string_view text, const Message& message) {
+  std::string filled(text);
+  replace_all(filled, "{line}", std::to_string(message.line));
+  // The value last: a text from the file may itself hold a brace.
+  replace_all(filled, "{text}", message.text);
+  return filled;
+}
+
 std::string message_warning(MessageTable table, const Message& message, int32_t count) {
   const MessageText* text = find_message_text(table, message.kind);
   if (text == nullptr) return {};
   std::string warning(text->warning);
   replace_all(warning, "{count}", std::to_string(count));
   replace_all(warning, "{limit}", std::to_string(text->limit));
-  replace_all(warning, "{line}", std::to_string(message.line));
-  // The value last: a text from the file may itself hold a brace.
-  replace_all(warning, "{text}", message.text);
-  return warning;
+  return fill_message_values(warning, message);
 }
 
 bool tell_user(Console& console, const Message& message) {

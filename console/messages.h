@@ -46,6 +46,7 @@ class MessageSink {
 enum class MessageStep : uint8_t {
   WRITE,             // the text at the cursor
   WRITE_WITH_VALUE,  // the text followed by the message's text value
+  WRITE_FILLED,      // the text with {line} and {text} replaced by the message's values
   NEW_LINE,
   WAIT_FOR_KEY,      // any key or mouse button; ESC asks the work to stop
 };
@@ -75,6 +76,9 @@ using MessageTable = std::span<const MessageText>;
 
 /// The texts of the kind, or nullptr when the table has none.
 const MessageText* find_message_text(MessageTable table, int kind);
+
+/// The text with {line} and {text} replaced by the message's values.
+std::string fill_message_values(std::string_view text, const Message& message);
 
 /// The warning of the message's kind for a count of occurrences, its
 /// values taken from `message`; empty when the table has none.

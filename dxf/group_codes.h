@@ -9,7 +9,7 @@
 #include <string_view>
 
 namespace dxf_code {
-/// No further group: the end of the file, a read error or an "EOF" value.
+/// No further group: the end of the file, a read error or a group 0 "EOF".
 constexpr int16_t NO_GROUP = -1;
 /// A code line that is not an integer from 0 to 32767; no importer uses it.
 constexpr int16_t UNREADABLE = 32767;
@@ -122,7 +122,7 @@ constexpr std::string_view BLOCK = "BLOCK";
 constexpr std::string_view END_BLOCK = "ENDBLK";
 constexpr std::string_view SEQUENCE_END = "SEQEND";
 constexpr std::string_view VERTEX = "VERTEX";
-/// The value that ends the file under any group code.
+/// The group 0 value that ends the file.
 constexpr std::string_view END_OF_FILE = "EOF";
 
 constexpr std::string_view LINE = "LINE";

@@ -145,6 +145,6 @@ TEST(ArcImport, WallsOfAnArcRunFromItsStartToItsEnd) {
 
 TEST(ArcImport, AnArcCutShortByTheEndOfTheFileIsNotKept) {
   ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "CIRCLE"}, {10, "1"}, {40, "2"}, {39, "1"},
-                              {8, "EOF"}, {0, "ENDSEC"}}));
+                              {8, "0"}}));
   EXPECT_EQ(dxf.s.store.entity_count, 0);
 }

@@ -28,9 +28,6 @@ constexpr char LF = '\n';
 constexpr size_t BLOCK_BYTES = 256 * 1024;
 constexpr int32_t HIGHEST_CODE = 32767;
 
-/// Bytes looked through for line ends at a time.
-constexpr size_t INDEX_BYTES = 64 * 1024;
-
 /// Exact powers of ten in double precision.
 constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -116,10 +113,10 @@ bool DxfLineSource::refill() {
     end_ -= position_;
     position_ = 0;
   }
-  // Every line end found was handed out; the bytes kept are looked through again.
-  line_ends_.clear();
-  next_end_ = 0;
-  indexed_to_ = 0;
+  // Every line end looked through was handed out; the bytes kept are looked through again.
+  line_ends_ = 0;
+  block_ = 0;
+  looked_to_ = 0;
   if (end_ == buffer_.size()) return false;  // full: the caller takes the slow path
   size_t got = 0;
   auto* free_space = reinterpret_cast<uint8_t*>(buffer_.data() + end_);
@@ -160,6 +157,18 @@ std::string_view DxfLineSource::finish_line(const char* start, size_t length) {
   return scratch_;
 }
 
+void DxfLineSource::count_bytes_after_mark(size_t at) {
+  int64_t bytes = static_cast<int64_t>(end_ - at - 1);
+  if (!input_done_) {
+    // The rest of the file is only counted; a read error leaves the count short.
+    std::vector<uint8_t> rest(BLOCK_BYTES);
+    size_t got = 0;
+    while (console_->machine.dos.read(handle_, rest, got) == DOS_OK && got > 0) bytes += static_cast<int64_t>(got);
+    input_done_ = true;
+  }
+  bytes_after_end_mark_ = bytes;
+}
+
 std::string_view DxfLineSource::slow_line(bool& got_line) {
   // Byte by byte across refills: the line keeps its first 255 characters
   // other than CR and ends at LF, at 0x1A or at the end of the input.
@@ -171,6 +180,8 @@ std::string_view DxfLineSource::slow_line(bool& got_line) {
       const char c = data_[position_];
       if (c == END_OF_FILE_MARK) {
         finished_ = true;  // left unread: the file ends here
+        at_end_mark_ = true;
+        count_bytes_after_mark(position_);
         break;
       }
       ++position_;
@@ -202,89 +213,90 @@ std::string_view DxfLineSource::slow_line(bool& got_line) {
   return scratch_;
 }
 
-void DxfLineSource::index_more() {
-  if (next_end_ == line_ends_.size()) {
-    line_ends_.clear();
-    next_end_ = 0;
-  }
-  size_t at = std::max(indexed_to_, position_);
-  const size_t stop = std::min(indexable_end(), at + INDEX_BYTES);
-  // A CR counts as stray unless an LF follows it: lines with one go the
-  // careful way, which drops every CR.
-  const auto check_cr = [this](size_t cr) { stray_cr_ = stray_cr_ || cr + 1 >= end_ || data_[cr + 1] != LF; };
+bool DxfLineSource::look_further() {
+  const size_t at = std::max(looked_to_, position_);
+  const size_t stop = std::min(lookable_end(), at + BLOCK);
+  if (at >= stop) return false;
+  uint64_t lfs = 0;
+  uint64_t crs = 0;
+  uint64_t marks = 0;
 #if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8(LF);
-  const __m128i cr = _mm_set1_epi8(CR);
-  const __m128i mark = _mm_set1_epi8(END_OF_FILE_MARK);
-  for (; at + 16 <= stop; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + at));
-    auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-    auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-    const auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, mark)));
-    const unsigned before_mark = marks != 0 ? (1u << std::countr_zero(marks)) - 1 : 0xFFFFu;
+  if (stop - at == BLOCK) {
+    const __m128i lf = _mm_set1_epi8(LF);
+    const __m128i cr = _mm_set1_epi8(CR);
+    const __m128i mark = _mm_set1_epi8(END_OF_FILE_MARK);
+    for (size_t part = 0; part < BLOCK; part += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + at + part));
+      const auto bits = [&bytes](__m128i byte) {
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, byte))));
+      };
+      lfs |= bits(lf) << part;
+      crs |= bits(cr) << part;
+      marks |= bits(mark) << part;
+    }
+  } else
+#endif
+  {
+    for (size_t i = 0; i < stop - at; ++i) {
+      const char c = data_[at + i];
+      lfs |= uint64_t{c == LF} << i;
+      crs |= uint64_t{c == CR} << i;
+      marks |= uint64_t{c == END_OF_FILE_MARK} << i;
+    }
+  }
+  looked_to_ = stop;
+  if (marks != 0) {
+    const int first = std::countr_zero(marks);
+    const uint64_t before_mark = (uint64_t{1} << first) - 1;
     lfs &= before_mark;
     crs &= before_mark;
-    for (unsigned c = crs & ~(lfs >> 1); c != 0; c &= c - 1) check_cr(at + static_cast<size_t>(std::countr_zero(c)));
-    for (; lfs != 0; lfs &= lfs - 1) line_ends_.push_back(at + static_cast<size_t>(std::countr_zero(lfs)));
-    if (marks != 0) {
-      indexed_to_ = at + static_cast<size_t>(std::countr_zero(marks));
-      mark_found_ = true;
-      return;
-    }
+    looked_to_ = at + static_cast<size_t>(first);
+    mark_found_ = true;
   }
-#endif
-  for (; at < stop; ++at) {
-    const char c = data_[at];
-    if (c == LF) {
-      line_ends_.push_back(at);
-    } else if (c == CR) {
-      check_cr(at);
-    } else if (c == END_OF_FILE_MARK) {
-      indexed_to_ = at;
-      mark_found_ = true;
-      return;
-    }
+  // A CR counts as stray unless an LF follows it: lines with one go the
+  // careful way, which drops every CR.
+  for (uint64_t c = crs & ~(lfs >> 1); c != 0 && !stray_cr_; c &= c - 1) {
+    const size_t cr_at = at + static_cast<size_t>(std::countr_zero(c));
+    stray_cr_ = cr_at + 1 >= end_ || data_[cr_at + 1] != LF;
   }
-  indexed_to_ = at;
+  block_ = at;
+  line_ends_ = lfs;
+  return true;
 }
 
-bool DxfLineSource::next_line_slowly(std::string_view& line) {
-  if (finished_) return false;
+std::string_view DxfLineSource::take_line_slowly() {
+  if (finished_) return {};
   for (;;) {
-    if (next_end_ < line_ends_.size()) {
-      const size_t lf = line_ends_[next_end_++];
+    if (line_ends_ != 0) {
+      const size_t lf = block_ + static_cast<size_t>(std::countr_zero(line_ends_));
+      line_ends_ &= line_ends_ - 1;
       const char* start = data_ + position_;
       size_t length = lf - position_;
       position_ = lf + 1;
       ++line_number_;
-      if (stray_cr_) {
-        line = finish_line(start, length);
-        return true;
-      }
+      if (stray_cr_) return finish_line(start, length);
       if (length > 0 && start[length - 1] == CR) --length;
       if (length > MAX_TEXT) {
         ++lines_cut_;
         length = MAX_TEXT;
       }
-      line = {start, length};
-      return true;
+      return {start, length};
     }
-    if (!mark_found_ && std::max(indexed_to_, position_) < indexable_end()) {
-      index_more();
-      continue;
-    }
+    if (!mark_found_ && look_further()) continue;
     // The line holding the end mark, the unended last line, and a line
     // that runs past the bytes in hand go the careful way.
     if (mark_found_ || input_done_ || !refill()) break;
   }
   bool got_line = false;
-  line = slow_line(got_line);
+  const std::string_view line = slow_line(got_line);
+  if (got_line) ++line_number_;
+  // The mark lies on the line just handed out, or on the next one.
+  if (at_end_mark_ && end_mark_line_ == 0) end_mark_line_ = got_line ? line_number_ : line_number_ + 1;
   if (!got_line) {
     finished_ = true;
-    return false;
+    return {};
   }
-  ++line_number_;
-  return true;
+  return line;
 }
 
 namespace {
@@ -318,19 +330,26 @@ bool convert_slowly(std::string_view text, float& value) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
 
-bool dxf_parse_number(std::string_view text, float& value) {
-  // The syntax first: a sign, digits with at most one point, an exponent.
-  // The first 19 digits make the significand; later ones only move the
-  // exponent (their value is below a part in 10^18 of it).
+/// A number's digits as the syntax check reads them: the first 19 make
+/// the significand; later ones only move the exponent (their value is
+/// below a part in 10^18 of it) and are `dropped` when not zero.
+struct ScannedNumber {
+  uint64_t significand = 0;
+  int32_t exponent = 0;
+  bool negative = false;
+  bool dropped = false;
+};
+
+/// The syntax: a sign, digits with at most one point, an exponent.
+bool scan_number(std::string_view text, ScannedNumber& number) {
   const char* at = text.data();
   const char* const end = at + text.size();
-  const bool negative = at < end && *at == '-';
+  number.negative = at < end && *at == '-';
   if (at < end && (*at == '+' || *at == '-')) ++at;
   uint64_t significand = 0;
   int kept = 0;  // digits in the significand, leading zeros not counted
-  int exponent = 0;
+  int32_t exponent = 0;
   bool digits = false;
   bool dropped = false;
   for (; at < end && is_digit(*at); ++at) {
@@ -361,45 +380,116 @@ bool dxf_parse_number(std::string_view text, float& value) {
     const bool exponent_negative = at < end && *at == '-';
     if (at < end && (*at == '+' || *at == '-')) ++at;
     if (at == end || !is_digit(*at)) return false;
-    int written = 0;
+    int32_t written = 0;
     for (; at < end && is_digit(*at); ++at) written = std::min(written * 10 + (*at - '0'), 100000);
     exponent += exponent_negative ? -written : written;
   }
   if (at != end) return false;
-
-  if (significand == 0) {
-    value = negative ? -0.0f : 0.0f;
-    return true;
-  }
-  // One multiplication or division by an exact power of ten. With an exact
-  // significand the double is the one nearest the number; otherwise it
-  // lies within a few of its units. Its nearest float is the number's
-  // unless it lies (nearly) halfway between two floats: those, and results
-  // at the edges of the single range, take the general conversion.
-  if (exponent >= -22 && exponent <= 22) {
-    const double magnitude = exponent < 0 ? static_cast<double>(significand) / POWERS_OF_TEN[-exponent]
-                                          : static_cast<double>(significand) * POWERS_OF_TEN[exponent];
-    const bool exact = !dropped && significand <= EXACT_SIGNIFICAND;
-    const auto dropped_bits = static_cast<int64_t>(std::bit_cast<uint64_t>(magnitude) & FLOAT_DROPPED_BITS);
-    const int64_t from_half = dropped_bits - static_cast<int64_t>(FLOAT_HALF_STEP);
-    const int64_t margin = exact ? 0 : NEAR_HALF_MARGIN;
-    const bool near_half = from_half >= -margin && from_half <= margin;
-    if (!near_half && magnitude >= SMALLEST_SAFE && magnitude <= LARGEST_SAFE) {
-      const auto single = static_cast<float>(magnitude);
-      value = negative ? -single : single;
-      return true;
-    }
-  }
-  return convert_slowly(text, value);
+  number.significand = significand;
+  number.exponent = exponent;
+  number.dropped = dropped;
+  return true;
 }
 
-void dxf_read_group(DxfGroupReader& reader) {
-  DxfGroup& group = reader.group;
-  std::string_view line;
-  if (!reader.source.next_line(line)) {
-    group.code = dxf_code::NO_GROUP;
-    return;
+/// One multiplication or division by an exact power of ten. With an exact
+/// significand the double is the one nearest the number; otherwise it lies
+/// within a few of its units. Its nearest float is the number's unless it
+/// lies (nearly) halfway between two floats: those, and results at the
+/// edges of the single range, are left to the general conversion (false).
+bool convert_quickly(const ScannedNumber& number, float& value) {
+  if (number.significand == 0) {
+    value = number.negative ? -0.0f : 0.0f;
+    return true;
   }
+  const int32_t exponent = number.exponent;
+  if (exponent < -22 || exponent > 22) return false;
+  const double magnitude = exponent < 0 ? static_cast<double>(number.significand) / POWERS_OF_TEN[-exponent]
+                                        : static_cast<double>(number.significand) * POWERS_OF_TEN[exponent];
+  const bool exact = !number.dropped && number.significand <= EXACT_SIGNIFICAND;
+  const auto dropped_bits = static_cast<int64_t>(std::bit_cast<uint64_t>(magnitude) & FLOAT_DROPPED_BITS);
+  const int64_t from_half = dropped_bits - static_cast<int64_t>(FLOAT_HALF_STEP);
+  const int64_t margin = exact ? 0 : NEAR_HALF_MARGIN;
+  const bool near_half = from_half >= -margin && from_half <= margin;
+  if (near_half || magnitude < SMALLEST_SAFE || magnitude > LARGEST_SAFE) return false;
+  const auto single = static_cast<float>(magnitude);
+  value = number.negative ? -single : single;
+  return true;
+}
+
+/// The scanned number of `text` as a float.
+float convert(const ScannedNumber& number, std::string_view text) {
+  float value = 0.0f;
+  if (!convert_quickly(number, value)) convert_slowly(text, value);
+  return value;
+}
+
+/// Blanks in a numeric value: a number holds none, so only a value that
+/// does not read as one is looked at for blanks to remove.
+std::string_view without_blanks(std::string_view text, std::string& blank_free) {
+  blank_free.assign(text);
+  blank_free.erase(std::remove_if(blank_free.begin(), blank_free.end(), is_blank), blank_free.end());
+  return blank_free;
+}
+}  // namespace
+
+void DxfNumber::convert() const {
+  ScannedNumber number;
+  number.significand = significand_;
+  number.exponent = exponent_;
+  number.negative = negative_;
+  float value = 0.0f;
+  if (!convert_quickly(number, value)) {
+    // The same decimal value written again from its digits.
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%llue%d", negative_ ? "-" : "", static_cast<unsigned long long>(significand_),
+                  static_cast<int>(exponent_));
+    convert_slowly(text, value);
+  }
+  value_ = value;
+  pending_ = false;
+}
+
+bool dxf_parse_number(std::string_view text, float& value) {
+  ScannedNumber number;
+  if (!scan_number(text, number)) return false;
+  value = convert(number, text);
+  return true;
+}
+
+bool dxf_code_holds_text(int code) {
+  if (code < 100) return code < 10;
+  return code <= 102 || code == 105 || (code >= 300 && code <= 369) || (code >= 390 && code <= 399) ||
+         (code >= 410 && code <= 419) || (code >= 430 && code <= 439) || (code >= 470 && code <= 481) ||
+         code == 999 || (code >= 1000 && code <= 1009);
+}
+
+namespace {
+constexpr int16_t APPLICATION_GROUP = 102;
+constexpr int16_t FIRST_EXTENDED_DATA = 1000;
+
+/// The lines have run out: no group, and a 0x1A byte that ended the file
+/// with bytes after it is told once.
+void end_of_groups(DxfGroupReader& reader) {
+  DxfGroup& group = reader.group;
+  group.code = dxf_code::NO_GROUP;
+  group.text = {};
+  const DxfLineSource& source = reader.source;
+  DxfReadCounts& counts = reader.counts;
+  if (source.end_mark_line() == 0 || source.bytes_after_end_mark() == 0 || counts.end_mark_line != 0) return;
+  counts.end_mark_line = source.end_mark_line();
+  counts.bytes_after_end_mark = source.bytes_after_end_mark();
+  if (reader.show_messages) {
+    tell_user(reader.console,
+              {model_message::END_MARK_BEFORE_END, std::to_string(counts.bytes_after_end_mark), counts.end_mark_line});
+  }
+}
+
+/// One code line and its value line; `check` false passes the value over
+/// as text, whatever its code.
+void read_one_group(DxfGroupReader& reader, bool check) {
+  DxfGroup& group = reader.group;
+  std::string_view line = reader.source.take_line();
+  if (line.data() == nullptr) return end_of_groups(reader);
   group.line = reader.source.line_number();
   int16_t code = 0;
   const bool readable = parse_code(line, code);
@@ -407,25 +497,48 @@ void dxf_read_group(DxfGroupReader& reader) {
     code = dxf_code::UNREADABLE;
     if (reader.counts.unreadable_codes++ == 0) reader.counts.first_unreadable_code_line = group.line;
   }
-  if (!reader.source.next_line(line)) {
-    group.code = dxf_code::NO_GROUP;
-    return;
-  }
-  if (line.size() == 3 && line[0] == 'E' && line[1] == 'O' && line[2] == 'F') {
-    group.text.assign(line);
-    group.code = dxf_code::NO_GROUP;
-    return;
-  }
-  group.text.assign(line);
+  line = reader.source.take_line();
+  if (line.data() == nullptr) return end_of_groups(reader);
+  group.text = line;
   group.code = code;
-  if (code < dxf_code::FIRST_NUMERIC || !readable) return;
-  // A number holds no blank: only a value that does not read as one is
-  // looked at for blanks to remove.
-  if (dxf_parse_number(group.text, group.value)) return;
-  const auto blank = std::remove_if(group.text.begin(), group.text.end(), is_blank);
-  if (blank != group.text.end()) {
-    group.text.erase(blank, group.text.end());
-    if (dxf_parse_number(group.text, group.value)) return;
+  if (!readable) return;
+  if (code == dxf_code::STRUCTURE) {
+    if (line == dxf_name::END_OF_FILE) group.code = dxf_code::NO_GROUP;
+    return;
   }
-  tell_invalid_number(reader);
+  if (!check || code >= FIRST_EXTENDED_DATA || dxf_code_holds_text(code)) return;
+  ScannedNumber number;
+  if (!scan_number(group.text, number)) {
+    group.text = without_blanks(group.text, reader.blank_free);
+    if (!scan_number(group.text, number)) {
+      tell_invalid_number(reader);
+      return;
+    }
+  }
+  if (number.dropped) {
+    group.value.set(convert(number, group.text));
+  } else {
+    group.value.set_pending(number.significand, number.exponent, number.negative);
+  }
+}
+}  // namespace
+
+void dxf_read_group(DxfGroupReader& reader) {
+  DxfGroup& group = reader.group;
+  read_one_group(reader, reader.check_numbers);
+  for (;;) {
+    if (group.code == APPLICATION_GROUP && !group.text.empty() && group.text.front() == '{') {
+      // An application's groups, up to its closing 102 "}"; a code-0 group
+      // ends them too, so a missing "}" loses no entity.
+      do {
+        read_one_group(reader, false);
+      } while (group.code > 0 && !(group.code == APPLICATION_GROUP && group.text == "}"));
+      if (group.code <= 0) return;
+      read_one_group(reader, reader.check_numbers);
+    } else if (group.code >= FIRST_EXTENDED_DATA && group.code != dxf_code::UNREADABLE) {
+      read_one_group(reader, reader.check_numbers);
+    } else {
+      return;
+    }
+  }
 }

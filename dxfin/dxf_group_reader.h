@@ -3,17 +3,21 @@
 // groups (a code line and a value line) made of them.
 //
 // Lines follow the rules of the DOS line reader: a line ends at LF, every
-// CR is dropped, a 0x1A byte ends the file wherever it stands, and at most
-// 255 characters of a line are kept (the rest is passed over). A file is
-// read in large blocks; a text held in memory is read the same way, which
-// is how tests and the fuzz target feed the reader.
+// CR is dropped, a 0x1A byte ends the file wherever it stands (the bytes
+// after it are counted, so that the import can tell what it did not
+// read), and at most 255 characters of a line are kept (the rest is passed
+// over). A file is read in large blocks; a text held in memory is read the
+// same way, which is how tests and the fuzz target feed the reader.
 //
-// The group reader is forgiving: it never stops on a malformed group. A
-// numeric value that is not a number is told as the reader's message and
-// keeps the previous number; a code line that is not a group code is passed over
-// as a group no importer uses. Both are counted, with the first line where
-// they were seen, so the shell form can report them.
+// The group reader is forgiving: it never stops on a malformed group. Each
+// group code has the type of value the DXF reference gives it, text or
+// number; a value of a numeric code that is not a number is told as the
+// reader's message and keeps the previous number; a code line that is not
+// a group code is passed over as a group no importer uses. Both are
+// counted, with the first line where they were seen, so the shell form can
+// report them.
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,9 +38,19 @@ class DxfLineSource {
   /// a read error; every later call is false too. The line stays valid
   /// until the next call.
   bool next_line(std::string_view& line) {
-    // The common case inline: an indexed line without a CR but one before its LF.
-    if (next_end_ < line_ends_.size() && !stray_cr_) {
-      const size_t lf = line_ends_[next_end_++];
+    line = take_line();
+    return line.data() != nullptr;
+  }
+
+  /// The next line as next_line gives it; a view without data (nullptr)
+  /// when there is none. Returned by value, so the hot path keeps it in
+  /// registers.
+  std::string_view take_line() {
+    // The common case inline: a line end of the block looked through, no
+    // CR in the line but one before its LF.
+    if (line_ends_ != 0 && !stray_cr_) {
+      const size_t lf = block_ + static_cast<size_t>(std::countr_zero(line_ends_));
+      line_ends_ &= line_ends_ - 1;
       const char* start = data_ + position_;
       size_t length = lf - position_;
       position_ = lf + 1;
@@ -46,10 +60,9 @@ class DxfLineSource {
         ++lines_cut_;
         length = MAX_TEXT;
       }
-      line = {start, length};
-      return true;
+      return {start, length};
     }
-    return next_line_slowly(line);
+    return take_line_slowly();
   }
 
   /// Lines handed out so far: the number of the line last returned.
@@ -57,21 +70,30 @@ class DxfLineSource {
   bool read_failed() const { return read_failed_; }
   /// Lines longer than 255 characters, cut to their first 255.
   int32_t lines_cut() const { return lines_cut_; }
+  /// Once the lines have run out: the line that holds the 0x1A byte that
+  /// ended the file, 0 when none did.
+  int32_t end_mark_line() const { return end_mark_line_; }
+  /// The bytes after that 0x1A byte, which were not read as lines.
+  int64_t bytes_after_end_mark() const { return bytes_after_end_mark_; }
 
  private:
-  bool next_line_slowly(std::string_view& line);
+  static constexpr size_t BLOCK = 64;
+  std::string_view take_line_slowly();
   /// More bytes after the unread ones; false when the file has no more.
   bool refill();
-  /// Finds the line ends in the next bytes not yet looked through, up to a
-  /// 0x1A byte.
-  void index_more();
+  /// Looks through the next block of bytes not yet looked through for
+  /// line ends, up to a 0x1A byte; false when no such byte is in hand.
+  bool look_further();
   /// While more bytes may come, the last one in hand waits for them: a CR
   /// there may yet be followed by an LF.
-  size_t indexable_end() const { return input_done_ || end_ == 0 ? end_ : end_ - 1; }
+  size_t lookable_end() const { return input_done_ || end_ == 0 ? end_ : end_ - 1; }
   /// A line with a CR inside or more than 255 characters, or one that runs
   /// past the bytes in hand.
   std::string_view slow_line(bool& got_line);
   std::string_view finish_line(const char* start, size_t length);
+  /// At a 0x1A byte at `at`: the bytes after it, those of the file not yet
+  /// read included.
+  void count_bytes_after_mark(size_t at);
 
   Console* console_ = nullptr;
   uint16_t handle_ = 0;
@@ -83,31 +105,68 @@ class DxfLineSource {
   bool input_done_ = false;
   /// A 0x1A byte or a read error was met: no line follows.
   bool finished_ = false;
-  /// The LFs found ahead of position_ (offsets in the bytes in hand), the
-  /// next one to hand out, and how far the bytes have been looked through.
-  std::vector<size_t> line_ends_;
-  size_t next_end_ = 0;
-  size_t indexed_to_ = 0;
+  /// The LFs not yet handed out of the block at block_, one bit a byte, and
+  /// how far the bytes have been looked through.
+  uint64_t line_ends_ = 0;
+  size_t block_ = 0;
+  size_t looked_to_ = 0;
   /// A CR not just before an LF was seen: lines drop their CRs one by one.
   bool stray_cr_ = false;
-  /// A 0x1A byte lies at indexed_to_: the file ends there.
+  /// A 0x1A byte lies at looked_to_: the file ends there.
   bool mark_found_ = false;
+  /// The lines ran out at that byte.
+  bool at_end_mark_ = false;
   bool read_failed_ = false;
   int32_t line_number_ = 0;
   int32_t lines_cut_ = 0;
+  int32_t end_mark_line_ = 0;
+  int64_t bytes_after_end_mark_ = 0;
   std::string scratch_;
+};
+
+/// A group's value as a number. The reader checks the syntax of every
+/// numeric value as it reads it (the invalid-number count depends on it),
+/// but the rounding to single precision is left until an importer uses
+/// the value: most groups of a current file are never used as numbers.
+class DxfNumber {
+ public:
+  operator float() const {
+    if (pending_) convert();
+    return value_;
+  }
+  void set(float value) {
+    value_ = value;
+    pending_ = false;
+  }
+  /// The digits read, value significand * 10^exponent, as every digit of
+  /// the text gave them (none dropped).
+  void set_pending(uint64_t significand, int32_t exponent, bool negative) {
+    significand_ = significand;
+    exponent_ = exponent;
+    negative_ = negative;
+    pending_ = true;
+  }
+
+ private:
+  void convert() const;
+
+  uint64_t significand_ = 0;
+  int32_t exponent_ = 0;
+  bool negative_ = false;
+  mutable bool pending_ = false;
+  mutable float value_ = 0.0f;
 };
 
 /// The group last read.
 struct DxfGroup {
   /// dxf_code::NO_GROUP when no further group exists.
   int16_t code = 0;
-  /// The value line as read; for codes of 10 and above without blanks
-  /// (spaces and tabs).
-  std::string text;
-  /// The value line as a number; set only by groups of code 10 and above
-  /// whose value is a number, otherwise left as it was.
-  float value = 0.0f;
+  /// The value line as read, valid until the next group is read; for codes
+  /// of numbers without blanks (spaces and tabs).
+  std::string_view text;
+  /// The value line as a number; set only by groups of numeric codes whose
+  /// value is a number, otherwise left as it was.
+  DxfNumber value;
   /// The line number of the code line.
   int32_t line = 0;
 };
@@ -119,6 +178,9 @@ struct DxfReadCounts {
   std::string first_invalid_number;
   int32_t unreadable_codes = 0;  // code lines that are not a group code
   int32_t first_unreadable_code_line = 0;
+  /// A 0x1A byte ended the file with bytes after it: its line, 0 for none.
+  int32_t end_mark_line = 0;
+  int64_t bytes_after_end_mark = 0;
 };
 
 struct DxfGroupReader {
@@ -127,16 +189,27 @@ struct DxfGroupReader {
 
   Console& console;
   DxfLineSource source;
-  /// The invalid-number message is told to the console's sink; when false
-  /// (the shell form) it is only counted.
+  /// The invalid-number and end-mark messages are told to the console's
+  /// sink; when false (the shell form) they are only counted.
   bool show_messages = true;
+  /// False while a section no importer reads is passed over: values are
+  /// neither checked nor converted.
+  bool check_numbers = true;
   DxfGroup group;
   DxfReadCounts counts;
+  /// The value of a numeric group that held blanks, without them.
+  std::string blank_free;
 };
+
+/// Whether values of the group code are texts: 0-9, 100-102, 105, 300-369,
+/// 390-399, 410-419, 430-439, 470-481, 999 and 1000-1009. The values of
+/// every other code are numbers.
+bool dxf_code_holds_text(int code);
 
 /// Reads the next group into reader.group. A code line is read as an
 /// integer from 0 to 32767 after every blank (space or tab) is removed; a
-/// value line that is exactly "EOF" ends the file under any code.
+/// group 0 "EOF" ends the file. Application groups (102 "{..." to 102 "}")
+/// and extended data (codes from 1000) are passed over unchecked.
 void dxf_read_group(DxfGroupReader& reader);
 
 /// The text of a value line as a DXF number: blanks already removed, an

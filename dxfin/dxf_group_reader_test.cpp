@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -74,7 +75,7 @@ std::vector<std::string> groups_of(std::string_view text, TestMachine& t, DxfRea
     if (reader.group.code == dxf_code::NO_GROUP) break;
     char value[32];
     std::snprintf(value, sizeof value, "%g", static_cast<double>(reader.group.value));
-    groups.push_back(std::to_string(reader.group.code) + "|" + reader.group.text + "|" + value);
+    groups.push_back(std::to_string(reader.group.code) + "|" + std::string(reader.group.text) + "|" + value);
   }
   if (counts != nullptr) *counts = reader.counts;
   return groups;
@@ -107,7 +108,14 @@ TEST(DxfLineSource, RandomTextsFromMemoryAndFromFilesFollowTheRules) {
     if (round % 3 == 0) text.insert(random() % (text.size() + 1), std::string(300 + random() % 300, 'y'));
     if (round % 7 == 0) text.insert(random() % (text.size() + 1), "\x1a");
     const std::vector<std::string> expected = dos_lines(text);
-    EXPECT_EQ(lines_of(text), expected) << "round " << round;
+    DxfLineSource source(text);
+    EXPECT_EQ(lines_of(source), expected) << "round " << round;
+    // The mark's line is the one after the line ends before it.
+    const size_t mark = text.find('\x1a');
+    const int32_t mark_line =
+        mark == std::string::npos ? 0 : static_cast<int32_t>(std::count(text.begin(), text.begin() + mark, '\n')) + 1;
+    EXPECT_EQ(source.end_mark_line(), mark_line) << "round " << round;
+    EXPECT_EQ(source.bytes_after_end_mark(), mark == std::string::npos ? 0 : static_cast<int64_t>(text.size() - mark - 1));
     if (round % 10 == 0) {
       EXPECT_EQ(file_lines(text), expected) << "round " << round;
     }
@@ -154,10 +162,12 @@ TEST(DxfGroupReader, CodesValuesAndBlanks) {
       << "codes below 10 keep the blanks of their value; blanks (spaces, tabs) anywhere in a code line go";
 }
 
-TEST(DxfGroupReader, EofValueEndsTheFileUnderAnyCode) {
+TEST(DxfGroupReader, OnlyAGroupZeroEofEndsTheFile) {
   TestMachine t;
-  EXPECT_EQ(groups_of("  0\nTEXT\n  1\nEOF\n  0\nLINE\n", t), std::vector<std::string>{"0|TEXT|0"});
-  EXPECT_EQ(groups_of("  0\nEOF\n", t), std::vector<std::string>{});
+  // A text or a layer named EOF, as our own export writes them, is a value like any other.
+  EXPECT_EQ(groups_of("  0\nTEXT\n  8\nEOF\n  1\nEOF\n  0\nLINE\n", t),
+            (std::vector<std::string>{"0|TEXT|0", "8|EOF|0", "1|EOF|0", "0|LINE|0"}));
+  EXPECT_EQ(groups_of("  0\nEOF\n  0\nLINE\n", t), std::vector<std::string>{});
   EXPECT_EQ(groups_of("  0\nEOF \n", t).size(), 1u) << "only the exact value ends the file";
   EXPECT_EQ(groups_of("  0\nSECTION\n  2\n", t), std::vector<std::string>{"0|SECTION|0"})
       << "a code line without its value line ends the file";
@@ -213,26 +223,36 @@ TEST(DxfGroupReader, NumbersReadAsTheNearestSingleRealLikeTheLibrary) {
     std::snprintf(text, sizeof text, "%.25g", half);
     texts.emplace_back(text);
   }
+  // The group reader converts a value only when it is used: through a
+  // group the value must be the same, the ones beyond the range included.
+  std::string groups;
+  for (const std::string& text : texts) groups += " 10\n" + text + "\n";
+  TestMachine t;
+  DxfGroupReader reader(t.console, DxfLineSource(groups));
+  reader.show_messages = false;
   int compared = 0;
   for (const std::string& text : texts) {
+    dxf_read_group(reader);
+    float parsed = -1.0f;
+    ASSERT_TRUE(dxf_parse_number(text, parsed)) << text;
+    ASSERT_EQ(std::bit_cast<uint32_t>(static_cast<float>(reader.group.value)), std::bit_cast<uint32_t>(parsed)) << text;
     float expected = 0.0f;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
     if (error != std::errc() || stop != text.data() + text.size()) continue;  // beyond the range: clamped
-    float ours = -1.0f;
-    ASSERT_TRUE(dxf_parse_number(text, ours)) << text;
-    ASSERT_EQ(std::bit_cast<uint32_t>(ours), std::bit_cast<uint32_t>(expected)) << text;
+    ASSERT_EQ(std::bit_cast<uint32_t>(parsed), std::bit_cast<uint32_t>(expected)) << text;
     ++compared;
   }
   EXPECT_GT(compared, 200000);
+  EXPECT_EQ(reader.counts.invalid_numbers, 0);
 }
 
 TEST(DxfGroupReader, InvalidNumberShowsTheMessageAndKeepsThePreviousValue) {
   TestMachine t;
-  DxfGroupReader reader(t.console, DxfLineSource(" 10\n4.5\n999\nmade by hand\n 20\n6\n"));
+  DxfGroupReader reader(t.console, DxfLineSource(" 10\n4.5\n 40\nmade by hand\n 20\n6\n"));
   t.terminal.character(0x20);
   dxf_read_group(reader);
   dxf_read_group(reader);
-  EXPECT_EQ(reader.group.code, 999);
+  EXPECT_EQ(reader.group.code, 40);
   EXPECT_EQ(reader.group.text, "madebyhand");
   EXPECT_FLOAT_EQ(reader.group.value, 4.5f);
   EXPECT_EQ(t.row_text(0, 0, 47), "Error in DXF file - Invalid Number: madebyhand ");
@@ -255,4 +275,106 @@ TEST(DxfGroupReader, UnreadableCodeLinesArePassedOverAndCounted) {
   EXPECT_EQ(counts.unreadable_codes, 4);
   EXPECT_EQ(counts.first_unreadable_code_line, 3);
   EXPECT_EQ(counts.invalid_numbers, 0);
+}
+
+TEST(DxfGroupReader, ValuesAreTextsOrNumbersByTheirCodeRanges) {
+  // The edges of every range of text codes, with the codes beside them.
+  const struct {
+    int code;
+    bool text;
+  } cases[] = {{0, true},    {9, true},    {10, false},  {99, false},  {100, true},  {102, true},  {103, false},
+               {104, false}, {105, true},  {106, false}, {299, false}, {300, true},  {369, true},  {370, false},
+               {389, false}, {390, true},  {399, true},  {400, false}, {409, false}, {410, true},  {419, true},
+               {420, false}, {429, false}, {430, true},  {439, true},  {440, false}, {469, false}, {470, true},
+               {481, true},  {482, false}, {998, false}, {999, true},  {1000, true}, {1009, true}, {1010, false},
+               {1071, false}};
+  TestMachine t;
+  for (const auto& c : cases) {
+    EXPECT_EQ(dxf_code_holds_text(c.code), c.text) << c.code;
+    if (c.code >= 1000 || c.code == 102) continue;  // passed over whole, see below
+    DxfReadCounts counts;
+    const std::vector<std::string> groups =
+        groups_of(" 10\n2.5\n" + std::to_string(c.code) + "\n 1F x\n", t, &counts);
+    ASSERT_EQ(groups.size(), 2u) << c.code;
+    // A text keeps its blanks and the number before; a number that does not read is counted.
+    EXPECT_EQ(groups[1], std::to_string(c.code) + (c.text ? "| 1F x|2.5" : "|1Fx|2.5"));
+    EXPECT_EQ(counts.invalid_numbers, c.text ? 0 : 1) << c.code;
+  }
+}
+
+TEST(DxfGroupReader, ApplicationGroupsAndExtendedDataArePassedOver) {
+  TestMachine t;
+  DxfReadCounts counts;
+  EXPECT_EQ(groups_of("  0\nLINE\n  5\n1F\n102\n{ACAD_REACTORS\n330\n1A\n 40\nnot a number\n102\n}\n"
+                      "100\nAcDbEntity\n  8\n0\n 10\n4.5\n1001\nAPP\n1040\n9\n1000\ntext\n1070\nx\n"
+                      "  0\nLINE\n102\n}\n",
+                      t, &counts),
+            (std::vector<std::string>{"0|LINE|0", "5|1F|0", "100|AcDbEntity|0", "8|0|0", "10|4.5|4.5",
+                                      "0|LINE|4.5", "102|}|4.5"}))
+      << "extended data does not change the number before it; a lone \"}\" is a text group";
+  EXPECT_EQ(counts.invalid_numbers, 0);
+  // An application group without its "}" ends at the next entity, which is read.
+  EXPECT_EQ(groups_of("102\n{ACAD_XDICTIONARY\n360\n2B\n 62\nred\n  0\nCIRCLE\n 40\n2\n", t, &counts),
+            (std::vector<std::string>{"0|CIRCLE|0", "40|2|2"}));
+  EXPECT_EQ(counts.invalid_numbers, 0);
+  EXPECT_EQ(groups_of("102\n{ACAD_REACTORS\n330\n1A\n  0\nEOF\n  0\nLINE\n", t), std::vector<std::string>{});
+}
+
+TEST(DxfLineSource, A0x1AMarkEndsTheFileAndTheBytesAfterItAreCounted) {
+  const struct {
+    const char* name;
+    std::string text;
+    int32_t line;
+    int64_t bytes_after;
+  } cases[] = {
+      {"mark at the start of a line", std::string("a\r\nb\r\n\x1a" "after\r\n"), 3, 7},
+      {"mark inside a line", std::string("a\nbc\x1a" "def"), 2, 3},
+      {"mark after the CR of an unended line", std::string("a\n\r\x1a" "x"), 2, 1},
+      {"mark as the last byte", std::string("a\nb\n\x1a"), 3, 0},
+      {"no mark", std::string("a\nb\n"), 0, 0},
+  };
+  for (const auto& c : cases) {
+    DxfLineSource source(c.text);
+    lines_of(source);
+    EXPECT_EQ(source.end_mark_line(), c.line) << c.name;
+    EXPECT_EQ(source.bytes_after_end_mark(), c.bytes_after) << c.name;
+  }
+  // From a file the bytes not yet read are counted too: a mark in the
+  // first block of a file of several.
+  std::string text = "  0\r\nEOF\r\n\x1a";
+  for (int i = 0; i < 100000; ++i) text += "garbage " + std::to_string(i) + "\r\n";
+  ScopedTempDir dir;
+  dir.write("MARK.DXF", text);
+  TestMachine t(dir.profile());
+  uint16_t handle = 0;
+  int16_t status = STATUS_FAILED;
+  open_for_lines(t.console, "C:\\MARK.DXF", DOS_OPEN_READ, handle, status);
+  ASSERT_EQ(status, STATUS_OK);
+  DxfLineSource from_file(t.console, handle);
+  EXPECT_EQ(lines_of(from_file), (std::vector<std::string>{"  0", "EOF"}));
+  EXPECT_EQ(from_file.end_mark_line(), 3);
+  EXPECT_EQ(from_file.bytes_after_end_mark(), static_cast<int64_t>(text.size()) - 11);
+  close_file(t.console, handle);
+}
+
+TEST(DxfGroupReader, A0x1AMarkBeforeTheEndIsToldOnceWithItsKeyWait) {
+  TestMachine t;
+  const std::string text("  0\nLINE\n 10\n1\n\x1a" "1234567890");
+  DxfGroupReader reader(t.console, DxfLineSource(text));
+  t.terminal.character(0x20);
+  for (int i = 0; i < 4; ++i) dxf_read_group(reader);
+  EXPECT_EQ(reader.group.code, dxf_code::NO_GROUP);
+  EXPECT_EQ(t.row_text(0, 0, 71), "Line 5: the file ends at a 0x1A mark; 10 bytes after it were not read. ");
+  EXPECT_EQ(t.row_text(2, 0, 29), "Press any key to continue... ");
+  EXPECT_EQ(reader.counts.end_mark_line, 5);
+  EXPECT_EQ(reader.counts.bytes_after_end_mark, 10);
+  EXPECT_EQ(t.terminal.events_left(), 0u) << "the key was waited for";
+
+  // A mark that is the last byte, as drawings end, loses nothing: nothing is told.
+  TestMachine quiet;
+  const std::string ending_at_mark("  0\nLINE\n\x1a");
+  DxfGroupReader last(quiet.console, DxfLineSource(ending_at_mark));
+  for (int i = 0; i < 3; ++i) dxf_read_group(last);
+  EXPECT_EQ(last.counts.end_mark_line, 0);
+  EXPECT_EQ(quiet.row_text(0, 0, 9), std::string(9, ' '));
 }

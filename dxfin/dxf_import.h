@@ -79,6 +79,10 @@ struct DxfImport {
   /// What attribute 1 of an entity on the layer becomes.
   std::array<float, MAX_LAYERS> layer_scale{};
   int layer_count = 0;
+  /// The layer names by a hash of the name: each slot holds 1 + the index
+  /// of the first entry of a name, 0 when free.
+  static constexpr size_t LAYER_NAME_SLOTS = 512;
+  std::array<uint8_t, LAYER_NAME_SLOTS> layer_name_slots{};
 
   // The block table, entries 1 to MAX_BLOCKS.
   static constexpr int MAX_BLOCKS = 234;

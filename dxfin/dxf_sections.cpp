@@ -1,5 +1,9 @@
 #include "dxfin/dxf_sections.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 #include "dxf/group_codes.h"
 #include "dxf/line_types.h"
 #include "dxfin/arc_import.h"
@@ -20,6 +24,9 @@ constexpr float LAYER_SCALE_FACTOR = 2.0f;
 constexpr size_t MAX_NOT_TRANSLATED_NAMES = 64;
 constexpr size_t NOT_TRANSLATED_NAME_LENGTH = 40;
 constexpr std::string_view OTHER_NAMES = "(other names)";
+/// Sections of current files that hold nothing a drawing takes: passed
+/// over without their values being read as numbers.
+constexpr std::string_view PASSED_OVER_SECTIONS[] = {"CLASSES", "OBJECTS", "THUMBNAILIMAGE"};
 
 std::vector<EntityImporterEntry> make_importers() {
   return {
@@ -55,13 +62,82 @@ void skip_positive(DxfImport& import) {
   while (import.group().code > 0) read_group(import);
 }
 
-bool same_name(const std::string& text, std::string_view name) {
+bool same_name(std::string_view text, std::string_view name) {
   return text.size() == name.size() && !text.empty() && text[0] == name[0] && text == name;
+}
+
+/// The importers by the length and the first character of their names:
+/// the dispatcher compares an entity's name with those of one key only.
+class ImporterIndex {
+ public:
+  explicit ImporterIndex(const std::vector<EntityImporterEntry>& importers) : importers_(importers) {
+    first_.fill(NONE);
+    next_.assign(importers.size(), NONE);
+    for (size_t i = importers.size(); i-- > 0;) {
+      const size_t key = key_of(importers[i].name);
+      next_[i] = first_[key];
+      first_[key] = static_cast<int16_t>(i);
+    }
+  }
+
+  const EntityImporterEntry* find(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    for (int16_t i = first_[key_of(name)]; i != NONE; i = next_[static_cast<size_t>(i)]) {
+      const EntityImporterEntry& entry = importers_[static_cast<size_t>(i)];
+      if (same_name(name, entry.name)) return &entry;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr int16_t NONE = -1;
+  static constexpr size_t LENGTHS = 16;  // longer names share the last
+  static size_t key_of(std::string_view name) {
+    const size_t first = name.empty() ? 0 : static_cast<uint8_t>(name[0]);
+    return std::min(name.size(), LENGTHS - 1) * 256 + first;
+  }
+  const std::vector<EntityImporterEntry>& importers_;
+  std::array<int16_t, LENGTHS * 256> first_{};
+  std::vector<int16_t> next_;
+};
+
+/// The hash of a layer name for the layer table's slots.
+size_t layer_name_hash(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+  return hash;
+}
+
+/// The slot of the name, or the free slot where it would go.
+size_t layer_name_slot(const DxfImport& import, std::string_view name) {
+  const size_t mask = DxfImport::LAYER_NAME_SLOTS - 1;
+  size_t slot = layer_name_hash(name) & mask;
+  while (const uint8_t held = import.layer_name_slots[slot]) {
+    if (import.store.layer_names[held - 1u] == name) break;
+    slot = (slot + 1) & mask;
+  }
+  return slot;
+}
+
+/// A layer name as the table holds it: its first 9 characters.
+std::string_view stored_layer_name(std::string_view name) { return name.substr(0, DrawingStore::LAYER_NAME_LENGTH); }
+
+/// Reads the groups of a section no importer needs, up to its ENDSEC (or
+/// a SECTION that begins before it), without reading values as numbers.
+void pass_over_section(DxfImport& import) {
+  DxfGroupReader& reader = import.reader;
+  reader.check_numbers = false;
+  do {
+    read_group(import);
+  } while (import.group().code > 0 ||
+           (import.group().code == dxf_code::STRUCTURE && import.group().text != dxf_name::END_SECTION &&
+            import.group().text != dxf_name::SECTION));
+  reader.check_numbers = true;
 }
 
 /// The count of the entity name passed over; `last` remembers the name
 /// counted before, as the same name tends to come many times in a row.
-void count_not_translated(DxfImport& import, const std::string& name,
+void count_not_translated(DxfImport& import, std::string_view name,
                           std::map<std::string, int32_t>::iterator& last) {
   if (same_name(name, dxf_name::SEQUENCE_END)) return;  // ends an INSERT's attributes: nothing is lost
   std::map<std::string, int32_t>& names = import.report.not_translated;
@@ -123,17 +199,17 @@ void dxf_lookup_layer(DxfImport& import) {
   entity.line_type = 0;
   entity.attribute_2 = 0.0f;
   entity.attribute_1 = 1.0f;
+  // Layer names are kept decoded and cut to 9 characters: a longer name finds its layer by those.
   std::string decoded;
   const std::string_view name = dxf_drawing_text(import, import.group().text, decoded);
-  for (int i = 0; i < import.layer_count; ++i) {
-    if (import.store.layer_names[static_cast<size_t>(i)] != name) continue;
-    entity.colour = import.layer_colour[static_cast<size_t>(i)];
-    entity.line_type = import.layer_line_type[static_cast<size_t>(i)];
-    entity.attribute_1 = import.layer_scale[static_cast<size_t>(i)];
-    import.store.current_layer = i <= LAST_TABLE_MAPPED_LAYER ? i : FALLBACK_LAYER;
-    if (import.in_block) import.store.current_layer = (import.block_count + BLOCK_LAYER_BASE) & 0xFF;
-    return;
-  }
+  const uint8_t held = import.layer_name_slots[layer_name_slot(import, stored_layer_name(name))];
+  if (held == 0) return;
+  const size_t i = held - 1u;
+  entity.colour = import.layer_colour[i];
+  entity.line_type = import.layer_line_type[i];
+  entity.attribute_1 = import.layer_scale[i];
+  import.store.current_layer = i <= LAST_TABLE_MAPPED_LAYER ? static_cast<int>(i) : FALLBACK_LAYER;
+  if (import.in_block) import.store.current_layer = (import.block_count + BLOCK_LAYER_BASE) & 0xFF;
 }
 
 void dxf_read_layer_entry(DxfImport& import) {
@@ -162,7 +238,10 @@ void dxf_read_layer_entry(DxfImport& import) {
   // A negative colour marks a layer that is off.
   if (colour < 1 || colour > 16) colour = 1;
   const auto index = static_cast<size_t>(import.layer_count++);
-  import.store.layer_names[index] = name.substr(0, DrawingStore::LAYER_NAME_LENGTH);
+  import.store.layer_names[index] = stored_layer_name(name);
+  // The first entry of a name is the one the lookup finds.
+  uint8_t& slot = import.layer_name_slots[layer_name_slot(import, import.store.layer_names[index])];
+  if (slot == 0) slot = static_cast<uint8_t>(index + 1);
   import.layer_colour[index] = static_cast<uint8_t>(colour);
   import.layer_line_type[index] = static_cast<uint8_t>(line_type);
   import.layer_scale[index] = LAYER_SCALE_FACTOR * import.store.current_entity.attribute_1;
@@ -231,7 +310,7 @@ void dxf_read_blocks(DxfImport& import) {
 }
 
 void dxf_read_entities(DxfImport& import) {
-  const std::vector<EntityImporterEntry>& importers = entity_importers();
+  static const ImporterIndex importers(entity_importers());
   auto last_passed_over = import.report.not_translated.end();
   for (;;) {
     skip_positive(import);
@@ -239,13 +318,7 @@ void dxf_read_entities(DxfImport& import) {
     // After the end of the file the text is stale: nothing to dispatch.
     if (group.code < 0) return;
     if (same_name(group.text, dxf_name::END_SECTION) || same_name(group.text, dxf_name::END_BLOCK)) return;
-    const EntityImporterEntry* match = nullptr;
-    for (const EntityImporterEntry& entry : importers) {
-      if (same_name(group.text, entry.name)) {
-        match = &entry;
-        break;
-      }
-    }
+    const EntityImporterEntry* match = importers.find(group.text);
     if (match != nullptr) {
       match->import(import, match->kind);
       continue;
@@ -277,6 +350,9 @@ void dxf_parse_sections(DxfImport& import) {
       dxf_read_blocks(import);
     } else if (group.text == dxf_name::HEADER) {
       dxf_read_header(import);
+    } else if (std::find(std::begin(PASSED_OVER_SECTIONS), std::end(PASSED_OVER_SECTIONS), group.text) !=
+               std::end(PASSED_OVER_SECTIONS)) {
+      pass_over_section(import);
     }
   }
 }

@@ -66,17 +66,17 @@ TEST(DxfSections, LayerTableGivesLayerColourLineTypeAndScale) {
   EXPECT_EQ(store.layer_names[22], "TWENTYTWO");
   EXPECT_EQ(dxf.entities(), (Entities{
                                 "1 L1 C1: 1 0 0",   // WALLS: an "off" colour -3 becomes 1
-                                "1 L1 C1: 2 0 0",   // a 12-character name is never found
+                                "1 L2 C5: 2 0 0",   // a 12-character name finds its layer by the first 9
                                 "1 L3 C1: 3 0 0",   // colour 20 becomes 1
                                 "1 L1 C4: 4 0 0",   // the 22nd entry is found but maps to layer 1
                                 "1 L20 C2: 5 0 0",  // the 21st entry is layer 20
                                 "1 L20 C1: 6 0 0",  // names compare case-sensitively
                             }));
-  const int expected_line_types[] = {1, 0, 0, 5, 3, 0};
+  const int expected_line_types[] = {1, 2, 0, 5, 3, 0};
   for (int k = 1; k <= 6; ++k) {
     load_entity(store, k);
     EXPECT_EQ(store.current_entity.line_type, expected_line_types[k - 1]) << "entity " << k;
-    EXPECT_FLOAT_EQ(store.current_entity.attribute_1, k == 2 || k == 6 ? 1.0f : 2.0f) << "entity " << k;
+    EXPECT_FLOAT_EQ(store.current_entity.attribute_1, k == 6 ? 1.0f : 2.0f) << "entity " << k;
   }
 }
 
@@ -145,16 +145,45 @@ TEST(DxfSections, UnknownEntitiesAreCountedByNameAndATrailingBlankMatchesNothing
   EXPECT_EQ(dxf.report().not_translated, expected);
 }
 
-TEST(DxfSections, CommentsShowTheInvalidNumberMessageAndTheImportGoesOn) {
-  ImportedDxf dxf(dxf_groups({{999, "written by hand"}}) + entities(point_on("0", "1")) + END);
-  EXPECT_EQ(dxf.read_counts().invalid_numbers, 1);
-  EXPECT_EQ(dxf.read_counts().first_invalid_number, "writtenbyhand");
-  EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"});
+TEST(DxfSections, LayersAreFoundByTheFirstOfTheirNamesAndTheirFirst9Characters) {
+  ImportedDxf dxf(tables(layer_entry("DOORS", "3", "CONTINUOUS") + layer_entry("DOORS", "5", "DASHED") +
+                         layer_entry("FURNITURE_OLD", "4", "CONTINUOUS") + layer_entry("FURNITURE_NEW", "6", "CONTINUOUS") +
+                         layer_entry("FURNITUR", "7", "CONTINUOUS")) +
+                  entities(point_on("DOORS", "1") + point_on("FURNITURE_NEW", "2") + point_on("FURNITURE", "3") +
+                           point_on("FURNITUR", "4") + point_on("FURNITU", "5")) +
+                  END);
+  EXPECT_EQ(dxf.entities(), (Entities{
+                                "1 L0 C3: 1 0 0",  // the first DOORS entry
+                                "1 L2 C4: 2 0 0",  // both long names are stored as FURNITURE: the first wins
+                                "1 L2 C4: 3 0 0",
+                                "1 L4 C7: 4 0 0",
+                                "1 L4 C1: 5 0 0",  // no layer of that name: colour 1, the layer before
+                            }));
 }
 
-TEST(DxfSections, AnEofValueEndsTheFileEvenInsideAnEntity) {
-  ImportedDxf dxf(entities(point_on("0", "1") + dxf_groups({{0, "TEXT"}, {1, "EOF"}}) + point_on("0", "2")));
-  EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"});
+TEST(DxfSections, CommentsAndTheStringsOfCurrentFilesAreTextsNotInvalidNumbers) {
+  // An entity as current programs write it: subclass markers, handles,
+  // an application group, a material handle, a colour name, extended data.
+  ImportedDxf dxf(dxf_groups({{999, "written by hand"}}) +
+                  entities(dxf_groups({{0, "POINT"},          {5, "1F"},       {102, "{ACAD_REACTORS"},
+                                       {330, "1A"},           {102, "}"},      {330, "1B"},
+                                       {100, "AcDbEntity"},   {8, "0"},        {347, "2C"},
+                                       {430, "RED 12"},       {100, "AcDbPoint"}, {10, "1"},
+                                       {20, "2"},             {30, "0"},       {1001, "APP"},
+                                       {1000, "note"},        {1071, "3"}})) +
+                  END);
+  EXPECT_EQ(dxf.read_counts().invalid_numbers, 0);
+  EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 2 0"});
+}
+
+TEST(DxfSections, TextsAndLayersNamedEofAreReadAndGroupZeroEofEndsTheFile) {
+  ImportedDxf dxf(tables(layer_entry("EOF", "3", "CONTINUOUS")) +
+                  entities(point_on("EOF", "1") +
+                           dxf_groups({{0, "TEXT"}, {8, "EOF"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "EOF"}}) +
+                           point_on("0", "2")) +
+                  END + entities(point_on("0", "3")));
+  EXPECT_EQ(dxf.entities(), (Entities{"1 L0 C3: 1 0 0", "3 L0 C3 \"EOF\": 0 0 0 | 2.4 0 0 | -4.37114e-08 1 0",
+                                      "1 L0 C1: 2 0 0"}));
 }
 
 TEST(DxfSections, SectionsTheReaderDoesNotUseArePassedOver) {
@@ -164,4 +193,20 @@ TEST(DxfSections, SectionsTheReaderDoesNotUseArePassedOver) {
                   entities(point_on("0", "1")) + END);
   EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"});
   EXPECT_TRUE(dxf.report().not_translated.empty());
+  EXPECT_EQ(dxf.import->dxf_code_page, "");
+}
+
+TEST(DxfSections, TheSectionsOfCurrentFilesArePassedOverWithoutReadingNumbers) {
+  // Values under codes of numbers that are none: counted in the HEADER, as
+  // every R12 file's, but not in the sections of current files.
+  const std::string odd = "not a number";
+  ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}, {9, "$X"},
+                              {40, odd}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "CLASSES"}, {0, "CLASS"}, {90, odd},
+                              {0, "ENDSEC"}, {0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, odd}, {0, "SECTION"},
+                              {2, "OBJECTS"}, {0, "DICTIONARY"}, {281, odd}, {0, "ENDSEC"}}) +
+                  entities(point_on("0", "1")) + END);
+  EXPECT_EQ(dxf.read_counts().invalid_numbers, 1);
+  EXPECT_EQ(dxf.read_counts().first_invalid_number_line, 12);
+  EXPECT_EQ(dxf.import->dxf_code_page, "ANSI_1252");
+  EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"}) << "a section without its ENDSEC ends at the next";
 }

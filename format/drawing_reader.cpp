@@ -53,6 +53,8 @@ class Reader {
   bool store_the_entity(int type, int32_t file_count);
   bool poll_for_escape();
   void end_open_mesh(bool cancelled);
+  /// At the end of the file: a 0x1A byte before its last byte is told.
+  void note_end_mark();
 
   DrawingStore& store_;
   Console& console_;
@@ -64,6 +66,7 @@ class Reader {
   /// The user asked to stop: ESC polled, or ESC answered the full-store message.
   bool stop_ = false;
   bool entity_record_seen_ = false;
+  int32_t lines_read_ = 0;
   std::string line_;
   NumberList numbers_;
 
@@ -79,7 +82,10 @@ bool Reader::next_line() {
   if (file_over_) return false;
   int16_t status = STATUS_OK;
   read_line(console_, static_cast<int>(MAX_TEXT), line_, handle_, status);
-  if (status == STATUS_OK) return true;
+  if (status == STATUS_OK) {
+    ++lines_read_;
+    return true;
+  }
   file_over_ = true;
   read_error_ = status != STATUS_END_OF_FILE;
   line_.clear();
@@ -168,6 +174,19 @@ void Reader::read_settings_block() {
 void Reader::read_layer_names(int32_t count) {
   for (int32_t i = 0; i < count && next_line(); ++i) {
     if (i <= LAST_NAMED_LAYER) store_.layer_names[i] = line_.substr(0, DrawingStore::LAYER_NAME_LENGTH);
+  }
+}
+
+void Reader::note_end_mark() {
+  EndMark mark;
+  find_end_mark(console_, handle_, mark);
+  // A drawing ends with the mark: only bytes after it were not read.
+  if (!mark.found || mark.bytes_after == 0) return;
+  StoreReport& report = store_.report;
+  report.end_mark_line = lines_read_ + (mark.after_text ? 0 : 1);
+  report.bytes_after_end_mark = mark.bytes_after;
+  if (store_.show_messages) {
+    tell_user(console_, {model_message::END_MARK_BEFORE_END, std::to_string(mark.bytes_after), report.end_mark_line});
   }
 }
 
@@ -316,6 +335,7 @@ DrawingReadEnd Reader::run() {
   }
   const bool cancelled = stop_;
   end_open_mesh(cancelled);
+  if (file_over_ && !read_error_) note_end_mark();
   if (cancelled) return DrawingReadEnd::CANCELLED;
   if (store_full_) return DrawingReadEnd::STORE_FULL;
   return read_error_ ? DrawingReadEnd::READ_ERROR : DrawingReadEnd::END_OF_FILE;

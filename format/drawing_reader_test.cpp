@@ -291,6 +291,35 @@ TEST_P(DrawingReaderTest, AnEntityCutShortByTheEndOfTheFileKeepsThePointsItHas) 
   EXPECT_EQ(store().text_count, 0);
 }
 
+TEST_P(DrawingReaderTest, A0x1AMarkBeforeTheLastByteIsToldWithTheBytesAfterIt) {
+  const std::string records = drawing(Lines{HEADER_2D} + SENTINEL);  // lines 1 to 3
+  const struct {
+    const char* name;
+    std::string text;
+    int line;
+    int64_t bytes_after;
+  } cases[] = {
+      {"the mark that ends every drawing", records + "\x1a", 0, 0},
+      {"bytes after the mark", records + "\x1a\r\n1 1 1 0 0 7 0\r\n5 5\r\n", 4, 22},
+      {"the mark inside a line", records + "3 4\x1a" "5", 4, 1},
+      {"a mark in a long file", records + "\x1a" + std::string(300000, 'x'), 4, 300000},
+  };
+  for (const auto& c : cases) {
+    scr_clear(console());
+    if (c.line > 0) machine().terminal.character(' ');
+    EXPECT_EQ(read(c.text), DrawingReadEnd::END_OF_FILE) << c.name;
+    EXPECT_EQ(store().entity_count, 1) << c.name;
+    EXPECT_EQ(store().report.end_mark_line, c.line) << c.name;
+    EXPECT_EQ(store().report.bytes_after_end_mark, c.bytes_after) << c.name;
+    const std::string told = "Line " + std::to_string(c.line) + ": the file ends at a 0x1A mark; " +
+                             std::to_string(c.bytes_after) + " bytes after it were not read.";
+    // Written at the cursor, after the loading message, wrapping to the next row.
+    const std::string screen = machine().row_text(0) + machine().row_text(1);
+    EXPECT_EQ(screen.substr(32, told.size()) == told, c.line > 0) << c.name << ": " << screen;
+    EXPECT_EQ(machine().terminal.events_left(), 0u) << c.name << ": the key waited for";
+  }
+}
+
 TEST_P(DrawingReaderTest, Vx1FilesDivideTheSizeFactorOf18And19By7) {
   const Lines lines = {HEADER_2D, "18 1 14 0 0 7 0", "1 1", "19 1 14 0 0 7 0", "1 1",
                                           "1 1 14 0 0 7 0", "1 1"};

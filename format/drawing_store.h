@@ -76,6 +76,9 @@ struct StoreReport {
   int entities_cut_short = 0;    // the file ended inside an entity
   int records_skipped = 0;       // read but not stored (see drawing_reader.h)
   int meshes_removed = 0;        // unfinished meshes taken out again
+  /// A 0x1A byte ended the drawing file with bytes after it: its line, 0 for none.
+  int end_mark_line = 0;
+  int64_t bytes_after_end_mark = 0;
 };
 
 struct DrawingStore {

@@ -13,6 +13,7 @@ enum Kind : int {
   ENTITY_REFUSED,        // the store has no room for an entity
   TEXT_NOT_STORED,       // the text store is full; the entity stays stored
   INVALID_NUMBER,        // a DXF value is not a number; text: the value
+  END_MARK_BEFORE_END,   // a 0x1A byte ends the file early; line: its line, text: the bytes after it
   // Counted.
   FACES_DROPPED,
   POINTS_DROPPED,

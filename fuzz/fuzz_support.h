@@ -127,16 +127,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 /// The smoke form of a target without libFuzzer: every seed, then `runs`
 /// (argument 1, else default_runs) mutations of them from a fixed seed.
+/// With `--write-inputs FOLDER [RUNS]` the same inputs are written there as
+/// files (00000, 00001, ...) instead, for comparing two builds on them.
 inline int run_smoke(int argc, char** argv, std::span<const char* const> seeds, const Mutation& how,
                      unsigned random_seed, long default_runs, const char* what) {
-  const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : default_runs;
+  const bool write = argc > 2 && std::strcmp(argv[1], "--write-inputs") == 0;
+  const int runs_argument = write ? 3 : 1;
+  const long runs = argc > runs_argument ? std::strtol(argv[runs_argument], nullptr, 10) : default_runs;
+  long written = 0;
+  const auto take = [&](const std::string& input) {
+    if (!write) {
+      LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+      return;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "/%05ld", written++);
+    FILE* file = std::fopen((std::string(argv[2]) + name).c_str(), "wb");
+    if (file == nullptr || std::fwrite(input.data(), 1, input.size(), file) != input.size()) std::abort();
+    std::fclose(file);
+  };
   std::mt19937 random(random_seed);
-  for (const char* seed : seeds) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed), std::strlen(seed));
-  for (long run = 0; run < runs; ++run) {
-    const std::string input = mutate(seeds[random() % seeds.size()], how, random);
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-  }
-  std::printf("%ld mutated %s without a fault\n", runs, what);
+  for (const char* seed : seeds) take(seed);
+  for (long run = 0; run < runs; ++run) take(mutate(seeds[random() % seeds.size()], how, random));
+  if (!write) std::printf("%ld mutated %s without a fault\n", runs, what);
   return 0;
 }
 #endif

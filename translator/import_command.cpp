@@ -68,6 +68,7 @@ std::vector<std::string> dxf_import_warnings(const DxfImportResult& result) {
   const DxfReadCounts& read = result.read_counts;
   add(read.invalid_numbers, {INVALID_NUMBER, read.first_invalid_number, read.first_invalid_number_line});
   add(read.unreadable_codes, {UNREADABLE_CODES, {}, read.first_unreadable_code_line});
+  add(read.end_mark_line > 0, {END_MARK_BEFORE_END, std::to_string(read.bytes_after_end_mark), read.end_mark_line});
   add(result.lines_cut, {LINES_CUT});
   add(result.read_failed, {READ_FAILED});
   const DxfImportReport& report = result.report;

@@ -22,6 +22,9 @@ constexpr ScreenPiece TEXT_NOT_STORED_SCREEN[] = {
 constexpr ScreenPiece INVALID_NUMBER_SCREEN[] = {
     {WRITE_WITH_VALUE, "Error in DXF file - Invalid Number: "}, {NEW_LINE}, {NEW_LINE}, {WRITE, PRESS_ANY_KEY},
     {WAIT_FOR_KEY}};
+constexpr ScreenPiece END_MARK_SCREEN[] = {
+    {WRITE_FILLED, "Line {line}: the file ends at a 0x1A mark; {text} bytes after it were not read."}, {NEW_LINE},
+    {NEW_LINE}, {WRITE, PRESS_ANY_KEY}, {WAIT_FOR_KEY}};
 
 constexpr MessageText TEXTS[] = {
     {LOADING_DRAWING, LOADING_SCREEN, ""},
@@ -31,6 +34,7 @@ constexpr MessageText TEXTS[] = {
     {TEXT_NOT_STORED, TEXT_NOT_STORED_SCREEN, "{count} texts not stored: the text store is full"},
     {INVALID_NUMBER, INVALID_NUMBER_SCREEN,
      "{count} invalid numbers in the DXF file, the first at line {line}: \"{text}\""},
+    {END_MARK_BEFORE_END, END_MARK_SCREEN, "line {line}: the file ends at a 0x1A mark; {text} bytes after it were not read"},
     {FACES_DROPPED, {}, "{count} faces dropped: fewer than three distinct corners"},
     {POINTS_DROPPED, {}, "{count} points dropped: a record keeps at most {limit} points", CurrentEntity::MAX_POINTS},
     {RECORDS_CUT_SHORT, {}, "{count} records cut short by the end of the file"},

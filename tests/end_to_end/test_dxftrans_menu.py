@@ -478,5 +478,32 @@ class FiftyDrawings(MenuSession):
         self.assert_given_back(t)
 
 
+class ItemThree(MenuSession):
+    def test_a_0x1a_mark_before_the_end_of_a_dxf_file_is_shown_with_its_key_wait(self):
+        (self.dir / "CUT.DXF").write_bytes(
+            b"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n1\r\n 20\r\n2\r\n\x1a"
+            b"  0\r\nPOINT\r\n 10\r\n5\r\n  0\r\nEOF\r\n")
+        t = self.start()
+        t.send_keys("Down", "Down")
+        self.wait_highlight(t, 3)
+        t.send_keys("Enter")
+        t.wait_for('Enter the input DXF file name (or press "ENTER").')
+        t.send_text("CUT")
+        t.send_keys("Enter")
+        t.wait_for('Enter the output Plancraft drawing name (or press "ENTER").')
+        t.send_text("CUT")
+        t.send_keys("Enter")
+        t.wait_for("Press any key to continue...")
+        text = t.wait_stable()
+        shown = "".join(line.ljust(80) for line in text)
+        self.assertIn("Line 11: the file ends at a 0x1A mark; 30 bytes after it were not read.", shown)
+        self.assertEqual(self.highlighted_items(t), [], "the menu waits behind the message")
+        t.send_text(" ")
+        self.wait_highlight(t, 3)
+        self.assertTrue((self.dir / "CUT.PL2").exists())
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -42,6 +42,23 @@ class ShellTranslation(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(sorted(p.name for p in (self.dir / "out").iterdir()), ["UPPER.DXF", "my lines.dxf"])
 
+    def test_a_0x1a_mark_before_the_end_is_warned_once_with_the_bytes_not_read(self):
+        dxf = b"  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n 10\r\n1\r\n 20\r\n2\r\n"
+        (self.dir / "cut.dxf").write_bytes(dxf + b"\x1a" + b"  0\r\nPOINT\r\n 10\r\n5\r\n\x1a  0\r\nEOF\r\n")
+        result = run(["-q", "cut.dxf"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr.splitlines(), [
+            "dxftrans: warning: cut.dxf: line 11: the file ends at a 0x1A mark; 31 bytes after it were not read"])
+        drawing = (GOLDEN / "LINES.PL3").read_bytes()
+        self.assertEqual(drawing[-1:], b"\x1a", "a drawing ends with the mark, which is no warning")
+        (self.dir / "long.pl3").write_bytes(drawing + b"\r\nstray\r\n")
+        result = run(["-q", "--template", "head.sys", "long.pl3", "my lines.pl3"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        lines = len(drawing.split(b"\r\n"))
+        self.assertEqual(result.stderr.splitlines(), [
+            f"dxftrans: warning: long.pl3: line {lines}: the file ends at a 0x1A mark; 9 bytes after it were not read"])
+        self.assertEqual((self.dir / "long.dxf").read_bytes(), (GOLDEN / "LINES.DXF").read_bytes())
+
     def test_failures_name_the_file_and_exit_1(self):
         result = run(["-q", "--template", "head.sys", "missing.pl2", "my lines.pl3", "notes.txt"], self.dir)
         self.assertEqual(result.returncode, 1)

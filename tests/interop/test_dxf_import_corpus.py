@@ -81,6 +81,65 @@ class CorpusImports(unittest.TestCase):
                         read_drawing(output)
 
 
+def dxf_version(path):
+    """The $ACADVER of a DXF file, "" when its HEADER has none."""
+    lines = path.read_bytes().split(b"\n")
+    for at, line in enumerate(lines[:-2]):
+        if line.strip() == b"$ACADVER":
+            return lines[at + 2].strip().decode("latin-1")
+    return ""
+
+
+class CurrentFiles(unittest.TestCase):
+    """Files of current programs (R2000 and later) hold subclass markers,
+    handles, application groups and extended data: none of them is an
+    invalid number."""
+
+    def test_no_corpus_file_of_r2000_or_later_gives_an_invalid_number(self):
+        current = [path for path in sorted(CORPUS.glob("*.dxf")) if dxf_version(path) >= "AC1015"]
+        self.assertGreaterEqual(len(current), 4)
+        with tempfile.TemporaryDirectory(prefix="dxf-current-") as folder:
+            for source in current:
+                with self.subTest(file=source.name, version=dxf_version(source)):
+                    shutil.copy(source, pathlib.Path(folder) / source.name)
+                    result = run(["-q", source.name], folder)
+                    self.assertEqual(result.returncode, 0)
+                    self.assertNotIn("invalid number", result.stderr.decode("utf-8", "replace"))
+
+    def test_one_drawing_written_as_r12_r2000_and_r2018_imports_alike(self):
+        drawings = {}
+        with tempfile.TemporaryDirectory(prefix="dxf-versions-") as name:
+            folder = pathlib.Path(name)
+            for version in ("R12", "R2000", "R2018"):
+                doc = ezdxf.new(version)
+                doc.layers.add("WALLS", color=3, linetype="DASHED")
+                doc.layers.add("FURNITURE_OLD", color=5)  # found by its first 9 characters
+                door = doc.blocks.new("DOOR")
+                door.add_line((0, 0), (1, 0), dxfattribs={"layer": "WALLS"})
+                msp = doc.modelspace()
+                line = msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "WALLS"})
+                line.set_xdata("PLANCRAFT_TEST", [(1000, "a note"), (1040, 3.5), (1070, 7)])
+                msp.add_circle((5, 5), 2, dxfattribs={"layer": "FURNITURE_OLD"})
+                msp.add_arc((0, 0), 3, 0, 90)
+                msp.add_text("EOF", dxfattribs={"height": 1, "layer": "FURNITURE_OLD"}).set_placement((1, 1))
+                msp.add_point((2, 3))
+                msp.add_blockref("DOOR", (20, 0))
+                doc.saveas(folder / f"{version}.dxf")
+                result = run(["-q", f"{version}.dxf"], folder)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertNotIn("invalid number", result.stderr.decode("utf-8", "replace"), version)
+                drawings[version] = read_drawing(folder / f"{version}.pl2")
+        header, names, records = drawings["R12"]
+        self.assertIn("FURNITURE", names)
+        furniture = names.index("FURNITURE")
+        # The circle and the text named EOF on the long-named layer, in its colour.
+        self.assertEqual([(r["type"], r["colour"], r["text"]) for r in records if r["layer"] == furniture],
+                         [(16, 5, None), (3, 5, "EOF")])
+        self.assertEqual(records[-1]["type"], 1, "the block reference after the text is expanded")
+        for version in ("R2000", "R2018"):
+            self.assertEqual(drawings[version], drawings["R12"], version)
+
+
 class ShellForm(unittest.TestCase):
     def test_names_warnings_and_exit_statuses(self):
         with tempfile.TemporaryDirectory(prefix="dxf-shell-") as name:
@@ -95,8 +154,8 @@ class ShellForm(unittest.TestCase):
             self.assertEqual(result.stdout.decode(), "Translating Plan One.DXF to out/Plan One.PL3...\n")
             warnings = result.stderr.decode().splitlines()
             self.assertIn("dxftrans: warning: Plan One.DXF: SHAPE: 1 not translated", warnings)
-            # ezdxf writes handles under codes for numbers (105): read as invalid numbers, counted once.
             self.assertTrue(all(line.startswith("dxftrans: warning: Plan One.DXF: ") for line in warnings), warnings)
+            self.assertFalse([line for line in warnings if "invalid numbers" in line], "handles (105) are texts")
             _, _, records = read_drawing(folder / "out" / "Plan One.PL3")
             self.assertEqual(records[0]["points"], scaled((0, 0, 0), (1, 1, 0)))
             result = run(["-q", "-o", "drawing.pl2", "Plan One.DXF"], folder)

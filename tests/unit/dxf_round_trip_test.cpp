@@ -37,3 +37,22 @@ TEST(DxfRoundTrip, LinesThroughTheExportAndBack) {
                        "64 -64"}) +
                 "\x1a");
 }
+
+TEST(DxfRoundTrip, ALayerAndATextNamedEofComeBackWithEverythingAfterThem) {
+  // Our own export writes the layer name under group 8 and the text under
+  // group 1: only a group 0 "EOF" ends the file it reads back.
+  ScopedTempDir dir;
+  TestStore s(StoreBinding::EXPANDED, 3000, 10000, dir.profile());
+  dir.write("HEAD.SYS", fixture_text("TEMPLATE.SYS"));
+  dir.write("EOF.PL2", dxf_lines({"0 0 100 100 0", "23 3 0 0 0 0", "", "EOF", "ROOF", "21 1 0 0 0 0",
+                                  "3 1 1.0000 0.0000 0 3 0", "16 32 0", "EOF", "21 2 0 0 0 0", "1 2 1 0 -1 5 0",
+                                  "0 0", "16 0"}));
+  ASSERT_TRUE(translate_drawing_to_dxf(s.t.console, s.store, "C:\\EOF.PL2", "C:\\EOF.DXF", "C:\\HEAD.SYS", false).ok());
+  ASSERT_TRUE(import_dxf_to_drawing(s.t.console, s.store, "C:\\EOF.DXF", "C:\\BACK.PL2", false, PROGRAM_TITLE).ok());
+  // The layers, the text on layer EOF and the line on ROOF after it, in the import's layer order.
+  EXPECT_EQ(dir.read("BACK.PL2"),
+            dxf_lines({"0.0000 0.0000 544.0000 608.0000 0", "40 1 0 0 0 0", "16 16 1", "23 2 0 0 0 0", "EOF", "ROOF",
+                       "3 3 2.0000 0.0000 0 3 0", "256 512", "544 512", "256 608", "EOF", "21 1 0 0 0 0",
+                       "1 2 2.0000 0.0000 0 5 0", "0 0", "256 0"}) +
+                "\x1a");
+}
