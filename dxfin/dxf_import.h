@@ -40,6 +40,9 @@ struct DxfImportReport {
   int32_t arrays_cut_short = 0;          // REPEAT arrays stopped by a full store
   /// An ENDBLK in the ENTITIES section ends that section: its line, 0 for none.
   int32_t entities_ended_by_endblk_line = 0;
+  /// The sections the parser found, and whether one of them was ENTITIES.
+  int32_t sections_found = 0;
+  bool entities_found = false;
   /// DXF entities the import does not translate, by name, with their count.
   std::map<std::string, int32_t> not_translated;
 

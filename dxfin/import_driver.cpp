@@ -1,10 +1,13 @@
 #include "dxfin/import_driver.h"
 
 #include "console/dos_files.h"
+#include "console/output_file.h"
 #include "console/screen.h"
 #include "console/status.h"
 #include "dxfin/block_conversion.h"
+#include "dxfin/dxf_input_check.h"
 #include "dxfin/dxf_sections.h"
+#include "format/drawing_input_check.h"
 #include "format/drawing_writer.h"
 #include "platform/dos_file_system.h"
 
@@ -44,19 +47,26 @@ void start_dxf_import(DxfImport& import) {
 
 DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, const std::string& dxf_file_name,
                                       const std::string& drawing_file_name, bool is_3d,
-                                      std::string_view program_title) {
+                                      std::string_view program_title, std::string_view drawing_host_path) {
   DxfImportResult result;
+  std::string first_bytes;
+  read_file_start(console, dxf_file_name, INPUT_CHECK_BYTES, first_bytes, result.open_status);
+  if (result.open_status != STATUS_OK) return result;
+  result.input_problem = dxf_start_problem(first_bytes);
+  if (!result.input_problem.empty()) return result;
   uint16_t input = 0;
   open_for_lines(console, dxf_file_name, DOS_OPEN_READ, input, result.open_status);
   if (result.open_status != STATUS_OK) return result;
   DrawingOutput out(console, store);
   out.is_3d = is_3d;
   out.drive = drive_of(drawing_file_name);
-  create_file(console, drawing_file_name, 0, out.handle, result.create_status);
+  OutputFile output;
+  create_output_file(console, drawing_file_name, drawing_host_path, output, result.create_status);
   if (result.create_status != STATUS_OK) {
     close_file(console, input);
     return result;
   }
+  out.handle = output.handle;
 
   DxfImport import(store, console, DxfLineSource(console, input));
   import.is_3d = is_3d;
@@ -71,19 +81,32 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
   scr_write(console, "...", 0, console.ATTR_NORMAL);
 
   dxf_parse_sections(import);
-  show_step(console, 12, "Converting Blocks...");
-  convert_blocks(import);
-  show_step(console, 14, "Saving Plancraft Drawing...");
-  result.write_status = write_drawing(out);
-  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && result.write_status == STATUS_OK) {
-    result.write_status = error == DOS_DISK_FULL ? STATUS_FAILED : static_cast<int16_t>(error);
-  }
-  close_file(console, out.handle);
   close_file(console, input);
-
   result.read_counts = import.reader.counts;
   result.lines_cut = import.reader.source.lines_cut();
   result.read_failed = import.reader.source.read_failed();
   result.report = import.report;
+  result.input_problem = dxf_sections_problem(import.report);
+  if (!result.input_problem.empty()) {
+    abandon_output_file(console, output);
+    return result;
+  }
+
+  show_step(console, 12, "Converting Blocks...");
+  convert_blocks(import);
+  result.report = import.report;
+  show_step(console, 14, "Saving Plancraft Drawing...");
+  result.write_status = write_drawing(out);
+  if (result.write_status != STATUS_OK) {
+    // A full drive keeps the old drawing whole rather than a part of the new one.
+    abandon_output_file(console, output);
+    return result;
+  }
+  const int16_t put = commit_output_file(console, output);
+  if (put == DOS_DISK_FULL) {
+    result.write_status = STATUS_FAILED;
+  } else if (put != STATUS_OK) {
+    result.create_status = put;
+  }
   return result;
 }
