@@ -28,9 +28,10 @@ std::string free_temporary_name(Console& console, std::string_view final_name) {
     char part[16];
     std::snprintf(part, sizeof part, "~%07X.%03X", process, n);
     name = folder + part;
-    int found = FILE_NOT_FOUND;
-    file_exists(console, name, found);
-    if (found != FILE_FOUND) break;
+    // Opened, not searched for: a search sees the host's "~" names only under their aliases.
+    uint16_t handle = 0;
+    if (console.machine.dos.open(name, DOS_OPEN_READ, handle) != DOS_OK) break;
+    console.machine.dos.close(handle);
   }
   return name;
 }
