@@ -1,6 +1,7 @@
 #include "console/messages.h"
 
 #include "console/console.h"
+#include "console/text.h"
 
 namespace {
 void replace_all(std::string& text, std::string_view name, std::string_view value) {
@@ -24,8 +25,9 @@ std::string message_warning(MessageTable table, const Message& message, int32_t 
   replace_all(warning, "{count}", std::to_string(count));
   replace_all(warning, "{limit}", std::to_string(text->limit));
   replace_all(warning, "{line}", std::to_string(message.line));
-  // The value last: a text from the file may itself hold a brace.
-  replace_all(warning, "{text}", message.text);
+  // The value last: a text from the file may itself hold a brace, or
+  // control bytes, which must not reach the terminal.
+  replace_all(warning, "{text}", printable_text(message.text));
   return warning;
 }
 

@@ -97,6 +97,9 @@ struct DxfImport {
   DxfVector extrusion{0.0f, 0.0f, 1.0f};
 
   DxfImportReport report;
+  /// Block conversion stops after this many references (10000, the DOS
+  /// program's limit; the shell's --large sets what the file needs).
+  int32_t reference_limit = 10000;
 
   DxfGroup& group() { return reader.group; }
 };

@@ -255,3 +255,23 @@ void write_entity_field(RecordTables& tables, int32_t entity, int field, uint32_
   set_raw_field(record, field, value);
   write_entity(tables, entity, static_cast<uint16_t>(1u << field), record);
 }
+
+void grow_conventional_entities(RecordTables& tables, int32_t capacity) {
+  EntityTable& table = tables.entities;
+  table.slots = capacity + 1;
+  const auto slots = static_cast<size_t>(table.slots);
+  table.type_code.resize(slots, 0);
+  table.point_count.resize(slots, 0);
+  table.line_type.resize(slots, 0);
+  table.attribute_1.resize(slots, 0.0f);
+  table.attribute_2.resize(slots, 0.0f);
+  table.colour.resize(slots, 0);
+  table.first_point_index.resize(slots, 0);
+  table.text_index.resize(slots, 0);
+  table.layer.resize(slots, 0);
+}
+
+void grow_conventional_text(RecordTables& tables, int32_t positions) {
+  tables.text.positions = positions;
+  tables.text.bytes.resize(static_cast<size_t>(positions), 0);
+}

@@ -1,6 +1,7 @@
 #include "plotopt/plot_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -63,7 +64,16 @@ int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& 
   write_entity(store.tables, number, ENTITY_ALL_FIELDS, record);
   store.entity_count = number;
   for (int i = 1; i <= count; ++i) {
-    write_point(store.tables.points, store.point_count, entity.x[i], entity.y[i]);
+    float x = entity.x[i], y = entity.y[i];
+    // A value beyond single precision (read as infinite) or no number at
+    // all would be written as a number no reader takes.
+    for (float* value : {&x, &y}) {
+      if (!std::isfinite(*value)) {
+        *value = 0.0f;
+        ++store.report.coordinates_zeroed;
+      }
+    }
+    write_point(store.tables.points, store.point_count, x, y);
     ++store.point_count;
   }
 
