@@ -82,6 +82,11 @@ bool prepare_shell_output(Console& console, const std::string& host_path, ShellO
     reason = errno_words(errno);
     return false;
   }
+  // No write bit at all is read-only, as DOS keeps the attribute, also for the superuser.
+  if (exists && (status.st_mode & 0222) == 0) {
+    reason = "permission denied";
+    return false;
+  }
   std::string dos_folder;
   if (!shell_dos_name(console, folder, dos_folder)) {
     reason = UNREACHABLE;

@@ -1,5 +1,9 @@
 #include "dxfin/import_driver.h"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "console/dos_files.h"
 #include "console/output_file.h"
 #include "console/screen.h"
@@ -9,6 +13,7 @@
 #include "dxfin/dxf_sections.h"
 #include "format/drawing_input_check.h"
 #include "format/drawing_writer.h"
+#include "format/record_types.h"
 #include "platform/dos_file_system.h"
 
 namespace {
@@ -33,6 +38,44 @@ int drive_of(const std::string& name) {
   if (letter >= 'A' && letter <= 'Z') return letter - 'A' + 1;
   if (letter >= 'a' && letter <= 'z') return letter - 'a' + 1;
   return 0;
+}
+/// The references block conversion meets when it expands every reference
+/// of the file to the end: each stored reference (in the drawing or in a
+/// block) and, for each, the references its block holds, expanded in turn.
+/// A block that holds itself, directly or through others, has no end: the
+/// DOS program's limit stays then.
+int32_t references_needed(DxfImport& import) {
+  DrawingStore& store = import.store;
+  std::vector<std::vector<int>> inside(DxfImport::MAX_BLOCKS + 1);
+  std::vector<int> all;
+  for (int32_t k = 1; k <= store.entity_count; ++k) {
+    if (read_entity_field(store.tables, k, entity_field::TYPE_CODE) != TYPE_BLOCK_REFERENCE) continue;
+    load_entity(store, k);
+    const int target = find_block(import, store.current_entity.text);
+    all.push_back(target);
+    const int owner = store.current_entity.layer - BLOCK_LAYER_BASE;
+    if (owner >= 1 && owner <= DxfImport::MAX_BLOCKS) inside[static_cast<size_t>(owner)].push_back(target);
+  }
+  constexpr int64_t most = std::numeric_limits<int32_t>::max();
+  enum : int8_t { UNSEEN, OPEN, DONE };
+  std::vector<int8_t> state(inside.size(), UNSEEN);
+  std::vector<int64_t> expansions(inside.size(), 0);  // references one expansion of the block meets
+  bool endless = false;
+  const auto count = [&](auto& self, int block) -> int64_t {
+    if (block <= 0) return 0;
+    const auto b = static_cast<size_t>(block);
+    if (state[b] == OPEN) endless = true;
+    if (state[b] != UNSEEN) return expansions[b];
+    state[b] = OPEN;
+    int64_t total = 0;
+    for (const int target : inside[b]) total = std::min(most, total + 1 + self(self, target));
+    state[b] = DONE;
+    return expansions[b] = total;
+  };
+  int64_t needed = 0;
+  for (const int target : all) needed = std::min(most, needed + 1 + count(count, target));
+  if (endless) return import.reference_limit;
+  return static_cast<int32_t>(std::max<int64_t>(needed, import.reference_limit));
 }
 }  // namespace
 
@@ -93,6 +136,7 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
   }
 
   show_step(console, 12, "Converting Blocks...");
+  if (store.grows) import.reference_limit = references_needed(import);
   convert_blocks(import);
   result.report = import.report;
   show_step(console, 14, "Saving Plancraft Drawing...");

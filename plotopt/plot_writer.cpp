@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "console/dos_files.h"
+#include "console/output_file.h"
 #include "console/status.h"
 #include "format/drawing_writer.h"
+#include "platform/dos_file_system.h"
 
 namespace {
 /// The byte counts the free-space watch gives the records it does not count line by line.
@@ -238,22 +240,22 @@ std::vector<int32_t> plot_write_sequence(Optimizer& optimizer) {
   return sequence;
 }
 
-int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name) {
+int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name, std::string_view final_host_path) {
   Console& console = optimizer.console;
   PlotStore& store = optimizer.store;
   optimizer.create_status = STATUS_OK;
   optimizer.write_status = STATUS_OK;
   const int drive = plot_output_drive(name);
   if (PlotOutput::free_bytes(console, drive) < PLOT_FREE_SPACE_RESERVE) return STATUS_FAILED;
-  uint16_t handle = 0;
+  OutputFile output;
   int16_t status = STATUS_OK;
-  create_file(console, name, 0, handle, status);
+  create_output_file(console, name, final_host_path, output, status);
   if (status != STATUS_OK) {
     optimizer.create_status = status;
     return STATUS_FAILED;
   }
 
-  PlotOutput out(optimizer, handle, drive);
+  PlotOutput out(optimizer, output.handle, drive);
   const PlotExtents extents = plot_extents(store);
   // The origin is the lower left corner of the extents.
   std::string header;
@@ -287,12 +289,25 @@ int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name) {
     write_entity(out, store, entity, optimizer.plot_reversed[static_cast<size_t>(entity)] != 0);
   }
   out.end_mark();
-  close_file(console, handle);
   if (out.failed()) {
     optimizer.write_status = out.failure();
     status = STATUS_FAILED;
   } else if (status != STATUS_OK) {
     optimizer.write_status = STATUS_FAILED;
   }
-  return status;
+  if (status != STATUS_OK) {
+    // A full drive keeps the old drawing whole rather than a part of the new one.
+    abandon_output_file(console, output);
+    return status;
+  }
+  const int16_t put = commit_output_file(console, output);
+  if (put == DOS_DISK_FULL) {
+    optimizer.write_status = STATUS_FAILED;
+    return STATUS_FAILED;
+  }
+  if (put != STATUS_OK) {
+    optimizer.create_status = put;
+    return STATUS_FAILED;
+  }
+  return STATUS_OK;
 }
