@@ -184,10 +184,11 @@ int16_t store_entity(DrawingStore& store, Console& console) {
 
   if (!mesh_header) {
     for (int i = 1; i <= entity.count; ++i) {
-      // A value beyond single precision (read as infinite) or no number at
-      // all would be written as a number no reader takes.
+      // The readers hold a number beyond single precision at the largest
+      // float; that, an infinity or no number at all would be written as a
+      // number of 40 digits or none a reader takes.
       for (float* value : {&entity.x[i], &entity.y[i], &entity.z[i]}) {
-        if (!std::isfinite(*value)) {
+        if (!std::isfinite(*value) || std::fabs(*value) >= std::numeric_limits<float>::max()) {
           *value = 0.0f;
           ++store.report.coordinates_zeroed;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -65,10 +66,11 @@ int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& 
   store.entity_count = number;
   for (int i = 1; i <= count; ++i) {
     float x = entity.x[i], y = entity.y[i];
-    // A value beyond single precision (read as infinite) or no number at
-    // all would be written as a number no reader takes.
+    // The reader holds a number beyond single precision at the largest
+    // float; that, an infinity or no number at all would be written as a
+    // number of 40 digits or none a reader takes.
     for (float* value : {&x, &y}) {
-      if (!std::isfinite(*value)) {
+      if (!std::isfinite(*value) || std::fabs(*value) >= std::numeric_limits<float>::max()) {
         *value = 0.0f;
         ++store.report.coordinates_zeroed;
       }

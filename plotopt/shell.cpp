@@ -225,6 +225,7 @@ struct PlotShell {
 
     clear_plot_store(optimizer.store);
     if (read_plot_drawing(optimizer, dos_input) != STATUS_OK) {
+      if (!optimizer.input_problem.empty()) return fail(input, optimizer.input_problem);
       return fail(input, "cannot be opened: " + dos_status_words(optimizer.open_status));
     }
     const PenTravel before = measure_stored_pen_travel(optimizer.store);
