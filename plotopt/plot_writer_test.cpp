@@ -97,7 +97,7 @@ TEST(PlotWriter, WritesTheDrawingsByLayerInPlottingOrder) {
       {"a three-point arc alone has no extent", input({"0 0 0 0 0", "16 3 1 0 0 7", "5 5", "0 10", "10 0"}),
        output({"5.0000 5.0000 0.0000 0.0000 0", "40 1 0 0 0 0", "8.000000 0.000000 0.000000", "16 3 1 0 0 7",
                "5 5", "0 10", "10 0"})},
-      {"an empty drawing", "",
+      {"a drawing of its header line alone", input({"0 0 0 0 0"}),
        output({"0.0000 0.0000 0.0000 0.0000 0", "40 1 0 0 0 0", "8.000000 0.000000 0.000000"})},
       {"a text of 120 characters is written whole",
        input({"0 0 0 0 0", "3 1 1 0 0 7", "5 5",
