@@ -324,6 +324,10 @@ class LargeFiles(Folder):
         self.assertEqual(sum(counts), 130000)
         self.assertTrue(all(count <= 2999 for count in counts))
         self.assertEqual(sum(entity_records(p.read_bytes()) for p in (self.dir / "parts").iterdir()), 130000)
+        # And back: the drawing of 130000 entities becomes a DXF file whole.
+        result = run(DXFTRANS, ["-q", "--large", "-o", "back.dxf", "big.pl2"], self.dir)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertEqual((self.dir / "back.dxf").read_bytes().count(b"\r\nPOLYLINE\r\n"), 130000)
 
     def test_large_is_in_the_help_of_both_programs(self):
         for program in (DXFTRANS, PLOTOPT):
