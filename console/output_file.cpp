@@ -91,6 +91,19 @@ int16_t commit_output_file(Console& console, OutputFile& output) {
   return STATUS_OK;
 }
 
+void finish_output_file(Console& console, OutputFile& output, int16_t& create_status, int16_t& write_status) {
+  if (write_status != STATUS_OK) {
+    abandon_output_file(console, output);
+    return;
+  }
+  const int16_t put = commit_output_file(console, output);
+  if (put == DOS_DISK_FULL) {
+    write_status = STATUS_FAILED;
+  } else if (put != STATUS_OK) {
+    create_status = put;
+  }
+}
+
 void abandon_output_file(Console& console, OutputFile& output) {
   if (output.handle != 0) close_file(console, output.handle);
   output.handle = 0;

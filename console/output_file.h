@@ -39,5 +39,11 @@ void create_output_file(Console& console, std::string_view final_name, std::stri
 /// final name stays as it was.
 int16_t commit_output_file(Console& console, OutputFile& output);
 
+/// The end of a writer: gives the output up when write_status tells a
+/// failed write, else commits it; a commit that finds the drive full makes
+/// write_status STATUS_FAILED, one that cannot put the file in place sets
+/// create_status to the DOS error.
+void finish_output_file(Console& console, OutputFile& output, int16_t& create_status, int16_t& write_status);
+
 /// Closes and removes the temporary file; a file of the final name stays.
 void abandon_output_file(Console& console, OutputFile& output);

@@ -141,16 +141,7 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
   result.report = import.report;
   show_step(console, 14, "Saving Plancraft Drawing...");
   result.write_status = write_drawing(out);
-  if (result.write_status != STATUS_OK) {
-    // A full drive keeps the old drawing whole rather than a part of the new one.
-    abandon_output_file(console, output);
-    return result;
-  }
-  const int16_t put = commit_output_file(console, output);
-  if (put == DOS_DISK_FULL) {
-    result.write_status = STATUS_FAILED;
-  } else if (put != STATUS_OK) {
-    result.create_status = put;
-  }
+  // A full drive keeps the old drawing whole rather than a part of the new one.
+  finish_output_file(console, output, result.create_status, result.write_status);
   return result;
 }

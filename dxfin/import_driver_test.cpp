@@ -103,7 +103,7 @@ TEST(ImportDriver, FilesThatAreNoDxfFilesAreToldAndWriteNothing) {
       {"", "the file is empty"},
       {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\x00\x01\x02", 3),
        "binary DXF files are not supported"},
-      {std::string("\x7f\x45\x00\x13\nrandom\xff\xfe\n", 16), "not a DXF file"},
+      {std::string("\x7f\x45\x00\x13\nrandom\xff\xfe\n", 14), "not a DXF file"},
       {"  0\rSECTION\r  2\rENTITIES\r  0\rENDSEC\r  0\rEOF\r",
        "no line ends found: CR-only files are not DXF files"},
       {dxf_groups({{0, "EOF"}}), "not a DXF file"},

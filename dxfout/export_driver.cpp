@@ -179,15 +179,6 @@ DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, 
   result.texts_passed_over = out.texts_passed_over;
 
   result.write_status = out.first_failure;
-  if (result.write_status != STATUS_OK) {
-    abandon_output_file(console, output);
-    return result;
-  }
-  const int16_t put = commit_output_file(console, output);
-  if (put == DOS_DISK_FULL) {
-    result.write_status = STATUS_FAILED;
-  } else if (put != STATUS_OK) {
-    result.create_status = put;
-  }
+  finish_output_file(console, output, result.create_status, result.write_status);
   return result;
 }

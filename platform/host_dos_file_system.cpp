@@ -538,13 +538,20 @@ int HostDosFileSystem::remove(std::string_view name) {
   return DOS_OK;
 }
 
+int HostDosFileSystem::locate_file(std::string_view name, Location& location, std::string& host_path) const {
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
+  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part));
+  if (!entry) return DOS_FILE_NOT_FOUND;
+  if (entry->kind != EntryKind::file) return DOS_ACCESS_DENIED;
+  host_path = child(location.host_folder, entry->host_name);
+  return DOS_OK;
+}
+
 int HostDosFileSystem::rename(std::string_view old_name, std::string_view new_name) {
   Location from;
-  if (const int error = locate(old_name, from); error != DOS_OK) return error;
-  if (!valid_part(from.part, false)) return DOS_FILE_NOT_FOUND;
-  const std::optional<FolderEntry> source = find_entry(from.host_folder, without_final_period(from.part));
-  if (!source) return DOS_FILE_NOT_FOUND;
-  if (source->kind != EntryKind::file) return DOS_ACCESS_DENIED;
+  std::string source_path;
+  if (const int error = locate_file(old_name, from, source_path); error != DOS_OK) return error;
   Location to;
   if (const int error = locate(new_name, to); error != DOS_OK) return error;
   if (to.drive != from.drive) return DOS_NOT_SAME_DEVICE;
@@ -555,18 +562,14 @@ int HostDosFileSystem::rename(std::string_view old_name, std::string_view new_na
     if (existing->kind != EntryKind::file) return DOS_ACCESS_DENIED;
     target = child(to.host_folder, existing->host_name);
   }
-  return replace_host_file(from, child(from.host_folder, source->host_name), target);
+  return replace_host_file(from, source_path, target);
 }
 
 int HostDosFileSystem::rename_to_host_path(std::string_view old_name, std::string_view host_path) {
   Location from;
-  if (const int error = locate(old_name, from); error != DOS_OK) return error;
-  if (!valid_part(from.part, false)) return DOS_FILE_NOT_FOUND;
-  const std::optional<FolderEntry> source = find_entry(from.host_folder, without_final_period(from.part));
-  if (!source) return DOS_FILE_NOT_FOUND;
-  if (source->kind != EntryKind::file) return DOS_ACCESS_DENIED;
+  std::string source_path;
+  if (const int error = locate_file(old_name, from, source_path); error != DOS_OK) return error;
   const std::string target(host_path);
-  const std::string source_path = child(from.host_folder, source->host_name);
   // Another folder may be another device: only a rename in place is one step.
   const std::filesystem::path target_folder = std::filesystem::path(target).parent_path();
   std::error_code error;

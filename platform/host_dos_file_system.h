@@ -95,6 +95,8 @@ class HostDosFileSystem final : public DosFileSystem {
   int replace_host_file(const Location& from, const std::string& source_path, const std::string& target);
 
   int locate(std::string_view name, Location& location) const;
+  /// The existing file (not a folder) a DOS name finds, and its host path.
+  int locate_file(std::string_view name, Location& location, std::string& host_path) const;
   int drive_index(int drive_number) const;  // 0 = current, 1 = A; -1 absent
   OpenFile* open_file(uint16_t handle);
   const OpenFile* open_file(uint16_t handle) const;

@@ -295,19 +295,11 @@ int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name, std::str
   } else if (status != STATUS_OK) {
     optimizer.write_status = STATUS_FAILED;
   }
+  // A full drive keeps the old drawing whole rather than a part of the new one.
   if (status != STATUS_OK) {
-    // A full drive keeps the old drawing whole rather than a part of the new one.
     abandon_output_file(console, output);
     return status;
   }
-  const int16_t put = commit_output_file(console, output);
-  if (put == DOS_DISK_FULL) {
-    optimizer.write_status = STATUS_FAILED;
-    return STATUS_FAILED;
-  }
-  if (put != STATUS_OK) {
-    optimizer.create_status = put;
-    return STATUS_FAILED;
-  }
-  return STATUS_OK;
+  finish_output_file(console, output, optimizer.create_status, optimizer.write_status);
+  return optimizer.create_status == STATUS_OK && optimizer.write_status == STATUS_OK ? STATUS_OK : STATUS_FAILED;
 }
