@@ -117,13 +117,24 @@ class OutputsReplaceOnlyWhenComplete(Folder):
     def test_sigterm_during_a_large_translation_keeps_the_old_file_and_leaves_no_temporary_file(self):
         (self.dir / "big.dxf").write_bytes(points_dxf(400000))
         (self.dir / "big.pl2").write_bytes(b"the old drawing")
-        process = subprocess.Popen([str(DXFTRANS), "-q", "--large", "big.dxf"], cwd=self.dir, env=environment(),
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        deadline = time.monotonic() + 60
-        while not temporary_files(self.dir) and process.poll() is None and time.monotonic() < deadline:
-            time.sleep(0.005)
-        self.assertIsNone(process.poll(), "the translation ended before its temporary file was seen")
+        for attempt in range(3):
+            process = subprocess.Popen([str(DXFTRANS), "-q", "--large", "big.dxf"], cwd=self.dir, env=environment(),
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            deadline = time.monotonic() + 60
+            while not temporary_files(self.dir) and process.poll() is None and time.monotonic() < deadline:
+                time.sleep(0.002)
+            # Held still while it is looked at, so the signal surely comes while the file is written.
+            if process.poll() is None:
+                process.send_signal(signal.SIGSTOP)
+            if process.poll() is None and temporary_files(self.dir):
+                break
+            process.kill()
+            process.communicate(timeout=60)
+            (self.dir / "big.pl2").write_bytes(b"the old drawing")
+        else:
+            self.fail("the translation ended each time before its temporary file was seen")
         process.send_signal(signal.SIGTERM)
+        process.send_signal(signal.SIGCONT)
         process.communicate(timeout=60)
         self.assertEqual(process.returncode, -signal.SIGTERM)
         self.assertEqual((self.dir / "big.pl2").read_bytes(), b"the old drawing")
