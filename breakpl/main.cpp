@@ -10,6 +10,7 @@
 #include "breakpl/program.h"
 #include "breakpl/shell.h"
 #include "console/console.h"
+#include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
 
@@ -17,6 +18,10 @@ namespace {
 /// The program in the terminal. The screen goes when the terminal is given
 /// back, so the last words of an ESC while writing are repeated after it.
 int run_screen_program() {
+  if (const std::string problem = drive_map_problem(profile_from_environment().drive_map); !problem.empty()) {
+    std::cerr << "breakpl: " << printable_text(problem) << "\n";
+    return 2;
+  }
   BreakplEnd end = BreakplEnd::FINISHED;
   {
     std::string error;

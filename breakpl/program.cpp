@@ -3,11 +3,12 @@
 #include <span>
 
 #include "breakpl/drawing_lines.h"
-#include "breakpl/part_files.h"
 #include "breakpl/prompts.h"
 #include "breakpl/splitter.h"
+#include "console/dos_files.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
+#include "console/output_file.h"
 #include "console/status.h"
 
 namespace {
@@ -45,7 +46,9 @@ class PromptedParts : public SplitTarget {
         if (output.name.empty()) return PartOpen::ABANDONED;
         continue;
       }
-      if (open_dos_part(program_.console, output.name, part_) == STATUS_OK) break;
+      int16_t status = STATUS_OK;
+      create_output_file(program_.console, output.name, "", part_, status);
+      if (status == STATUS_OK) break;
       // Asked again for the same part.
       --program_.part_number;
       first_prompt = output.name + " CANNOT BE CREATED. TRY AGAIN: ";
@@ -56,10 +59,12 @@ class PromptedParts : public SplitTarget {
     return PartOpen::OPENED;
   }
   bool write_part(std::string_view bytes) override {
-    return write_dos_part(program_.console, part_, bytes) == STATUS_OK;
+    int16_t status = STATUS_OK;
+    write_block(program_.console, bytes, part_.handle, status);
+    return status == STATUS_OK;
   }
-  bool finish_part(const PartCounts&) override { return finish_dos_part(program_.console, part_) == STATUS_OK; }
-  void discard_part() override { discard_dos_part(program_.console, part_); }
+  bool finish_part(const PartCounts&) override { return commit_output_file(program_.console, part_) == STATUS_OK; }
+  void discard_part() override { abandon_output_file(program_.console, part_); }
   bool stop_requested() override { return kbd_poll(program_.console) == key::ESC; }
   void show_counts(const PartCounts& counts) override {
     text_goto(program_.text, PROMPT_ROW, COUNTS_COLUMN);
@@ -70,7 +75,7 @@ class PromptedParts : public SplitTarget {
 
  private:
   Breakpl& program_;
-  DosPartFile part_;
+  OutputFile part_;
 };
 
 /// A message of our own below the counts, shown until a key is pressed.

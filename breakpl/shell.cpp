@@ -9,8 +9,15 @@
 #include <span>
 
 #include "breakpl/drawing_lines.h"
-#include "breakpl/part_files.h"
 #include "breakpl/splitter.h"
+#include "console/console.h"
+#include "console/dos_files.h"
+#include "console/output_file.h"
+#include "console/shell_files.h"
+#include "console/status.h"
+#include "console/text.h"
+#include "platform/batch_terminal.h"
+#include "platform/machine.h"
 
 namespace fs = std::filesystem;
 
@@ -39,71 +46,118 @@ class HostByteSource : public ByteSource {
   int descriptor_;
 };
 
-/// Parts NAME1.EXT, NAME2.EXT, ... of NAME.EXT as host files.
+/// The host path of part n of NAME.EXT: NAME<n>.EXT in the folder.
+std::string part_path(const fs::path& input, const fs::path& folder, int number) {
+  const fs::path name = input.filename();
+  return (folder / (name.stem().string() + std::to_string(number) + name.extension().string())).string();
+}
+
+/// Parts NAME1.EXT, NAME2.EXT, ... of NAME.EXT, written through the DOS
+/// file services under their host paths.
 class NumberedParts : public SplitTarget {
  public:
-  NumberedParts(const fs::path& input, const fs::path& folder, bool quiet, std::ostream& out)
-      : input_(input), folder_(folder), quiet_(quiet), out_(out) {}
+  NumberedParts(Console& console, const fs::path& input, const fs::path& folder, bool quiet, std::ostream& out)
+      : console_(console), input_(input), folder_(folder), quiet_(quiet), out_(out) {}
 
   PartOpen open_part() override {
     ++number_;
-    const fs::path name = input_.filename();
-    const std::string path =
-        (folder_ / (name.stem().string() + std::to_string(number_) + name.extension().string())).string();
-    std::error_code error;
-    if (fs::equivalent(path, input_, error)) {
-      part_ = HostPartFile{path, {}, -1};
+    path_ = part_path(input_, folder_, number_);
+    if (same_host_file(path_, input_.string())) {
       reason = "the part would replace the input";
       return PartOpen::FAILED;
     }
-    return open_host_part(path, part_, reason) ? PartOpen::OPENED : PartOpen::FAILED;
+    ShellOutput target;
+    if (!prepare_shell_output(console_, path_, target, reason)) return PartOpen::FAILED;
+    int16_t status = STATUS_OK;
+    create_output_file(console_, target.dos_name, target.host_path, part_, status);
+    if (status != STATUS_OK) {
+      reason = dos_status_words(status);
+      return PartOpen::FAILED;
+    }
+    return PartOpen::OPENED;
   }
-  bool write_part(std::string_view bytes) override { return write_host_part(part_, bytes, reason); }
+  bool write_part(std::string_view bytes) override {
+    int16_t status = STATUS_OK;
+    write_block(console_, bytes, part_.handle, status);
+    if (status != STATUS_OK) reason = dos_status_words(status);
+    return status == STATUS_OK;
+  }
   bool finish_part(const PartCounts& counts) override {
-    if (!finish_host_part(part_, reason)) return false;
+    if (const int16_t status = commit_output_file(console_, part_); status != STATUS_OK) {
+      reason = dos_status_words(status);
+      return false;
+    }
     if (!quiet_) {
-      out_ << part_.final_path << ": " << counts.entities << " entities, " << counts.points << " points\n"
+      out_ << printable_text(path_) << ": " << counts.entities << " entities, " << counts.points << " points\n"
            << std::flush;
     }
     return true;
   }
-  void discard_part() override { discard_host_part(part_); }
+  void discard_part() override { abandon_output_file(console_, part_); }
 
-  const std::string& part_path() const { return part_.final_path; }
+  const std::string& part_path_now() const { return path_; }
   std::string reason;
 
  private:
+  Console& console_;
   fs::path input_;
   fs::path folder_;
   bool quiet_;
   std::ostream& out_;
   int number_ = 0;
-  HostPartFile part_;
+  std::string path_;
+  OutputFile part_;
 };
 
 struct Shell {
   const BreakplCommand& command;
   std::ostream& out;
   std::ostream& err;
+  Console& console;
 
   bool fail(const std::string& file, const std::string& why) {
-    err << "breakpl: " << file << ": " << why << '\n';
+    err << "breakpl: " << printable_text(file) << ": " << printable_text(why) << '\n';
     return false;
   }
   void warn(const std::string& file, const std::string& what) {
-    err << "breakpl: warning: " << file << ": " << what << '\n';
+    err << "breakpl: warning: " << printable_text(file) << ": " << what << '\n';
+  }
+
+  fs::path folder_for(const fs::path& input) const {
+    return command.directory.empty() ? input.parent_path() : fs::path(command.directory);
+  }
+
+  /// Refused before anything is written: two FILEs whose parts would share
+  /// names, or parts that would replace another FILE.
+  bool check_parts() {
+    const auto& files = command.files;
+    for (size_t i = 0; i < files.size(); ++i) {
+      const std::string first = part_path(fs::path(files[i]), folder_for(fs::path(files[i])), 1);
+      for (size_t j = 0; j < files.size(); ++j) {
+        if (i == j) continue;
+        std::string why;
+        if (j > i && same_host_file(first, part_path(fs::path(files[j]), folder_for(fs::path(files[j])), 1))) {
+          why = files[i] + " and " + files[j] + " would both write " + first;
+        } else if (same_host_file(first, files[j])) {
+          why = "a part of " + files[i] + " would replace " + files[j];
+        }
+        if (!why.empty()) {
+          err << "breakpl: " << printable_text(why) << ": nothing was split\n";
+          return false;
+        }
+      }
+    }
+    return true;
   }
 
   bool split(const std::string& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) return fail(file, "no such file");
+    if (const std::string refusal = shell_input_refusal(file); !refusal.empty()) return fail(file, refusal);
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return fail(file, std::string("cannot be opened: ") + std::strerror(errno));
     const fs::path input(file);
-    const fs::path folder = command.directory.empty() ? input.parent_path() : fs::path(command.directory);
     HostByteSource source(descriptor);
     LineReader lines(source);
-    NumberedParts parts(input, folder, command.quiet, out);
+    NumberedParts parts(console, input, folder_for(input), command.quiet, out);
     const SplitResult result = split_drawing(lines, parts);
     ::close(descriptor);
 
@@ -124,8 +178,9 @@ struct Shell {
       case SplitEnd::READ_FAILED:
         return fail(file, std::string("read failed: ") + std::strerror(source.error) + " (" +
                               std::to_string(result.parts_written) + " parts written)");
-      case SplitEnd::OPEN_FAILED: return fail(parts.part_path(), "cannot be created: " + parts.reason);
-      case SplitEnd::WRITE_FAILED: return fail(parts.part_path(), "write failed: " + parts.reason);
+      case SplitEnd::OPEN_FAILED: return fail(parts.part_path_now(), "cannot be created: " + parts.reason);
+      case SplitEnd::WRITE_FAILED:
+        return fail(parts.part_path_now(), "write failed: " + parts.reason + "; a part of that name is unchanged");
       case SplitEnd::ABANDONED:
       case SplitEnd::TERMINATED: break;
     }
@@ -147,12 +202,22 @@ int run_breakpl_shell(const BreakplCommand& command, std::ostream& out, std::ost
     err << "breakpl: " << command.usage_error << "\nTry 'breakpl --help' for more information.\n";
     return 2;
   }
+  const MachineProfile profile = profile_from_environment();
+  if (const std::string problem = drive_map_problem(profile.drive_map); !problem.empty()) {
+    err << "breakpl: " << printable_text(problem) << '\n';
+    return 2;
+  }
   std::error_code error;
   if (!command.directory.empty() && !fs::is_directory(command.directory, error)) {
-    err << "breakpl: " << command.directory << ": no such directory\n";
+    err << "breakpl: " << printable_text(command.directory) << ": no such directory\n";
     return 1;
   }
-  Shell shell{command, out, err};
+  BatchTerminal terminal;
+  Machine machine(profile, terminal);
+  Console console(machine);
+  take_host_path_lengths(console);
+  Shell shell{command, out, err, console};
+  if (!shell.check_parts()) return 2;
   bool all_split = true;
   for (const std::string& file : command.files) all_split = shell.split(file) && all_split;
   return all_split ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "checkpl/command_line.h"
 #include "checkpl/report_screen.h"
 #include "console/console.h"
+#include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/host_ports.h"
 #include "platform/machine.h"
@@ -34,6 +35,11 @@ int run_report_program(const MachineProfile& profile) {
 int main(int argc, char** argv) {
   const CheckCommand command = parse_check_arguments(std::vector<std::string>(argv + 1, argv + argc));
   MachineProfile profile = profile_from_environment();
+  if (const std::string problem = drive_map_problem(profile.drive_map);
+      !problem.empty() && !command.help && !command.version) {
+    std::cerr << "checkpl: " << printable_text(problem) << "\n";
+    return 2;
+  }
   take_host_ports(profile);
   if (command.text || command.help || command.version || !command.usage_error.empty()) {
     return run_check_command(command, profile, std::cout, std::cerr);

@@ -11,6 +11,10 @@
 
 class MessageSink;
 
+/// Names longer than this are refused as DOS refuses a path it cannot take
+/// (path not found): the name buffer holds 159 characters and the zero.
+constexpr size_t MAX_FILE_NAME = 159;
+
 /// One of the four files that can be read by lines at a time.
 struct LineReadSlot {
   static constexpr int BUFFER_BYTES = 128;
@@ -45,6 +49,9 @@ struct Console {
   int16_t wheel_rest = 0;
 
   std::array<LineReadSlot, 4> line_slots{};
+  /// The longest name the DOS file services take. The shell forms lift
+  /// DOS's limit: a host path given on the command line may be deeper.
+  size_t longest_file_name = MAX_FILE_NAME;
 
   /// Where the messages of the work below the program go (messages.h); the
   /// program sets it. None: nothing is told and no stop is ever asked.

@@ -75,7 +75,7 @@ int32_t free_bytes_of(DosFileSystem& dos, int drive_number) {
 }  // namespace
 
 void file_exists(Console& console, std::string_view name, int& result) {
-  if (name.size() > MAX_FILE_NAME) {
+  if (name.size() > console.longest_file_name) {
     result = FILE_SEARCH_FAILED;  // the search would fail with "path not found"
     return;
   }
@@ -93,7 +93,7 @@ void file_exists(Console& console, std::string_view name, int& result) {
 
 void create_file(Console& console, std::string_view name, uint16_t attribute, uint16_t& handle, int16_t& status) {
   handle = 0;
-  if (name.size() > MAX_FILE_NAME) {
+  if (name.size() > console.longest_file_name) {
     status = DOS_PATH_NOT_FOUND;
     return;
   }
@@ -103,7 +103,7 @@ void create_file(Console& console, std::string_view name, uint16_t attribute, ui
 void open_for_lines(Console& console, std::string_view name, uint8_t access_mode, uint16_t& handle,
                     int16_t& status) {
   handle = 0;
-  if (name.size() > MAX_FILE_NAME) {
+  if (name.size() > console.longest_file_name) {
     status = DOS_PATH_NOT_FOUND;
     return;
   }
@@ -233,7 +233,7 @@ void list_files(Console& console, std::string_view pattern, std::vector<std::str
   free_bytes = -1;
   count = 0;
   names.clear();
-  if (pattern.size() > MAX_FILE_NAME) {
+  if (pattern.size() > console.longest_file_name) {
     count = -1;  // the search would fail with "path not found"
     return;
   }
@@ -284,4 +284,22 @@ void write_block(Console& console, std::string_view bytes, uint16_t handle, int1
     return;
   }
   if (!bytes.empty()) write_bytes(dos_of(console), handle, bytes_of(bytes), status);
+}
+
+void read_file_start(Console& console, std::string_view name, size_t max_bytes, std::string& bytes,
+                     int16_t& status) {
+  bytes.clear();
+  uint16_t handle = 0;
+  open_for_lines(console, name, DOS_OPEN_READ, handle, status);
+  if (status != STATUS_OK) return;
+  DosFileSystem& dos = dos_of(console);
+  std::vector<uint8_t> block(max_bytes);
+  size_t have = 0;
+  while (have < max_bytes) {
+    size_t got = 0;
+    if (dos.read(handle, std::span<uint8_t>(block).subspan(have), got) != DOS_OK || got == 0) break;
+    have += got;
+  }
+  bytes.assign(reinterpret_cast<const char*>(block.data()), have);
+  close_file(console, handle);
 }

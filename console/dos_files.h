@@ -12,9 +12,6 @@
 
 #include "console/console.h"
 
-/// Names longer than this are refused as DOS refuses a path it cannot take
-/// (path not found): the name buffer holds 159 characters and the zero.
-constexpr size_t MAX_FILE_NAME = 159;
 /// list_files keeps at most this many names.
 constexpr int MAX_LISTED_FILES = 600;
 /// A listing entry: name, period and extension, blank-padded.
@@ -72,6 +69,11 @@ void write_line(Console& console, int buffer_size, std::string_view text, uint16
 /// writer that collects many lines hands them to DOS in blocks. Status as
 /// write_line's: -1 for handle 0, the DOS error, 27 for a short write.
 void write_block(Console& console, std::string_view bytes, uint16_t handle, int16_t& status);
+/// At most max_bytes from the start of the file (all of a shorter one), read
+/// without a line-read slot, so an input can be judged before it is read
+/// by lines. Status 0 or the DOS error of the open.
+void read_file_start(Console& console, std::string_view name, size_t max_bytes, std::string& bytes,
+                     int16_t& status);
 /// The names of the files matching the pattern, each padded to 12
 /// characters, in directory order, at most 600 (count stops there). Count
 /// -1 when the search fails other than by finding nothing. free_bytes is the

@@ -1,6 +1,7 @@
 #include "console/messages.h"
 
 #include "console/console.h"
+#include "console/text.h"
 
 namespace {
 void replace_all(std::string& text, std::string_view name, std::string_view value) {
@@ -31,7 +32,9 @@ std::string message_warning(MessageTable table, const Message& message, int32_t 
   std::string warning(text->warning);
   replace_all(warning, "{count}", std::to_string(count));
   replace_all(warning, "{limit}", std::to_string(text->limit));
-  return fill_message_values(warning, message);
+  // A text from the file may hold control bytes, which must not reach the terminal.
+  const std::string printable = printable_text(message.text);
+  return fill_message_values(warning, Message(message.kind, printable, message.line));
 }
 
 bool tell_user(Console& console, const Message& message) {

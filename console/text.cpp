@@ -59,3 +59,20 @@ void points_equal(float ax, float ay, float az, float bx, float by, float bz, bo
           std::bit_cast<uint32_t>(ay) == std::bit_cast<uint32_t>(by) &&
           std::bit_cast<uint32_t>(az) == std::bit_cast<uint32_t>(bz);
 }
+
+std::string printable_text(std::string_view text) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += "\\x";
+      shown.push_back(HEX[byte >> 4]);
+      shown.push_back(HEX[byte & 0xF]);
+    } else {
+      shown.push_back(c);
+    }
+  }
+  return shown;
+}

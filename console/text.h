@@ -20,3 +20,7 @@ void upcase_text(std::string& text);
 void strip_blanks(std::string& text);
 /// Bit-for-bit comparison: +0.0 and -0.0 differ.
 void points_equal(float ax, float ay, float az, float bx, float by, float bz, bool& equal);
+
+/// The text with every byte below 32 and the byte 127 shown as \xNN, so a
+/// value from a file never sends control codes to the terminal.
+std::string printable_text(std::string_view text);

@@ -94,8 +94,8 @@ void Conversion::make_room(int block, int32_t& reference, int32_t& scan) {
   }
   const bool fits = store_.entity_count + entities + largest <= store_.entity_capacity &&
                     store_.point_count + points + largest <= store_.point_capacity &&
-                    store_.text_count + texts <= DrawingStore::TEXT_CAPACITY &&
-                    store_.text_bytes_used + text_bytes <= DrawingStore::TEXT_BYTE_CAPACITY;
+                    store_.text_count + texts <= store_.text_capacity &&
+                    store_.text_bytes_used + text_bytes <= store_.text_byte_capacity;
   if (fits) return;
   // Every marked reference lies before the one at hand.
   reference -= static_cast<int32_t>(removals_.size());
@@ -212,7 +212,7 @@ void Conversion::run() {
       import_.report.conversion_stopped_full = true;
       break;
     }
-    if (++processed > MAX_REFERENCES) break;
+    if (++processed > import_.reference_limit) break;
   }
   remove_marked(scan);
   for (int32_t k = 1; k <= store_.entity_count; ++k) {

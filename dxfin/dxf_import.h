@@ -41,6 +41,9 @@ struct DxfImportReport {
   int32_t arrays_cut_short = 0;          // REPEAT arrays stopped by a full store
   /// An ENDBLK in the ENTITIES section ends that section: its line, 0 for none.
   int32_t entities_ended_by_endblk_line = 0;
+  /// The sections the parser found, and whether one of them was ENTITIES.
+  int32_t sections_found = 0;
+  bool entities_found = false;
   /// DXF entities the import does not translate, by name, with their count.
   std::map<std::string, int32_t> not_translated;
   /// HATCHes whose boundaries became outlines: the drawing has no fills.
@@ -107,6 +110,9 @@ struct DxfImport {
   DxfVector extrusion{0.0f, 0.0f, 1.0f};
 
   DxfImportReport report;
+  /// Block conversion stops after this many references (10000, the DOS
+  /// program's limit; the shell's --large sets what the file needs).
+  int32_t reference_limit = 10000;
 
   DxfGroup& group() { return reader.group; }
 };

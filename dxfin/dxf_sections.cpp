@@ -338,9 +338,11 @@ void dxf_parse_sections(DxfImport& import) {
     }
     read_group(import);  // the section name, whatever its code
     if (group.code < 0) return;
+    ++import.report.sections_found;
     if (group.text == dxf_name::TABLES) {
       dxf_read_tables(import);
     } else if (group.text == dxf_name::ENTITIES) {
+      import.report.entities_found = true;
       read_group(import);
       dxf_read_entities(import);
       if (is_structure(group, dxf_name::END_BLOCK) && import.report.entities_ended_by_endblk_line == 0) {

@@ -27,7 +27,7 @@ void cut_text(DrawingStore& store, int32_t index) {
     write_text_byte(store.tables, p - size, read_text_byte(store.tables, p));
   }
   for (int32_t i = index + 1; i < store.text_count; ++i) {
-    store.text_start[static_cast<size_t>(i - 1)] = static_cast<uint16_t>(store.text_start[static_cast<size_t>(i)] - size);
+    store.text_start[static_cast<size_t>(i - 1)] = static_cast<uint32_t>(store.text_start[static_cast<size_t>(i)] - size);
   }
   --store.text_count;
   store.text_bytes_used -= size;
@@ -88,7 +88,7 @@ void delete_entities(DrawingStore& store, const std::vector<EntityRemoval>& remo
       if (from != position) {
         for (int32_t b = 0; b < size; ++b) write_text_byte(store.tables, position + b, read_text_byte(store.tables, from + b));
       }
-      store.text_start[i] = static_cast<uint16_t>(position);
+      store.text_start[i] = static_cast<uint32_t>(position);
       position += size;
     }
     store.text_count = static_cast<int32_t>(staying.size());

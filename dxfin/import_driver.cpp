@@ -1,11 +1,19 @@
 #include "dxfin/import_driver.h"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "console/dos_files.h"
+#include "console/output_file.h"
 #include "console/screen.h"
 #include "console/status.h"
 #include "dxfin/block_conversion.h"
+#include "dxfin/dxf_input_check.h"
 #include "dxfin/dxf_sections.h"
+#include "format/drawing_input_check.h"
 #include "format/drawing_writer.h"
+#include "format/record_types.h"
 #include "platform/dos_file_system.h"
 
 namespace {
@@ -31,6 +39,44 @@ int drive_of(const std::string& name) {
   if (letter >= 'a' && letter <= 'z') return letter - 'a' + 1;
   return 0;
 }
+/// The references block conversion meets when it expands every reference
+/// of the file to the end: each stored reference (in the drawing or in a
+/// block) and, for each, the references its block holds, expanded in turn.
+/// A block that holds itself, directly or through others, has no end: the
+/// DOS program's limit stays then.
+int32_t references_needed(DxfImport& import) {
+  DrawingStore& store = import.store;
+  std::vector<std::vector<int>> inside(DxfImport::MAX_BLOCKS + 1);
+  std::vector<int> all;
+  for (int32_t k = 1; k <= store.entity_count; ++k) {
+    if (read_entity_field(store.tables, k, entity_field::TYPE_CODE) != TYPE_BLOCK_REFERENCE) continue;
+    load_entity(store, k);
+    const int target = find_block(import, store.current_entity.text);
+    all.push_back(target);
+    const int owner = store.current_entity.layer - BLOCK_LAYER_BASE;
+    if (owner >= 1 && owner <= DxfImport::MAX_BLOCKS) inside[static_cast<size_t>(owner)].push_back(target);
+  }
+  constexpr int64_t most = std::numeric_limits<int32_t>::max();
+  enum : int8_t { UNSEEN, OPEN, DONE };
+  std::vector<int8_t> state(inside.size(), UNSEEN);
+  std::vector<int64_t> expansions(inside.size(), 0);  // references one expansion of the block meets
+  bool endless = false;
+  const auto count = [&](auto& self, int block) -> int64_t {
+    if (block <= 0) return 0;
+    const auto b = static_cast<size_t>(block);
+    if (state[b] == OPEN) endless = true;
+    if (state[b] != UNSEEN) return expansions[b];
+    state[b] = OPEN;
+    int64_t total = 0;
+    for (const int target : inside[b]) total = std::min(most, total + 1 + self(self, target));
+    state[b] = DONE;
+    return expansions[b] = total;
+  };
+  int64_t needed = 0;
+  for (const int target : all) needed = std::min(most, needed + 1 + count(count, target));
+  if (endless) return import.reference_limit;
+  return static_cast<int32_t>(std::max<int64_t>(needed, import.reference_limit));
+}
 }  // namespace
 
 void start_dxf_import(DxfImport& import) {
@@ -44,19 +90,26 @@ void start_dxf_import(DxfImport& import) {
 
 DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, const std::string& dxf_file_name,
                                       const std::string& drawing_file_name, bool is_3d,
-                                      std::string_view program_title) {
+                                      std::string_view program_title, std::string_view drawing_host_path) {
   DxfImportResult result;
+  std::string first_bytes;
+  read_file_start(console, dxf_file_name, INPUT_CHECK_BYTES, first_bytes, result.open_status);
+  if (result.open_status != STATUS_OK) return result;
+  result.input_problem = dxf_start_problem(first_bytes);
+  if (!result.input_problem.empty()) return result;
   uint16_t input = 0;
   open_for_lines(console, dxf_file_name, DOS_OPEN_READ, input, result.open_status);
   if (result.open_status != STATUS_OK) return result;
   DrawingOutput out(console, store);
   out.is_3d = is_3d;
   out.drive = drive_of(drawing_file_name);
-  create_file(console, drawing_file_name, 0, out.handle, result.create_status);
+  OutputFile output;
+  create_output_file(console, drawing_file_name, drawing_host_path, output, result.create_status);
   if (result.create_status != STATUS_OK) {
     close_file(console, input);
     return result;
   }
+  out.handle = output.handle;
 
   DxfImport import(store, console, DxfLineSource(console, input));
   import.is_3d = is_3d;
@@ -71,19 +124,24 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
   scr_write(console, "...", 0, console.ATTR_NORMAL);
 
   dxf_parse_sections(import);
-  show_step(console, 12, "Converting Blocks...");
-  convert_blocks(import);
-  show_step(console, 14, "Saving Plancraft Drawing...");
-  result.write_status = write_drawing(out);
-  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && result.write_status == STATUS_OK) {
-    result.write_status = error == DOS_DISK_FULL ? STATUS_FAILED : static_cast<int16_t>(error);
-  }
-  close_file(console, out.handle);
   close_file(console, input);
-
   result.read_counts = import.reader.counts;
   result.lines_cut = import.reader.source.lines_cut();
   result.read_failed = import.reader.source.read_failed();
   result.report = import.report;
+  result.input_problem = dxf_sections_problem(import.report);
+  if (!result.input_problem.empty()) {
+    abandon_output_file(console, output);
+    return result;
+  }
+
+  show_step(console, 12, "Converting Blocks...");
+  if (store.grows) import.reference_limit = references_needed(import);
+  convert_blocks(import);
+  result.report = import.report;
+  show_step(console, 14, "Saving Plancraft Drawing...");
+  result.write_status = write_drawing(out);
+  // A full drive keeps the old drawing whole rather than a part of the new one.
+  finish_output_file(console, output, result.create_status, result.write_status);
   return result;
 }

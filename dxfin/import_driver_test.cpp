@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "console/status.h"
@@ -76,10 +79,62 @@ TEST(ImportDriver, TwoDimensionalDrawingHasTwoNumbersAPoint) {
   EXPECT_NE(drawing.find("\r\n160 88\r\n"), std::string::npos);
 }
 
-TEST(ImportDriver, AFileOfOnlyEofGivesAnEmptyDrawing) {
-  Translation t(dxf_groups({{0, "EOF"}}));
+TEST(ImportDriver, AnEmptyEntitiesSectionGivesAnEmptyDrawing) {
+  Translation t(dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}}));
   ASSERT_TRUE(t.run(false).ok());
   EXPECT_EQ(t.dir.read("OUT.PL2"), dxf_lines({"0.0000 0.0000 0.0000 0.0000 0", "40 1 0 0 0 0", "16 16 1"}) + "\x1a");
+}
+
+/// The names in the folder, so a test sees that no temporary file is left.
+std::vector<std::string> names_in(const ScopedTempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ImportDriver, FilesThatAreNoDxfFilesAreToldAndWriteNothing) {
+  const struct {
+    std::string bytes;
+    std::string problem;
+  } cases[] = {
+      {"", "the file is empty"},
+      {std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\x00\x01\x02", 3),
+       "binary DXF files are not supported"},
+      {std::string("\x7f\x45\x00\x13\nrandom\xff\xfe\n", 14), "not a DXF file"},
+      {"  0\rSECTION\r  2\rENTITIES\r  0\rENDSEC\r  0\rEOF\r",
+       "no line ends found: CR-only files are not DXF files"},
+      {dxf_groups({{0, "EOF"}}), "not a DXF file"},
+      {"hello\r\nworld\r\n", "not a DXF file"},
+      {dxf_groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}, {0, "EOF"}}),
+       "not a DXF file: it has no ENTITIES section"},
+  };
+  for (const auto& c : cases) {
+    Translation t(c.bytes);
+    t.dir.write("OUT.PL2", "keep me");
+    const DxfImportResult result = t.run(false);
+    EXPECT_FALSE(result.ok()) << c.problem;
+    EXPECT_EQ(result.input_problem, c.problem);
+    EXPECT_EQ(t.dir.read("OUT.PL2"), "keep me") << c.problem;
+    EXPECT_EQ(names_in(t.dir), (std::vector<std::string>{"IN.DXF", "OUT.PL2"})) << c.problem;
+  }
+}
+
+TEST(ImportDriver, AFullDriveKeepsTheOldDrawingWholeAndLeavesNoTemporaryFile) {
+  std::string points;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string x = std::to_string(i);
+    points += dxf_groups({{0, "POINT"}, {8, "0"}, {10, x}, {20, x}});
+  }
+  // Room to start (4000 bytes and more), not for the 50 KB drawing.
+  Translation t(dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}}) + points + dxf_groups({{0, "ENDSEC"}, {0, "EOF"}}),
+                20000);
+  t.dir.write("OUT.PL2", "keep me");
+  EXPECT_EQ(t.run(false).write_status, STATUS_FAILED);
+  EXPECT_EQ(t.dir.read("OUT.PL2"), "keep me");
+  EXPECT_EQ(names_in(t.dir), (std::vector<std::string>{"IN.DXF", "OUT.PL2"}));
 }
 
 TEST(ImportDriver, FailuresComeBackAndLoseNothing) {

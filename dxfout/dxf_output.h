@@ -28,6 +28,8 @@ struct DxfOutput {
   int16_t status = STATUS_OK;
   int16_t first_failure = STATUS_OK;
   long lines_written = 0;
+  /// Texts the export passed over: their size is 0 or not a finite number.
+  int32_t texts_passed_over = 0;
   /// Lines not yet handed to DOS: they go out in blocks, which gives the
   /// same file as a write per line at a fraction of the calls.
   std::string pending;

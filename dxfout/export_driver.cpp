@@ -1,6 +1,7 @@
 #include "dxfout/export_driver.h"
 
 #include "console/dos_files.h"
+#include "console/output_file.h"
 #include "console/screen.h"
 #include "console/status.h"
 #include "dxf/line_types.h"
@@ -13,6 +14,7 @@
 #include "dxfout/radial_dimension_export.h"
 #include "dxfout/spline_export.h"
 #include "dxfout/text_export.h"
+#include "format/drawing_input_check.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"
 
@@ -143,22 +145,30 @@ void write_entities(DxfOutput& out) {
 
 DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, const std::string& drawing_file_name,
                                          const std::string& dxf_file_name, const std::string& dxfhead_path,
-                                         bool is_3d) {
+                                         bool is_3d, std::string_view dxf_host_path) {
   DxfExportResult result;
+  std::string first_bytes;
+  read_file_start(console, drawing_file_name, INPUT_CHECK_BYTES, first_bytes, result.open_status);
+  if (result.open_status != STATUS_OK) return result;
+  result.input_problem = drawing_input_problem(first_bytes);
+  if (!result.input_problem.empty()) return result;
   uint16_t input = 0;
   open_for_lines(console, drawing_file_name, DOS_OPEN_READ, input, result.open_status);
   if (result.open_status != STATUS_OK) return result;
   DxfOutput out(console, store);
   out.is_3d = is_3d;
-  create_file(console, dxf_file_name, 0, out.handle, result.create_status);
+  OutputFile output;
+  create_output_file(console, dxf_file_name, dxf_host_path, output, result.create_status);
   if (result.create_status != STATUS_OK) {
     close_file(console, input);
     return result;
   }
+  out.handle = output.handle;
 
   clear_drawing_store(store);
   show_loading_screen(console);
   result.read_end = read_drawing(store, console, input, drawing_file_name);
+  close_file(console, input);
   show_translating(console, drawing_file_name, dxf_file_name);
 
   write_dxf_header(out, compute_extents(store));
@@ -166,12 +176,9 @@ DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, 
   write_layer_entries(out);
   write_entities(out);
   dxf_flush(out);
+  result.texts_passed_over = out.texts_passed_over;
 
-  if (const int error = console.machine.dos.commit(out.handle); error != DOS_OK && out.first_failure == STATUS_OK) {
-    out.first_failure = static_cast<int16_t>(error);
-  }
-  close_file(console, out.handle);
-  close_file(console, input);
   result.write_status = out.first_failure;
+  finish_output_file(console, output, result.create_status, result.write_status);
   return result;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/status.h"
@@ -27,18 +28,28 @@ const ExporterTable& entity_exporters();
 /// status other than 0 names the step that failed.
 struct DxfExportResult {
   int16_t open_status = STATUS_OK;    // the input drawing
-  int16_t create_status = STATUS_OK;  // the output DXF file
+  /// Why the input is no drawing (drawing_input_check.h); empty when it is one.
+  std::string input_problem;
+  int16_t create_status = STATUS_OK;  // the output DXF file, or putting it in place
   int16_t write_status = STATUS_OK;   // the first failed or short write (STATUS_FAILED: the drive is full)
   DrawingReadEnd read_end = DrawingReadEnd::END_OF_FILE;
-  bool ok() const { return open_status == STATUS_OK && create_status == STATUS_OK && write_status == STATUS_OK; }
+  /// Texts whose size is 0 or not a finite number, which no TEXT can show.
+  int32_t texts_passed_over = 0;
+  bool ok() const {
+    return open_status == STATUS_OK && input_problem.empty() && create_status == STATUS_OK &&
+           write_status == STATUS_OK;
+  }
 };
 
-/// The translation proper, names given. An input that cannot be opened
-/// creates no output; an output that cannot be created is not written. The
+/// The translation proper, names given. The DXF file is written beside its
+/// name and takes it only when complete (console/output_file.h): an input
+/// that cannot be opened or is no drawing, an output that cannot be
+/// created and a failed write leave a file of that name as it was. The
+/// shell form names the output by host path as well (dxf_host_path). The
 /// template contributes no lines when it cannot be opened.
 DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, const std::string& drawing_file_name,
                                          const std::string& dxf_file_name, const std::string& dxfhead_path,
-                                         bool is_3d);
+                                         bool is_3d, std::string_view dxf_host_path = {});
 
 /// The sections around the template and the entities, for tests: HEADER
 /// up to the $LIMMAX value, then (after the template) the LAYER entries up

@@ -120,8 +120,39 @@ TEST(ExportDriver, FullDriveIsAShortWrite) {
   profile.free_disk_bytes = 500;
   TestStore s(StoreBinding::CONVENTIONAL, 3000, 10000, profile);
   dir.write("IN.PL2", "0 0 10 10 0\r\n1 2 1 0 0 7 0\r\n0 0\r\n1 1\r\n");
+  dir.write("OUT.DXF", "the old DXF file");
   const DxfExportResult result = translate_drawing_to_dxf(s.t.console, s.store, "C:\\IN.PL2", "C:\\OUT.DXF", "", false);
   EXPECT_EQ(result.write_status, 27);
   EXPECT_FALSE(result.ok());
-  EXPECT_LE(dir.read("OUT.DXF").size(), 500u);
+  EXPECT_EQ(dir.read("OUT.DXF"), "the old DXF file") << "no part of the new file replaces it";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no temporary file is left";
+}
+
+TEST(ExportDriver, FilesThatAreNoDrawingsAreToldAndWriteNothing) {
+  const struct {
+    std::string bytes;
+    std::string problem;
+  } cases[] = {
+      {"", "the file is empty"},
+      {"\x1a", "the file is empty"},
+      {std::string("\x7f\x45\x00\x13\xff\n\x01\x02\n", 9), "not a drawing: its first line is not a header line"},
+      {"  0\r\nSECTION\r\n", "not a drawing: its first line is not a header line"},
+      {"0 0 10 10 zero\r\n", "not a drawing: its first line is not a header line"},
+      {"0 0 10\r\n", "not a drawing: its first line is not a header line"},
+      {"0 0 10 10 0\r1 2 1 0 0 7 0\r0 0\r1 1\r", "no line ends found: CR-only files are not drawings"},
+  };
+  for (const auto& c : cases) {
+    Translation t(c.bytes, "");
+    t.dir.write("OUT.DXF", "keep me");
+    const DxfExportResult result = t.run();
+    EXPECT_EQ(result.input_problem, c.problem);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(t.dir.read("OUT.DXF"), "keep me") << c.problem;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(t.dir.path()), {}), 3) << c.problem;
+  }
+  // Header lines of both forms, with the blanks old files have.
+  for (const char* header : {"0.0000 0.0000 160.0000 88.0000 0\r\n", " -1.5 2 1e3 +4 0 0 1\r\n", "0 0 10 10\n"}) {
+    Translation t(header, "");
+    EXPECT_TRUE(t.run().ok()) << header;
+  }
 }

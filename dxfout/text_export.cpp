@@ -38,7 +38,11 @@ void export_text(DxfOutput& out) {
   }
 
   const Vector2 baseline = vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]);
-  if (baseline.length <= 0.0f) return;
+  // A size of 0, or one that is no finite number, gives no TEXT a reader can show.
+  if (!(baseline.length > 0.0f) || !std::isfinite(baseline.length)) {
+    ++out.texts_passed_over;
+    return;
+  }
   const float unit = baseline.length / grid_length;
   if (e.count < 3) {
     const float height = TEXT_CHARACTER_HEIGHT * unit;

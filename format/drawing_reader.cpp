@@ -269,8 +269,9 @@ bool Reader::store_the_entity(int type, int32_t file_count) {
     return !poll_for_escape();
   }
 
-  if (store_.entity_count >= store_.entity_capacity ||
-      store_.point_count + static_cast<uint32_t>(entity.count) >= store_.point_capacity) {
+  // A store that grows makes its room itself.
+  if (!store_.grows && (store_.entity_count >= store_.entity_capacity ||
+                        store_.point_count + static_cast<uint32_t>(entity.count) >= store_.point_capacity)) {
     store_full_ = true;
     ++store_.report.reading_stopped_full;
     if (store_.show_messages) stop_ = tell_user(console_, {model_message::READING_STOPPED_FULL});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "console/messages.h"
 #include "console/status.h"
@@ -69,6 +70,49 @@ void remove_partial_mesh(DrawingStore& store) {
   }
 }
 
+/// The most texts a 16-bit text index numbers.
+constexpr int32_t MOST_TEXTS = 65535;
+constexpr int32_t FIRST_GROWING_ENTITIES = 5000;
+constexpr uint32_t FIRST_GROWING_POINTS = 16300;
+
+/// Twice as large, and at least as large as needed.
+template <typename Size>
+Size grown(Size capacity, uint64_t needed, uint64_t most) {
+  return static_cast<Size>(std::min<uint64_t>(std::max<uint64_t>(2 * static_cast<uint64_t>(capacity), needed), most));
+}
+
+/// A store that grows makes room for the entity: false when it cannot.
+bool grow_for(DrawingStore& store, const CurrentEntity& entity) {
+  if (!store.grows) return false;
+  const uint64_t entities = static_cast<uint64_t>(store.entity_count) + static_cast<uint64_t>(entity.count) + 1;
+  const uint64_t points = static_cast<uint64_t>(store.point_count) + 2 * static_cast<uint64_t>(entity.count);
+  constexpr uint64_t most = std::numeric_limits<int32_t>::max() - 1;
+  if (entities > most || points > most) return false;
+  if (entities > static_cast<uint64_t>(store.entity_capacity)) {
+    store.entity_capacity = grown(store.entity_capacity, entities, most);
+    grow_conventional_entities(store.tables, store.entity_capacity);
+  }
+  if (points > store.point_capacity) {
+    store.point_capacity = grown(store.point_capacity, points, most);
+    grow_conventional_points(store.tables, store.point_capacity);
+  }
+  return true;
+}
+
+/// A store that grows makes room for one more text of that length.
+void grow_text_for(DrawingStore& store, size_t length) {
+  if (!store.grows) return;
+  if (store.text_count + 1 >= store.text_capacity && store.text_capacity < MOST_TEXTS) {
+    store.text_capacity = grown(store.text_capacity, static_cast<uint64_t>(store.text_count) + 2, MOST_TEXTS);
+    store.text_start.resize(static_cast<size_t>(store.text_capacity) + 1, 0);
+  }
+  const uint64_t bytes = static_cast<uint64_t>(store.text_bytes_used) + std::min(length, MAX_TEXT) + 2;
+  if (bytes >= static_cast<uint64_t>(store.text_byte_capacity)) {
+    store.text_byte_capacity = grown(store.text_byte_capacity, bytes, std::numeric_limits<int32_t>::max() - 1);
+    grow_conventional_text(store.tables, store.text_byte_capacity + 1);
+  }
+}
+
 bool has_room(const DrawingStore& store, const CurrentEntity& entity) {
   const auto count = static_cast<uint64_t>(entity.count);
   if (entity.type_code == TYPE_MESH_HEADER) {
@@ -118,7 +162,7 @@ int16_t store_entity(DrawingStore& store, Console& console) {
     ++store.report.faces_dropped;
     return STORE_FACE_DROPPED;
   }
-  if (!has_room(store, entity)) {
+  if (!has_room(store, entity) && !grow_for(store, entity)) {
     tell_out_of_memory(store, console);
     if (entity.type_code == TYPE_MESH_ROW) remove_partial_mesh(store);
     return STATUS_FAILED;
@@ -140,6 +184,15 @@ int16_t store_entity(DrawingStore& store, Console& console) {
 
   if (!mesh_header) {
     for (int i = 1; i <= entity.count; ++i) {
+      // The readers hold a number beyond single precision at the largest
+      // float; that, an infinity or no number at all would be written as a
+      // number of 40 digits or none a reader takes.
+      for (float* value : {&entity.x[i], &entity.y[i], &entity.z[i]}) {
+        if (!std::isfinite(*value) || std::fabs(*value) >= std::numeric_limits<float>::max()) {
+          *value = 0.0f;
+          ++store.report.coordinates_zeroed;
+        }
+      }
       write_point(store.tables.points, store.point_count, entity.x[i], entity.y[i], entity.z[i]);
       ++store.point_count;
     }
@@ -185,10 +238,23 @@ void load_entity(DrawingStore& store, int32_t entity) {
 }
 
 int16_t store_text(DrawingStore& store, std::string_view text, int32_t index) {
-  const TextStoreRoom room{DrawingStore::TEXT_CAPACITY, DrawingStore::TEXT_BYTE_CAPACITY};
+  grow_text_for(store, text.size());
+  const TextStoreRoom room{store.text_capacity, store.text_byte_capacity};
   return put_stored_text(store.tables, store.text_start, store.text_bytes_used, room, text, index);
 }
 
 std::string load_text(DrawingStore& store, int32_t index) {
   return get_stored_text(store.tables, store.text_start, store.text_count, index);
+}
+
+void make_drawing_store_grow(DrawingStore& store) {
+  bind_conventional_entities(store.tables, FIRST_GROWING_ENTITIES);
+  bind_conventional_points(store.tables, FIRST_GROWING_POINTS);
+  bind_conventional_text(store.tables);
+  store.entity_capacity = FIRST_GROWING_ENTITIES;
+  store.point_capacity = FIRST_GROWING_POINTS;
+  store.text_capacity = DrawingStore::TEXT_CAPACITY;
+  store.text_byte_capacity = DrawingStore::TEXT_BYTE_CAPACITY;
+  store.text_start.assign(static_cast<size_t>(store.text_capacity) + 1, 0);
+  store.grows = true;
 }

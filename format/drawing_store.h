@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "format/expanded_tables.h"
@@ -76,6 +77,7 @@ struct StoreReport {
   int entities_cut_short = 0;    // the file ended inside an entity
   int records_skipped = 0;       // read but not stored (see drawing_reader.h)
   int meshes_removed = 0;        // unfinished meshes taken out again
+  int coordinates_zeroed = 0;    // beyond single precision or not finite: stored as 0
   /// A 0x1A byte ended the drawing file with bytes after it: its line, 0 for none.
   int end_mark_line = 0;
   int64_t bytes_after_end_mark = 0;
@@ -92,12 +94,20 @@ struct DrawingStore {
   int32_t entity_capacity = 0;
   uint32_t point_capacity = 0;
 
+  /// The text store of the DOS program; a store that grows holds more.
+  int32_t text_capacity = TEXT_CAPACITY;
+  int32_t text_byte_capacity = TEXT_BYTE_CAPACITY;
+  /// The shell's --large: every table is a host array that grows to what
+  /// the input needs, beyond the DOS machine's memory (texts up to the
+  /// 65535 a text index numbers).
+  bool grows = false;
+
   int32_t entity_count = 0;
   uint32_t point_count = 0;
   int32_t text_count = 0;
   int32_t text_bytes_used = 0;
   /// Position of each text's length byte; always in conventional memory.
-  std::array<uint16_t, TEXT_CAPACITY + 1> text_start{};
+  std::vector<uint32_t> text_start = std::vector<uint32_t>(TEXT_CAPACITY + 1);
 
   std::array<std::string, LAYER_SLOTS> layer_names;
   DrawingSettings settings;
@@ -134,6 +144,10 @@ void reset_drawing_settings(DrawingStore& store);
 /// when there is no room (after the message; a partly stored mesh is
 /// removed) or when the text did not fit (the entity stays stored).
 int16_t store_entity(DrawingStore& store, Console& console);
+
+/// Binds every table to host arrays that grow with what is stored (the
+/// shell's --large), starting at the sizes of the DOS machine's store.
+void make_drawing_store_grow(DrawingStore& store);
 
 /// Fills current_entity from entity k. A mesh header loads no points but
 /// the numbers of its rows.

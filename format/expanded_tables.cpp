@@ -182,20 +182,9 @@ void bind_conventional_text(RecordTables& tables) {
 }
 
 void bind_conventional_entities(RecordTables& tables, int32_t capacity) {
-  EntityTable& table = tables.entities;
-  table = EntityTable{};
-  table.memory = TableMemory::CONVENTIONAL;
-  table.slots = capacity + 1;
-  const auto slots = static_cast<size_t>(table.slots);
-  table.type_code.assign(slots, 0);
-  table.point_count.assign(slots, 0);
-  table.line_type.assign(slots, 0);
-  table.attribute_1.assign(slots, 0.0f);
-  table.attribute_2.assign(slots, 0.0f);
-  table.colour.assign(slots, 0);
-  table.first_point_index.assign(slots, 0);
-  table.text_index.assign(slots, 0);
-  table.layer.assign(slots, 0);
+  tables.entities = EntityTable{};
+  tables.entities.memory = TableMemory::CONVENTIONAL;
+  grow_conventional_entities(tables, capacity);
 }
 
 uint8_t read_text_byte(RecordTables& tables, int32_t position) {
@@ -254,4 +243,24 @@ void write_entity_field(RecordTables& tables, int32_t entity, int field, uint32_
   EntityRecord record;
   set_raw_field(record, field, value);
   write_entity(tables, entity, static_cast<uint16_t>(1u << field), record);
+}
+
+void grow_conventional_entities(RecordTables& tables, int32_t capacity) {
+  EntityTable& table = tables.entities;
+  table.slots = capacity + 1;
+  const auto slots = static_cast<size_t>(table.slots);
+  table.type_code.resize(slots, 0);
+  table.point_count.resize(slots, 0);
+  table.line_type.resize(slots, 0);
+  table.attribute_1.resize(slots, 0.0f);
+  table.attribute_2.resize(slots, 0.0f);
+  table.colour.resize(slots, 0);
+  table.first_point_index.resize(slots, 0);
+  table.text_index.resize(slots, 0);
+  table.layer.resize(slots, 0);
+}
+
+void grow_conventional_text(RecordTables& tables, int32_t positions) {
+  tables.text.positions = positions;
+  tables.text.bytes.resize(static_cast<size_t>(positions), 0);
 }

@@ -166,6 +166,17 @@ void bind_conventional_text(RecordTables& tables);
 /// Nine field arrays of capacity + 1 records (entity numbers 1 to capacity).
 void bind_conventional_entities(RecordTables& tables, int32_t capacity);
 
+/// Conventional tables made larger with their contents kept, for a store
+/// that grows with its input (the shell's --large): entity numbers 1 to
+/// capacity, and text byte positions 0 to positions - 1.
+void grow_conventional_entities(RecordTables& tables, int32_t capacity);
+void grow_conventional_text(RecordTables& tables, int32_t positions);
+template <int Dimensions>
+void grow_conventional_points(StoreTables<Dimensions>& tables, uint32_t capacity) {
+  for (std::vector<float>& values : tables.points.coordinate) values.resize(capacity, 0.0f);
+  tables.points.capacity = capacity;
+}
+
 // Element access. Numbers outside a table are the caller's error: they read
 // as 0 and writes to them are dropped. read_entity and write_entity copy the
 // fields whose bits are set in the mask.

@@ -55,8 +55,8 @@ struct StoreChecks {
 inline void check_store(DrawingStore& store, StoreChecks checks) {
   check(store.entity_count >= 0 && store.entity_count <= store.entity_capacity, "entity count");
   check(store.point_count <= store.point_capacity, "point count");
-  check(store.text_count >= 0 && store.text_count <= DrawingStore::TEXT_CAPACITY, "text count");
-  check(store.text_bytes_used >= 0 && store.text_bytes_used <= DrawingStore::TEXT_BYTE_CAPACITY, "text bytes");
+  check(store.text_count >= 0 && store.text_count <= store.text_capacity, "text count");
+  check(store.text_bytes_used >= 0 && store.text_bytes_used <= store.text_byte_capacity, "text bytes");
   uint32_t next_point = 0;
   for (int32_t k = 1; k <= store.entity_count; ++k) {
     load_entity(store, k);

@@ -117,7 +117,11 @@ void read_one(const uint8_t* data, size_t size) {
     for (int i = 1; i < escape_after; ++i) machine.keyboard.push_character('a');
     machine.keyboard.push_character(27);
   }
-  if (read_plot_drawing(optimizer, "C:\\IN.PL2") != STATUS_OK) std::abort();
+  if (read_plot_drawing(optimizer, "C:\\IN.PL2") != STATUS_OK) {
+    // A file that is no drawing is refused with its reason, storing nothing.
+    if (optimizer.input_problem.empty() || store.entity_count != 0) std::abort();
+    return;
+  }
   check_plot_store(store);
   optimize_plot_order(optimizer);
   check_order(optimizer);

@@ -103,9 +103,14 @@ class DosFileSystem {
   /// 56h: gives the file another name on the same drive (error 17, not the
   /// same device, otherwise). Where DOS refuses a new name that exists, this
   /// replaces that file in one step, as the host rename does, so a finished
-  /// output takes the place of the old one whole; a folder or a read-only
-  /// file of the new name is refused.
+  /// output takes the place of the old one whole, with the old one's access
+  /// rights; a folder or a read-only file of the new name is refused.
   virtual int rename(std::string_view old_name, std::string_view new_name) = 0;
+  /// 56h for the shell forms, which name their outputs by host path: gives
+  /// the file of the DOS name that host path, in the same host folder,
+  /// replacing a file there as rename does. DOS_PATH_NOT_FOUND where the
+  /// drive has no host files.
+  virtual int rename_to_host_path(std::string_view old_name, std::string_view host_path) = 0;
   /// 3Fh: bytes_read 0 at the end of the file.
   virtual int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) = 0;
   /// 40h: a full drive writes what fits and reports the short count with

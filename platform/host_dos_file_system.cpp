@@ -538,32 +538,63 @@ int HostDosFileSystem::remove(std::string_view name) {
   return DOS_OK;
 }
 
+int HostDosFileSystem::locate_file(std::string_view name, Location& location, std::string& host_path) const {
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
+  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part));
+  if (!entry) return DOS_FILE_NOT_FOUND;
+  if (entry->kind != EntryKind::file) return DOS_ACCESS_DENIED;
+  host_path = child(location.host_folder, entry->host_name);
+  return DOS_OK;
+}
+
 int HostDosFileSystem::rename(std::string_view old_name, std::string_view new_name) {
   Location from;
-  if (const int error = locate(old_name, from); error != DOS_OK) return error;
-  if (!valid_part(from.part, false)) return DOS_FILE_NOT_FOUND;
-  const std::optional<FolderEntry> source = find_entry(from.host_folder, without_final_period(from.part));
-  if (!source) return DOS_FILE_NOT_FOUND;
-  if (source->kind != EntryKind::file) return DOS_ACCESS_DENIED;
+  std::string source_path;
+  if (const int error = locate_file(old_name, from, source_path); error != DOS_OK) return error;
   Location to;
   if (const int error = locate(new_name, to); error != DOS_OK) return error;
   if (to.drive != from.drive) return DOS_NOT_SAME_DEVICE;
   if (!valid_part(to.part, false)) return DOS_ACCESS_DENIED;
   const std::string_view part = without_final_period(to.part);
   std::string target = child(to.host_folder, part);
-  int64_t replaced_bytes = 0;
   if (const std::optional<FolderEntry> existing = find_entry(to.host_folder, part)) {
     if (existing->kind != EntryKind::file) return DOS_ACCESS_DENIED;
     target = child(to.host_folder, existing->host_name);
-    struct stat status {};
-    if (stat(target.c_str(), &status) != 0) return DOS_ACCESS_DENIED;
+  }
+  return replace_host_file(from, source_path, target);
+}
+
+int HostDosFileSystem::rename_to_host_path(std::string_view old_name, std::string_view host_path) {
+  Location from;
+  std::string source_path;
+  if (const int error = locate_file(old_name, from, source_path); error != DOS_OK) return error;
+  const std::string target(host_path);
+  // Another folder may be another device: only a rename in place is one step.
+  const std::filesystem::path target_folder = std::filesystem::path(target).parent_path();
+  std::error_code error;
+  if (!std::filesystem::equivalent(target_folder.empty() ? "." : target_folder, from.host_folder, error)) {
+    return DOS_NOT_SAME_DEVICE;
+  }
+  return replace_host_file(from, source_path, target);
+}
+
+int HostDosFileSystem::replace_host_file(const Location& from, const std::string& source_path,
+                                         const std::string& target) {
+  int64_t replaced_bytes = 0;
+  struct stat status {};
+  if (stat(target.c_str(), &status) == 0) {
+    if (!S_ISREG(status.st_mode)) return DOS_ACCESS_DENIED;
     if (read_only(target, status)) return DOS_ACCESS_DENIED;
     replaced_bytes = status.st_size;
+    // The new contents keep the old file's access rights.
+    chmod(source_path.c_str(), status.st_mode & 07777);
   }
-  const std::string source_path = child(from.host_folder, source->host_name);
   if (source_path == target) return DOS_OK;
-  if (::rename(source_path.c_str(), target.c_str()) != 0) return dos_error_of_create(errno);
-  Drive& drive = drives_[to.drive];
+  if (::rename(source_path.c_str(), target.c_str()) != 0) {
+    return errno == EXDEV ? DOS_NOT_SAME_DEVICE : dos_error_of_create(errno);
+  }
+  Drive& drive = drives_[from.drive];
   if (drive.budget) *drive.budget += replaced_bytes;
   return DOS_OK;
 }
@@ -718,7 +749,7 @@ int HostDosFileSystem::dos_name_of(std::string_view host_path, std::string& dos_
     read_folder(folder, entries);
     const auto entry = std::find_if(entries.begin(), entries.end(),
                                     [&](const FolderEntry& e) { return e.host_name == part; });
-    if (entry == entries.end() || entry->hidden) return DOS_PATH_NOT_FOUND;
+    if (entry == entries.end()) return DOS_PATH_NOT_FOUND;
     name += "\\" + entry->dos_name;
     folder = child(folder, part);
   }

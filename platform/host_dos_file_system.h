@@ -54,6 +54,7 @@ class HostDosFileSystem final : public DosFileSystem {
   int close(uint16_t handle) override;
   int remove(std::string_view name) override;
   int rename(std::string_view old_name, std::string_view new_name) override;
+  int rename_to_host_path(std::string_view old_name, std::string_view host_path) override;
   int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) override;
   /// Bytes are held in a buffer, as DOS holds them, and go to the host file
   /// when it fills, at a read, commit or close; a host drive found full then
@@ -64,8 +65,7 @@ class HostDosFileSystem final : public DosFileSystem {
   int find_first(std::string_view pattern, uint8_t attributes) override;
   int file_time(uint16_t handle, uint16_t& time, uint16_t& date) override;
   /// The drive whose root is the longest prefix of the path, then the DOS
-  /// name of every part below it; DOS_PATH_NOT_FOUND also when a part is
-  /// hidden.
+  /// name of every part below it (a hidden part's alias).
   int dos_name_of(std::string_view host_path, std::string& dos_name) const override;
   int host_path_of(std::string_view name, std::string& host_path) const override;
   int open_handles() const override;
@@ -90,8 +90,13 @@ class HostDosFileSystem final : public DosFileSystem {
   };
   static int flush(OpenFile& file);
   struct Location;
+  /// Renames the source host file over the target path, keeping the access
+  /// rights of a file it replaces; a folder or a read-only file there is refused.
+  int replace_host_file(const Location& from, const std::string& source_path, const std::string& target);
 
   int locate(std::string_view name, Location& location) const;
+  /// The existing file (not a folder) a DOS name finds, and its host path.
+  int locate_file(std::string_view name, Location& location, std::string& host_path) const;
   int drive_index(int drive_number) const;  // 0 = current, 1 = A; -1 absent
   OpenFile* open_file(uint16_t handle);
   const OpenFile* open_file(uint16_t handle) const;

@@ -347,12 +347,46 @@ TEST(DosFileSystemHandles, RenameReplacesInOneStepAndRemoveDeletes) {
   EXPECT_EQ(dos.remove("C:\\LOCKED.PL2"), DOS_ACCESS_DENIED);
   EXPECT_EQ(temp.read("LOCKED.PL2"), "locked");
 
+  // A replaced file's access rights stay with its name.
+  temp.write("SUB/PRIVATE.PL2", "old");
+  temp.write("SUB/FRESH.TMP", "fresh");
+  std::filesystem::permissions(temp.host("SUB/PRIVATE.PL2"), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write);
+  ASSERT_EQ(dos.rename("C:\\SUB\\FRESH.TMP", "C:\\SUB\\PRIVATE.PL2"), DOS_OK);
+  EXPECT_EQ(temp.read("SUB/PRIVATE.PL2"), "fresh");
+  EXPECT_EQ(std::filesystem::status(temp.host("SUB/PRIVATE.PL2")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(dos.remove("C:\\SUB\\PRIVATE.PL2"), DOS_OK);
+
   EXPECT_EQ(dos.remove("C:\\SUB\\MOVED.PL2"), DOS_OK);
   EXPECT_FALSE(std::filesystem::exists(temp.host("SUB/Moved.pl2")));
   EXPECT_EQ(dos.remove("C:\\SUB\\MOVED.PL2"), DOS_FILE_NOT_FOUND);
   EXPECT_EQ(dos.remove("C:\\SUB"), DOS_ACCESS_DENIED);
   ASSERT_EQ(dos.free_space(0, space), DOS_OK);
-  EXPECT_EQ(space.free_clusters, 116u);
+  EXPECT_EQ(space.free_clusters, 116u + 8u);  // and the 3 + 5 bytes of PRIVATE.PL2
+}
+
+TEST(DosFileSystemHandles, RenameToAHostPathGivesAnyHostNameInTheSameFolder) {
+  ScopedTempDir temp;
+  temp.write("OUT.TMP", "new");
+  temp.write("plan.dxf", "old");
+  temp.write("LOCKED.DXF", "locked");
+  temp.write("SUB/KEEP.TXT", "");
+  std::filesystem::permissions(temp.host("LOCKED.DXF"), std::filesystem::perms::owner_read);
+  HostDosFileSystem dos(temp.profile(), "/");
+  // Exactly the host name given, in another case than an existing file's too.
+  ASSERT_EQ(dos.rename_to_host_path("C:\\OUT.TMP", temp.host("my plan.DXF")), DOS_OK);
+  EXPECT_EQ(temp.read("my plan.DXF"), "new");
+  EXPECT_EQ(temp.read("plan.dxf"), "old");
+  ASSERT_EQ(dos.rename_to_host_path("C:\\MYPLAN_1.DXF", temp.host("plan.dxf")), DOS_OK);
+  EXPECT_EQ(temp.read("plan.dxf"), "new");
+  EXPECT_FALSE(std::filesystem::exists(temp.host("my plan.DXF")));
+
+  EXPECT_EQ(dos.rename_to_host_path("C:\\PLAN.DXF", temp.host("LOCKED.DXF")), DOS_ACCESS_DENIED);
+  EXPECT_EQ(dos.rename_to_host_path("C:\\PLAN.DXF", temp.host("SUB")), DOS_ACCESS_DENIED);
+  EXPECT_EQ(dos.rename_to_host_path("C:\\PLAN.DXF", temp.host("SUB/plan.dxf")), DOS_NOT_SAME_DEVICE);
+  EXPECT_EQ(dos.rename_to_host_path("C:\\NONE.DXF", temp.host("x.dxf")), DOS_FILE_NOT_FOUND);
+  EXPECT_EQ(temp.read("plan.dxf"), "new");
 }
 
 TEST(DosFileSystemSpace, FullDriveWritesWhatFits) {
@@ -535,7 +569,7 @@ TEST(DosFileSystemHostNames, HostPathsBecomeTheNamesThatOpenThem) {
       {dir.host("plans"), DOS_OK, "C:\\PLANS"},
       {dir.path(), DOS_OK, "C:\\"},
       {dir.host("plans/none.pl2"), DOS_FILE_NOT_FOUND, ""},
-      {dir.host(".hidden/x.pl2"), DOS_PATH_NOT_FOUND, ""},
+      {dir.host(".hidden/x.pl2"), DOS_OK, "C:\\HIDDEN_1\\X.PL2"},  // the alias that opens it
       {"/etc/hostname", DOS_PATH_NOT_FOUND, ""},  // outside every drive
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct MachineProfile {
   uint32_t conventional_kib = 640;
@@ -56,3 +57,10 @@ struct MachineProfile {
 
 /// The default profile with the drive map taken from PLANCRAFT_DRIVES.
 MachineProfile profile_from_environment();
+
+/// Why a drive map cannot be used, naming the entry ("PLANCRAFT_DRIVES:
+/// \"D=/media/usb\": no such folder"), or an empty text when every entry
+/// is a drive letter (either case), "=" and an existing folder. Empty
+/// entries (";;", a final ";") are allowed. The programs refuse to start
+/// with a map that has a problem rather than pass the entry over.
+std::string drive_map_problem(std::string_view drive_map);

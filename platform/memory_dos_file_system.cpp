@@ -337,6 +337,8 @@ int MemoryDosFileSystem::file_time(uint16_t handle, uint16_t& time, uint16_t& da
   return DOS_OK;
 }
 
+int MemoryDosFileSystem::rename_to_host_path(std::string_view, std::string_view) { return DOS_PATH_NOT_FOUND; }
+
 int MemoryDosFileSystem::dos_name_of(std::string_view, std::string& dos_name) const {
   dos_name.clear();
   return DOS_PATH_NOT_FOUND;

@@ -42,6 +42,8 @@ class MemoryDosFileSystem final : public DosFileSystem {
   int close(uint16_t handle) override;
   int remove(std::string_view name) override;
   int rename(std::string_view old_name, std::string_view new_name) override;
+  /// Always DOS_PATH_NOT_FOUND: no host file is on this drive.
+  int rename_to_host_path(std::string_view old_name, std::string_view host_path) override;
   int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) override;
   int write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) override;
   /// Nothing is held back: every byte is in the file when write returns.

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/unfinished_files.h"
+
 namespace {
 constexpr std::array<int, 9> SIGNALS = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // Ending signals a caller may have chosen to ignore (nohup); crashes are never ignored.
@@ -163,6 +165,7 @@ void disarm_terminal_restore() {
 }
 
 void end_program_by_break() {
+  remove_unfinished_files();
   restore_orderly();
   signal(SIGINT, SIG_DFL);
   sigset_t interrupt;

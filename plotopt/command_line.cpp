@@ -17,6 +17,7 @@ PlotCommandLine parse_plot_command_line(const std::vector<std::string>& argument
         return command;
       }
       (argument == "-o" ? command.output : command.directory) = arguments[++i];
+      (argument == "-o" ? command.output_given : command.directory_given) = true;
     } else if (argument == "-q" || argument == "--quiet") {
       command.quiet = true;
     } else if (argument == "--large") {
@@ -35,9 +36,11 @@ PlotCommandLine parse_plot_command_line(const std::vector<std::string>& argument
   if (command.help || command.version) return command;
   if (command.files.empty()) {
     command.usage_error = "no FILE given";
-  } else if (!command.output.empty() && !command.directory.empty()) {
+  } else if ((command.output_given && command.output.empty()) || (command.directory_given && command.directory.empty())) {
+    command.usage_error = "an empty name is no output";
+  } else if (command.output_given && command.directory_given) {
     command.usage_error = "-o and -d exclude each other";
-  } else if (!command.output.empty() && command.files.size() > 1) {
+  } else if (command.output_given && command.files.size() > 1) {
     command.usage_error = "-o takes one FILE only";
   }
   return command;
@@ -50,12 +53,15 @@ std::string plot_usage_text() {
          "Without arguments plotopt shows its menu.\n"
          "\n"
          "  FILE           a two-dimensional drawing; .PL3 drawings are refused\n"
-         "  -o OUTPUT      the output drawing (one FILE only); it may name FILE itself\n"
+         "  -o OUTPUT      the output drawing (one FILE only); it may name FILE itself;\n"
+         "                 - writes it to standard output\n"
          "  -d DIRECTORY   put the outputs in DIRECTORY as NAME_OPT.PL2\n"
          "                 (default: NAME_OPT.PL2 beside each FILE)\n"
          "  -q, --quiet    no progress or pen travel lines\n"
          "  --large        size the drawing store to each FILE instead of the DOS\n"
-         "                 machine's memory, so a drawing of any size is optimized whole\n"
+         "                 machine's memory, so a drawing of any size is optimized whole;\n"
+         "                 such a drawing may be larger than the CAD program loads:\n"
+         "                 breakpl splits it into parts it loads\n"
          "  --reverse      line records may be entered at either end and are then\n"
          "                 written backwards, for less pen travel\n"
          "  -h, --help     this text\n"
@@ -67,5 +73,5 @@ std::string plot_usage_text() {
          "pen changes before and after. An output is replaced only when it is\n"
          "complete. Exit status: 0 every drawing optimized whole, 1 a drawing failed\n"
          "or lost entities or texts at a store limit (what fit is written), 2 the\n"
-         "arguments are wrong.\n";
+         "arguments are wrong (two FILEs that would write one output among them).\n";
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct PlotCommandLine {
-  std::string output;     // -o, one FILE only
+  std::string output;     // -o, one FILE only; "-" standard output
   std::string directory;  // -d
   bool quiet = false;
   /// The store sized to each input instead of the DOS machine's memory.
@@ -16,6 +16,9 @@ struct PlotCommandLine {
   bool help = false;
   bool version = false;
   std::vector<std::string> files;
+  /// -o or -d was given (an empty value is a usage error).
+  bool output_given = false;
+  bool directory_given = false;
   /// Empty, or why the arguments are not a valid command (exit status 2).
   std::string usage_error;
 };

@@ -59,6 +59,8 @@ struct Optimizer {
 
   /// The DOS status of the last open of an input drawing (0 opened).
   int16_t open_status = 0;
+  /// Why the last input is no drawing; empty when it is one.
+  std::string input_problem;
   /// The DOS status of the last create of an output, and of the first
   /// line write that failed (27 a short write: the drive is full).
   int16_t create_status = 0;

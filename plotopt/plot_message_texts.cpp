@@ -22,6 +22,7 @@ constexpr MessageText TEXTS[] = {
     {RECORDS_CUT_SHORT, {}, "{count} records cut short by the end of the file"},
     {RECORDS_SKIPPED, {}, "{count} records read but not stored: their type code is above 255 or negative"},
     {plot_message::LAYER_63_ENTITIES, {}, "{count} entities on layer 63 not written: the drawing has layers 0 to 62"},
+    {COORDINATES_ZEROED, {}, "{count} coordinates beyond single precision or not finite stored as 0"},
 };
 }  // namespace
 

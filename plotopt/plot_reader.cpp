@@ -6,6 +6,7 @@
 
 #include "console/dos_files.h"
 #include "console/messages.h"
+#include "format/drawing_input_check.h"
 #include "console/screen.h"
 #include "console/status.h"
 #include "console/text.h"
@@ -254,6 +255,13 @@ void PlotReader::run() {
 int16_t read_plot_drawing(Optimizer& optimizer, std::string_view name) {
   uint16_t handle = 0;
   int16_t status = STATUS_OK;
+  optimizer.input_problem.clear();
+  std::string first_bytes;
+  read_file_start(optimizer.console, name, INPUT_CHECK_BYTES, first_bytes, status);
+  optimizer.open_status = status;
+  if (status != STATUS_OK) return status;
+  optimizer.input_problem = drawing_input_problem(first_bytes);
+  if (!optimizer.input_problem.empty()) return STATUS_FAILED;
   open_for_lines(optimizer.console, name, DOS_OPEN_READ, handle, status);
   optimizer.open_status = status;
   if (status != STATUS_OK) return status;

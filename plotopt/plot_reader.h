@@ -33,6 +33,8 @@ constexpr int PLOT_LINE_LENGTH = 255;
 
 /// Reads the drawing of that DOS name into the store, which the caller has
 /// cleared. STATUS_OK when it was opened and read, also when reading stopped
-/// early (store.report says why); otherwise the DOS error of the open, also
-/// kept in open_status, and the store stays empty.
+/// early (store.report says why); STATUS_FAILED for a file that is no
+/// drawing (input_problem says why, format/drawing_input_check.h);
+/// otherwise the DOS error of the open, also kept in open_status. The store
+/// stays empty on failure.
 int16_t read_plot_drawing(Optimizer& optimizer, std::string_view name);

@@ -97,3 +97,15 @@ TEST(PlotReader, AFileThatCannotBeOpenedLeavesTheStoreEmpty) {
   EXPECT_EQ(bench.store.entity_count, 0);
 }
 }  // namespace
+
+TEST(PlotReader, AFileThatIsNoDrawingIsRefusedAndStoresNothing) {
+  for (const auto& [bytes, problem] : {std::pair<std::string, std::string>{"", "the file is empty"},
+                                       {"0 0 10 10 0\r1 1 1 0 0 7\r5 5\r", "no line ends found: CR-only files are not drawings"},
+                                       {"PLAN\r\n1 1 1 0 0 7\r\n5 5\r\n", "not a drawing: its first line is not a header line"}}) {
+    PlotBench bench;
+    bench.dir.write("IN.PL2", bytes);
+    EXPECT_EQ(read_plot_drawing(bench.optimizer, "C:\\IN.PL2"), STATUS_FAILED) << problem;
+    EXPECT_EQ(bench.optimizer.input_problem, problem);
+    EXPECT_EQ(bench.store.entity_count, 0) << problem;
+  }
+}

@@ -50,6 +50,7 @@ struct PlotReport {
   int entities_cut_short = 0;    // the file ended inside an entity record
   int records_skipped = 0;       // a type code that no entity record can hold
   int layer_63_entities = 0;     // stored on a layer the writer never writes
+  int coordinates_zeroed = 0;    // beyond single precision or not finite: stored as 0
 };
 
 struct PlotStore {

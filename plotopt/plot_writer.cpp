@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "console/dos_files.h"
+#include "console/output_file.h"
 #include "console/status.h"
 #include "format/drawing_writer.h"
+#include "platform/dos_file_system.h"
 
 namespace {
 /// The byte counts the free-space watch gives the records it does not count line by line.
@@ -83,11 +85,6 @@ class PlotOutput {
   void end_mark() {
     buffer_.push_back('\x1A');
     flush();
-  }
-  /// What DOS still holds for the file must reach it before the file counts
-  /// as written: a full host drive shows only then.
-  void commit() {
-    if (failure_ == STATUS_OK) failure_ = static_cast<int16_t>(console_.machine.dos.commit(handle_));
   }
   bool failed() const { return failure_ != STATUS_OK; }
   /// The DOS status of the first block write that failed (27 a short one).
@@ -243,22 +240,22 @@ std::vector<int32_t> plot_write_sequence(Optimizer& optimizer) {
   return sequence;
 }
 
-int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name) {
+int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name, std::string_view final_host_path) {
   Console& console = optimizer.console;
   PlotStore& store = optimizer.store;
   optimizer.create_status = STATUS_OK;
   optimizer.write_status = STATUS_OK;
   const int drive = plot_output_drive(name);
   if (PlotOutput::free_bytes(console, drive) < PLOT_FREE_SPACE_RESERVE) return STATUS_FAILED;
-  uint16_t handle = 0;
+  OutputFile output;
   int16_t status = STATUS_OK;
-  create_file(console, name, 0, handle, status);
+  create_output_file(console, name, final_host_path, output, status);
   if (status != STATUS_OK) {
     optimizer.create_status = status;
     return STATUS_FAILED;
   }
 
-  PlotOutput out(optimizer, handle, drive);
+  PlotOutput out(optimizer, output.handle, drive);
   const PlotExtents extents = plot_extents(store);
   // The origin is the lower left corner of the extents.
   std::string header;
@@ -292,13 +289,17 @@ int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name) {
     write_entity(out, store, entity, optimizer.plot_reversed[static_cast<size_t>(entity)] != 0);
   }
   out.end_mark();
-  out.commit();
-  close_file(console, handle);
   if (out.failed()) {
     optimizer.write_status = out.failure();
     status = STATUS_FAILED;
   } else if (status != STATUS_OK) {
     optimizer.write_status = STATUS_FAILED;
   }
-  return status;
+  // A full drive keeps the old drawing whole rather than a part of the new one.
+  if (status != STATUS_OK) {
+    abandon_output_file(console, output);
+    return status;
+  }
+  finish_output_file(console, output, optimizer.create_status, optimizer.write_status);
+  return optimizer.create_status == STATUS_OK && optimizer.write_status == STATUS_OK ? STATUS_OK : STATUS_FAILED;
 }

@@ -7,8 +7,9 @@
 // The free space of the output drive is watched while writing.
 //
 // Beyond the plain procedure the writer stops at the first line write that
-// fails (write_status keeps the DOS status) and commits the file before it
-// closes it, so a short file is never reported as written.
+// fails (write_status keeps the DOS status), so a short file is never
+// reported as written, and a drive that runs full keeps the old file whole
+// instead of a part of the new one.
 
 #include <cstdint>
 #include <string>
@@ -41,10 +42,12 @@ int plot_output_drive(std::string_view name);
 /// in turn, those on it (modulo 64) in plotting order.
 std::vector<int32_t> plot_write_sequence(Optimizer& optimizer);
 
-/// Writes the drawing to the file of that DOS name (an existing one is
-/// replaced). STATUS_OK; STATUS_FAILED when the drive had fewer than 2000
-/// free bytes at the start (nothing is created or changed), when the file
-/// could not be created (create_status holds the DOS error), or when the
-/// drive ran short or a write failed while writing (the records so far and
-/// the end mark stay; write_status says which).
-int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name);
+/// Writes the drawing to the file of that DOS name, beside it under a
+/// temporary name that takes the name only once the drawing is complete
+/// (console/output_file.h); the shell form names the output by host path
+/// as well (final_host_path). STATUS_OK; STATUS_FAILED when the drive had
+/// fewer than 2000 free bytes at the start, when the file could not be
+/// created or put in place (create_status holds the DOS error), or when the
+/// drive ran short or a write failed (write_status says which). On every
+/// failure a file of that name is left as it was.
+int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name, std::string_view final_host_path = {});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -95,7 +97,7 @@ TEST(PlotWriter, WritesTheDrawingsByLayerInPlottingOrder) {
       {"a three-point arc alone has no extent", input({"0 0 0 0 0", "16 3 1 0 0 7", "5 5", "0 10", "10 0"}),
        output({"5.0000 5.0000 0.0000 0.0000 0", "40 1 0 0 0 0", "8.000000 0.000000 0.000000", "16 3 1 0 0 7",
                "5 5", "0 10", "10 0"})},
-      {"an empty drawing", "",
+      {"a drawing of its header line alone", input({"0 0 0 0 0"}),
        output({"0.0000 0.0000 0.0000 0.0000 0", "40 1 0 0 0 0", "8.000000 0.000000 0.000000"})},
       {"a text of 120 characters is written whole",
        input({"0 0 0 0 0", "3 1 1 0 0 7", "5 5",
@@ -147,21 +149,20 @@ TEST(PlotWriter, BelowTheReserveNothingIsWritten) {
   EXPECT_EQ(bench.optimizer.create_status, 0);
 }
 
-TEST(PlotWriter, TheWatchStopsWhenTheDriveRunsShort) {
+TEST(PlotWriter, TheWatchStopsWhenTheDriveRunsShortAndTheOldFileStaysWhole) {
   MachineProfile profile;
   profile.free_disk_bytes = 5000;
   PlotBench bench(StoreBinding::CONVENTIONAL, 3000, 10000, profile);
   bench.read(DRAWING_OF_300_LINES);
+  bench.dir.write("OUT.PL2", "the old drawing");
   EXPECT_EQ(bench.write(), STATUS_FAILED);
   EXPECT_EQ(bench.optimizer.write_status, STATUS_FAILED);
-  const std::string written = bench.dir.read("OUT.PL2");
-  // Tests after about 2000 and 4000 bytes: the second finds less than 2000
-  // free and the writing stops after whole records, with the end mark.
-  EXPECT_GT(written.size(), 4000u);
-  EXPECT_LT(written.size(), 4100u);
-  EXPECT_EQ(written.substr(0, 33), "0.0000 0.0000 299.0000 5.0000 0\r\n");
-  EXPECT_EQ(written.back(), '\x1A');
-  EXPECT_EQ(written.substr(written.size() - 4), "5\r\n\x1A");
+  // The watch found less than 2000 bytes free after about 4000: no part of
+  // the new drawing takes the old one's place, and none is left beside it.
+  EXPECT_EQ(bench.dir.read("OUT.PL2"), "the old drawing");
+  for (const auto& entry : std::filesystem::directory_iterator(bench.dir.path())) {
+    EXPECT_NE(entry.path().filename().string().front(), '~') << entry.path();
+  }
 }
 
 TEST(PlotWriter, AWriteThatFailsIsNotReportedAsWritten) {

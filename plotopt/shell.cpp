@@ -1,11 +1,5 @@
 #include "plotopt/shell.h"
 
-#include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -16,7 +10,9 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/shell_files.h"
 #include "console/status.h"
+#include "console/text.h"
 #include "format/drawing_writer.h"
 #include "format/model_messages.h"
 #include "platform/batch_terminal.h"
@@ -38,30 +34,6 @@ constexpr const char* OUTPUT_SUFFIX = "_OPT";
 /// The 16-bit text index of an entity record numbers at most this many texts.
 constexpr int32_t MOST_TEXTS = 65535;
 
-// A signal while a drawing is written must not leave its temporary file
-// behind. A handler reaches only static storage, so the path waits here
-// while the file exists.
-char pending_temporary[PATH_MAX + 1];
-volatile sig_atomic_t temporary_pending = 0;
-
-extern "C" void remove_pending_temporary(int signal_number) {
-  if (temporary_pending) ::unlink(pending_temporary);
-  ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);
-}
-
-void remove_temporary_on_signals() {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(signal_number, remove_pending_temporary);
-}
-
-void hold_temporary(const std::string& path) {
-  temporary_pending = 0;
-  const size_t length = std::min(path.size(), sizeof pending_temporary - 1);
-  std::memcpy(pending_temporary, path.data(), length);
-  pending_temporary[length] = '\0';
-  temporary_pending = 1;
-}
-
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return text;
@@ -70,16 +42,6 @@ std::string lower(std::string text) {
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   return text;
-}
-
-bool is_regular_file(const std::string& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return fs::equivalent(a, b, error);
 }
 
 /// -o, or NAME_OPT.PL2 beside the input or in -d; lower case when the
@@ -125,31 +87,46 @@ std::string pen_travel_line(const std::string& file, const PenTravel& before, co
          "), pen changes " + std::to_string(before.pen_changes) + " -> " + std::to_string(after.pen_changes);
 }
 
-/// The new file's permissions: those of the file it replaces, else the usual ones.
-void give_permissions(const std::string& path, std::optional<fs::perms> replaced) {
-  std::error_code error;
-  if (replaced) {
-    fs::permissions(path, *replaced, error);
-    return;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  fs::permissions(path, static_cast<fs::perms>(0666 & ~mask), error);
-}
-
 struct PlotShell {
   const PlotCommandLine& command;
   std::ostream& out;
   std::ostream& err;
-  Machine& machine;
+  Console& console;
   Optimizer& optimizer;
 
   bool fail(const std::string& file, const std::string& why) {
-    err << "plotopt: " << file << ": " << why << '\n';
+    err << "plotopt: " << printable_text(file) << ": " << printable_text(why) << '\n';
     return false;
   }
   void warn(const std::string& file, const std::string& what) {
-    err << "plotopt: warning: " << file << ": " << what << '\n';
+    err << "plotopt: warning: " << printable_text(file) << ": " << what << '\n';
+  }
+  bool to_standard_output() const { return command.output == "-"; }
+  /// The pen travel line goes where the drawing does not.
+  std::ostream& report_stream() { return to_standard_output() ? err : out; }
+
+  /// Refused before anything is written: two FILEs that would write one
+  /// output, or an output that would replace another FILE.
+  bool check_outputs() {
+    if (to_standard_output() || !command.output.empty()) return true;
+    std::vector<std::string> outputs;
+    for (const std::string& file : command.files) outputs.push_back(output_path(command, fs::path(file)));
+    for (size_t i = 0; i < outputs.size(); ++i) {
+      for (size_t j = 0; j < outputs.size(); ++j) {
+        if (i == j) continue;
+        std::string why;
+        if (j > i && same_host_file(outputs[i], outputs[j])) {
+          why = command.files[i] + " and " + command.files[j] + " would both write " + outputs[i];
+        } else if (same_host_file(outputs[i], command.files[j])) {
+          why = "the output of " + command.files[i] + " would replace " + command.files[j];
+        }
+        if (!why.empty()) {
+          err << "plotopt: " << printable_text(why) << ": nothing was optimized\n";
+          return false;
+        }
+      }
+    }
+    return true;
   }
 
   /// With --large, a store of host arrays as large as the input can need.
@@ -175,6 +152,7 @@ struct PlotShell {
         {RECORDS_CUT_SHORT, report.entities_cut_short},
         {RECORDS_SKIPPED, report.records_skipped},
         {plot_message::LAYER_63_ENTITIES, report.layer_63_entities},
+        {COORDINATES_ZEROED, report.coordinates_zeroed},
     };
     for (const auto& c : counts) {
       if (c.count > 0) warn(file, message_warning(plotopt_message_texts(), {c.kind}, c.count));
@@ -196,76 +174,73 @@ struct PlotShell {
     return true;
   }
 
-  /// Writes the drawing to a new file beside the output and puts it in the
-  /// output's place only once it is complete.
-  bool save(const std::string& output) {
-    const fs::path folder = fs::path(output).parent_path().empty() ? fs::path(".") : fs::path(output).parent_path();
-    std::string temporary = (folder / "plotopt-XXXXXX").string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return fail(output, std::string("cannot be created: ") + std::strerror(errno));
-    hold_temporary(temporary);
-    ::close(fd);
-    std::error_code error;
-    const auto remove_temporary = [&temporary, &error] {
-      fs::remove(temporary, error);
-      temporary_pending = 0;
-    };
-    std::string dos_temporary;
-    if (machine.dos.dos_name_of(temporary, dos_temporary) != DOS_OK) {
-      remove_temporary();
-      return fail(output, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+  /// Writes the drawing; the output takes its name only once it is complete.
+  bool save(const std::string& output, bool& saved_to_standard_output) {
+    StandardOutputFolder standard_output;
+    std::string reason;
+    if (to_standard_output() && !make_standard_output_folder(console, standard_output, reason)) {
+      return fail("standard output", reason);
     }
-    if (write_plot_drawing(optimizer, dos_temporary) != STATUS_OK) {
-      remove_temporary();
+    const std::string path = to_standard_output() ? standard_output.file() : output;
+    const std::string shown = to_standard_output() ? "standard output" : output;
+    ShellOutput target;
+    if (!prepare_shell_output(console, path, target, reason)) {
+      remove_standard_output_folder(standard_output);
+      return fail(shown, "cannot be created: " + reason);
+    }
+    std::error_code error;
+    const bool existed = fs::exists(target.host_path, error);
+    const bool written = write_plot_drawing(optimizer, target.dos_name, target.host_path) == STATUS_OK;
+    if (!written) {
+      remove_standard_output_folder(standard_output);
       if (optimizer.create_status != STATUS_OK) {
-        return fail(output, "cannot be created (DOS error " + std::to_string(optimizer.create_status) + ")");
+        return fail(shown, "cannot be created: " + dos_status_words(optimizer.create_status));
       }
       const int16_t write = optimizer.write_status;
-      if (write == STATUS_OK || write == STATUS_FAILED || write == DOS_DISK_FULL) {
-        return fail(output, "not written: the drive is full");
-      }
-      return fail(output, "write failed (DOS error " + std::to_string(write) + ")");
+      const bool full = write == STATUS_OK || write == STATUS_FAILED || write == DOS_DISK_FULL;
+      return fail(shown, std::string("not written: ") + (full ? "the drive is full" : dos_status_words(write)) +
+                             (existed ? "; the old file is kept" : "; nothing was written"));
     }
-    std::optional<fs::perms> replaced;
-    if (fs::exists(output, error)) replaced = fs::status(output, error).permissions();
-    fs::rename(temporary, output, error);
-    temporary_pending = 0;
-    if (error) {
-      const std::string why = error.message();
-      remove_temporary();
-      return fail(output, "cannot be replaced: " + why);
+    if (to_standard_output()) {
+      saved_to_standard_output = true;
+      if (!send_to_standard_output(standard_output, reason)) return fail(shown, reason);
     }
-    give_permissions(output, replaced);
     return true;
   }
 
   bool optimize(const std::string& input) {
-    if (!is_regular_file(input)) return fail(input, "no such file");
+    if (const std::string refusal = shell_input_refusal(input); !refusal.empty()) return fail(input, refusal);
     if (upper(fs::path(input).filename().string()).find(".PL3") != std::string::npos) {
       return fail(input, "Only 2-dimensional drawings can be optimized with this program.");
     }
-    const std::string output = output_path(command, fs::path(input));
-    if (command.output.empty() && same_file(input, output)) return fail(input, "the output would replace the input");
+    const std::string output = to_standard_output() ? std::string("-") : output_path(command, fs::path(input));
+    if (command.output.empty() && same_host_file(input, output)) return fail(input, "the output would replace the input");
     std::string dos_input;
-    if (machine.dos.dos_name_of(input, dos_input) != DOS_OK) {
+    if (!shell_dos_name(console, input, dos_input)) {
       return fail(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
     if (command.large && !size_store_to(input)) return fail(input, "cannot be opened");
-    if (!command.quiet) out << "Optimizing " << input << " to " << output << "...\n" << std::flush;
+    if (!command.quiet) {
+      report_stream() << "Optimizing " << printable_text(input) << " to "
+                      << (to_standard_output() ? "standard output" : printable_text(output)) << "...\n"
+                      << std::flush;
+    }
 
     clear_plot_store(optimizer.store);
     if (read_plot_drawing(optimizer, dos_input) != STATUS_OK) {
-      return fail(input, "cannot be opened (DOS error " + std::to_string(optimizer.open_status) + ")");
+      if (!optimizer.input_problem.empty()) return fail(input, optimizer.input_problem);
+      return fail(input, "cannot be opened: " + dos_status_words(optimizer.open_status));
     }
     const PenTravel before = measure_stored_pen_travel(optimizer.store);
     optimize_plot_order(optimizer);
     const bool whole = report_store_limits(input);
-    if (!save(output)) return false;
+    bool saved_to_standard_output = false;
+    if (!save(output, saved_to_standard_output)) return false;
     report_warnings(input, optimizer.store.report);
     if (!command.quiet) {
       const PenTravel after =
           measure_pen_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
-      out << pen_travel_line(input, before, after) << '\n';
+      report_stream() << printable_text(pen_travel_line(input, before, after)) << '\n';
     }
     return whole;
   }
@@ -285,28 +260,34 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
     err << "plotopt: " << command.usage_error << "\nTry 'plotopt --help' for more information.\n";
     return 2;
   }
+  const MachineProfile profile = profile_from_environment();
+  if (const std::string problem = drive_map_problem(profile.drive_map); !problem.empty()) {
+    err << "plotopt: " << printable_text(problem) << '\n';
+    return 2;
+  }
   if (!command.directory.empty() && !fs::is_directory(command.directory)) {
-    err << "plotopt: " << command.directory << ": no such directory\n";
+    err << "plotopt: " << printable_text(command.directory) << ": no such directory\n";
     return 1;
   }
 
   BatchTerminal terminal;
-  Machine machine(profile_from_environment(), terminal);
+  Machine machine(profile, terminal);
   Console console(machine);
   set_attribute_roles(console, 1);
+  take_host_path_lengths(console);
   PlotStore store;
   store.show_messages = false;
   Optimizer optimizer(console, store);
   read_optimizer_environment(optimizer);
   if (command.reverse) optimizer.reverse_lines = true;
+  PlotShell shell{command, out, err, console, optimizer};
+  if (!shell.check_outputs()) return 2;
   if (!command.large && !reserve_plot_store(optimizer)) {
     err << "plotopt: not enough memory is available for the drawing store\n";
     return 1;
   }
 
-  remove_temporary_on_signals();
   bool all_optimized = true;
-  PlotShell shell{command, out, err, machine, optimizer};
   for (const std::string& file : command.files) all_optimized = shell.optimize(file) && all_optimized;
   release_plot_store(optimizer);
   return all_optimized ? 0 : 1;

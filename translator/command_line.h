@@ -1,19 +1,24 @@
 #pragma once
 // The shell form of dxftrans:
-//   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] FILE...
+//   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large] FILE...
 
 #include <string>
 #include <vector>
 
 struct CommandLine {
   bool three_d = false;  // --3d: a DXF input becomes a .PL3 drawing
-  std::string output;     // -o, one FILE only
+  std::string output;     // -o, one FILE only; "-" standard output
   std::string directory;  // -d
   std::string template_path;
   bool quiet = false;
+  /// The store sized to each input instead of the DOS machine's memory.
+  bool large = false;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;
+  /// -o or -d was given (an empty value is a usage error).
+  bool output_given = false;
+  bool directory_given = false;
   /// Empty, or why the arguments are not a valid command (exit status 2).
   std::string usage_error;
 };

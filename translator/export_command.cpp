@@ -1,5 +1,6 @@
 #include "translator/export_command.h"
 
+#include "console/dos_files.h"
 #include "console/status.h"
 #include "translator/written_files.h"
 
@@ -25,22 +26,26 @@ bool ask_export_names(Translator& t) {
   return true;
 }
 
-void report_failure(Translator& t, const DxfExportResult& result) {
+void report_failure(Translator& t, const DxfExportResult& result, bool output_existed) {
   if (result.open_status != STATUS_OK) {
     show_translation_failure(t, FAILURE_ROW, "Unable to open " + t.drawing_file_name + ".");
+  } else if (!result.input_problem.empty()) {
+    show_translation_failure(t, FAILURE_ROW, t.drawing_file_name + ": " + result.input_problem + ".");
   } else if (result.create_status != STATUS_OK) {
     show_translation_failure(t, FAILURE_ROW, "Unable to create " + t.dxf_file_name + ".");
   } else if (result.write_status != STATUS_OK) {
-    show_translation_failure(t, FAILURE_ROW, "Error writing " + t.dxf_file_name + " - the disk may be full.");
+    show_translation_failure(t, FAILURE_ROW, unwritten_output_text(t.dxf_file_name, result.write_status, output_existed));
   }
 }
 }  // namespace
 
 DxfExportResult export_drawing_to_dxf(Translator& t) {
   if (!t.batch_mode && !ask_export_names(t)) return {};
+  int existed = FILE_NOT_FOUND;
+  file_exists(t.console, t.dxf_file_name, existed);
   const DxfExportResult result =
       translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name, t.dxfhead_path, t.is_3d);
   if (result.ok()) note_written_file(t, t.dxf_file_name);
-  if (t.store.show_messages && !result.ok()) report_failure(t, result);
+  if (t.store.show_messages && !result.ok()) report_failure(t, result, existed == FILE_FOUND);
   return result;
 }

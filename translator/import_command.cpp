@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/dos_files.h"
 #include "console/status.h"
 #include "format/model_messages.h"
 #include "translator/menu.h"
@@ -35,13 +36,16 @@ bool ask_import_names(Translator& t) {
   return true;
 }
 
-void report_failure(Translator& t, const DxfImportResult& result) {
+void report_failure(Translator& t, const DxfImportResult& result, bool output_existed) {
   if (result.open_status != STATUS_OK) {
     show_translation_failure(t, OPEN_FAILURE_ROW, "Unable to open " + t.dxf_file_name + ".");
+  } else if (!result.input_problem.empty()) {
+    show_translation_failure(t, WRITE_FAILURE_ROW, t.dxf_file_name + ": " + result.input_problem + ".");
   } else if (result.create_status != STATUS_OK) {
     show_translation_failure(t, OPEN_FAILURE_ROW, "Unable to create " + t.drawing_file_name + ".");
   } else if (result.write_status != STATUS_OK) {
-    show_translation_failure(t, WRITE_FAILURE_ROW, "Error writing " + t.drawing_file_name + " - the disk may be full.");
+    show_translation_failure(t, WRITE_FAILURE_ROW,
+                             unwritten_output_text(t.drawing_file_name, result.write_status, output_existed));
   }
 }
 }  // namespace
@@ -52,10 +56,12 @@ DxfTranslation translate_dxf_to_drawing(Translator& t) {
     translation.cancelled = true;
     return translation;
   }
+  int existed = FILE_NOT_FOUND;
+  file_exists(t.console, t.drawing_file_name, existed);
   translation.result =
       import_dxf_to_drawing(t.console, t.store, t.dxf_file_name, t.drawing_file_name, t.is_3d, t.program_title);
   if (translation.result.ok()) note_written_file(t, t.drawing_file_name);
-  if (t.store.show_messages && !translation.result.ok()) report_failure(t, translation.result);
+  if (t.store.show_messages && !translation.result.ok()) report_failure(t, translation.result, existed == FILE_FOUND);
   return translation;
 }
 

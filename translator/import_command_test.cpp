@@ -84,13 +84,35 @@ TEST(ImportCommand, AFullDriveIsToldBelowTheProgressLines) {
   std::string points;
   for (int i = 0; i < 400; ++i) points += dxf_groups({{0, "POINT"}, {10, std::to_string(i)}, {20, "1"}});
   dir.write("BIG.DXF", dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}}) + points + dxf_groups({{0, "ENDSEC"}}));
+  dir.write("BIG.PL2", "the old drawing");
   t.batch_mode = true;
   t.dxf_file_name = "C:\\BIG.DXF";
   t.drawing_file_name = "C:\\BIG.PL2";
   s.t.terminal.character(' ');
   EXPECT_EQ(translate_dxf_to_drawing(t).result.write_status, STATUS_FAILED);
   EXPECT_EQ(s.t.row_text(14, 10, 27), "Saving Plancraft Drawing...");
-  EXPECT_EQ(s.t.row_text(16, 10, 48), "Error writing C:\\BIG.PL2 - the disk may be full.");
+  EXPECT_EQ(s.t.row_text(16, 10, 43), "The drive is full: C:\\BIG.PL2 is unchanged.");
+  EXPECT_EQ(dir.read("BIG.PL2"), "the old drawing");
+
+  t.drawing_file_name = "C:\\NEW.PL2";
+  s.t.terminal.character(' ');
+  EXPECT_EQ(translate_dxf_to_drawing(t).result.write_status, STATUS_FAILED);
+  EXPECT_EQ(s.t.row_text(16, 10, 46), "The drive is full: C:\\NEW.PL2 was not written.");
+  EXPECT_FALSE(std::filesystem::exists(dir.host("NEW.PL2")));
+}
+
+TEST(ImportCommand, AFileThatIsNoDxfFileIsToldWithAKeyWait) {
+  Menu m;
+  m.dir.write("BIN.DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "rest");
+  m.t.batch_mode = true;
+  m.t.dxf_file_name = "C:\\BIN.DXF";
+  m.t.drawing_file_name = "C:\\BIN.PL2";
+  m.s.t.terminal.character(' ').character('x');
+  EXPECT_EQ(translate_dxf_to_drawing(m.t).result.input_problem, "binary DXF files are not supported");
+  EXPECT_EQ(m.s.t.row_text(16, 10, 47), "C:\\BIN.DXF: binary DXF files are not supported.");
+  EXPECT_EQ(m.s.t.row_text(17, 10, 28), "Press any key to continue...");
+  EXPECT_EQ(m.s.t.terminal.events_left(), 1u) << "one key was waited for";
+  EXPECT_FALSE(std::filesystem::exists(m.dir.host("BIN.PL2")));
 }
 
 TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhere) {

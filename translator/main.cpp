@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/text.h"
 #include "format/drawing_store.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
@@ -26,6 +27,10 @@ std::string executable_directory() {
 /// The menu program in the terminal. What it has to say after the screen
 /// is gone goes to standard error once the terminal is given back.
 int run_menu_program() {
+  if (const std::string problem = drive_map_problem(profile_from_environment().drive_map); !problem.empty()) {
+    std::cerr << "dxftrans: " << printable_text(problem) << "\n";
+    return 2;
+  }
   StartupEnd end = StartupEnd::READY;
   std::vector<std::string> written_files;
   {

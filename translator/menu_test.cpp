@@ -14,6 +14,8 @@
 
 namespace {
 constexpr uint8_t NORMAL = 0x1E, BRIGHT = 0x1F, DIM = 0x17, HIGHLIGHT = 0x71;
+/// A DXF file with nothing to draw.
+constexpr const char* EMPTY_DXF = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
 std::string golden(const std::string& name) {
   std::ifstream in(std::string(PLANCRAFT_SOURCE_DIR) + "/tests/fixtures/golden/" + name, std::ios::binary);
@@ -216,7 +218,7 @@ TEST_F(MenuTest, TheFilesWrittenAreNotedOnceEachAsTheHostFilesTheUserOpens) {
   temp.write("DRAW/HOUSE.PL3", drawing);
   temp.write("DRAW/PLAN.PL2", drawing);
   temp.write("D/OUT/plan.dxf", "old");  // PLAN.DXF replaces it under its host name
-  temp.write("DRAW/PART.DXF", "  0\r\nEOF\r\n");
+  temp.write("DRAW/PART.DXF", EMPTY_DXF);
   temp.make_folder("DRAW/BUSY.DXF");
   start();
   // Item 2: HOUSE.DXF twice and PLAN.DXF; item 1 fails to create BUSY.DXF;
@@ -260,7 +262,7 @@ TEST_F(MenuTest, ThreeDimensionalWorkSwitchesTheExtensionsAndItemSevenLists) {
 }
 
 TEST_F(MenuTest, ItemSixTranslatesEachChosenDxfFileAndReplacesTheDrawing) {
-  temp.write("CAD/PART.DXF", "  0\r\nEOF\r\n");
+  temp.write("CAD/PART.DXF", EMPTY_DXF);
   temp.write("DRAW/PART.PL3", "old");
   start();
   script().character('6').character(key::ENTER);

@@ -40,6 +40,7 @@ constexpr MessageText TEXTS[] = {
     {RECORDS_CUT_SHORT, {}, "{count} records cut short by the end of the file"},
     {RECORDS_SKIPPED, {}, "{count} records read but not stored"},
     {MESHES_REMOVED, {}, "{count} unfinished meshes removed"},
+    {COORDINATES_ZEROED, {}, "{count} coordinates beyond single precision or not finite stored as 0"},
     {UNREADABLE_CODES, {}, "{count} lines that should hold a group code passed over, the first at line {line}"},
     {LINES_CUT, {}, "{count} lines longer than {limit} characters cut", static_cast<int32_t>(MAX_TEXT)},
     {READ_FAILED, {}, "a read error ended the DXF file early"},

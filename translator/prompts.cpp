@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "platform/dos_file_system.h"
 #include "translator/selector_form.h"
 #include "translator/translator.h"
 
@@ -81,6 +82,12 @@ void show_translation_failure(Translator& t, int row, const std::string& text) {
   scr_tab(console, QUESTION_COLUMN);
   scr_write(console, "Press any key to continue...", 0, console.ATTR_DIM);
   read_key(console, READ_KEY_WITH_BUTTONS);
+}
+
+std::string unwritten_output_text(const std::string& name, int16_t write_status, bool old_file_exists) {
+  const bool full = write_status == STATUS_FAILED || write_status == DOS_DISK_FULL;
+  return std::string(full ? "The drive is full: " : "Error writing: ") + name +
+         (old_file_exists ? " is unchanged." : " was not written.");
 }
 
 int select_translator_files(Translator& t, int mode) {

@@ -1,15 +1,14 @@
 #include "translator/shell.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "console/console.h"
+#include "console/shell_files.h"
 #include "console/status.h"
+#include "console/text.h"
 #include "format/model_messages.h"
 #include "platform/batch_terminal.h"
 #include "platform/dos_file_system.h"
@@ -69,23 +68,6 @@ std::string output_path(const CommandLine& command, const fs::path& input, const
   return (input.parent_path() / name).string();
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return fs::equivalent(a, b, error);
-}
-
-/// Makes sure the output exists, so that its host name is the one the user
-/// gave and the DOS name that reaches it can be looked up.
-bool prepare_output(const std::string& path, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0666);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  ::close(fd);
-  return true;
-}
-
 void report_counts(std::ostream& err, const std::string& file, const StoreReport& report) {
   using namespace model_message;
   const struct {
@@ -96,11 +78,12 @@ void report_counts(std::ostream& err, const std::string& file, const StoreReport
       {FACES_DROPPED, report.faces_dropped},         {POINTS_DROPPED, report.points_dropped},
       {RECORDS_CUT_SHORT, report.entities_cut_short}, {RECORDS_SKIPPED, report.records_skipped},
       {MESHES_REMOVED, report.meshes_removed},       {READING_STOPPED_FULL, report.reading_stopped_full},
+      {COORDINATES_ZEROED, report.coordinates_zeroed},
   };
   for (const auto& c : counts) {
     if (c.count > 0) {
-      err << "dxftrans: warning: " << file << ": " << message_warning(dxftrans_message_texts(), {c.kind}, c.count)
-          << '\n';
+      err << "dxftrans: warning: " << printable_text(file) << ": "
+          << message_warning(dxftrans_message_texts(), {c.kind}, c.count) << '\n';
     }
   }
   if (report.end_mark_line > 0) {
@@ -110,95 +93,178 @@ void report_counts(std::ostream& err, const std::string& file, const StoreReport
   }
 }
 
+/// What a store limit cost: the entities, texts or block references it
+/// could not hold.
+bool lost_at_store_limit(const StoreReport& store) {
+  return store.entities_refused > 0 || store.texts_not_stored > 0 || store.reading_stopped_full > 0;
+}
+bool lost_at_store_limit(const DxfImportReport& import) {
+  return import.conversion_stopped_full || import.arrays_cut_short > 0 || import.references_left > 0;
+}
+
+/// A header template ends by opening the LAYER table, into which the
+/// export writes its entries: groups 0 TABLE and 2 LAYER.
+bool looks_like_template(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  std::vector<std::string> last;
+  const std::vector<std::string> opening = {"0", "TABLE", "2", "LAYER"};
+  while (std::getline(in, line)) {
+    const size_t first = line.find_first_not_of(" \t");
+    const size_t end = line.find_last_not_of(" \t\r");
+    last.push_back(first == std::string::npos ? std::string() : line.substr(first, end - first + 1));
+    if (last.size() > opening.size()) last.erase(last.begin());
+    if (last == opening) return true;
+  }
+  return false;
+}
+
+/// One translation planned: the input, whether it is a DXF file, and its output.
+struct Plan {
+  std::string input;
+  bool dxf_input = false;
+  std::string output;
+};
+
 struct Shell {
   const CommandLine& command;
   std::ostream& out;
   std::ostream& err;
-  Machine& machine;
+  Console& console;
   Translator& translator;
 
   bool fail(const std::string& file, const std::string& why) {
-    err << "dxftrans: " << file << ": " << why << '\n';
+    err << "dxftrans: " << printable_text(file) << ": " << printable_text(why) << '\n';
     return false;
   }
+  void warn(const std::string& file, const std::string& what) {
+    err << "dxftrans: warning: " << printable_text(file) << ": " << what << '\n';
+  }
+  bool to_standard_output() const { return command.output == "-"; }
 
-  /// The DOS names of the input and of the output, which is created empty
-  /// first when it does not exist; false after the failure line.
-  struct Names {
-    std::string output, dos_input, dos_output;
-    bool output_existed = false;
-  };
-  bool prepare(const std::string& input, const std::string& extension, Names& names) {
-    names.output = output_path(command, fs::path(input), extension);
-    if (same_file(input, names.output)) return fail(input, "the output would replace the input");
-    if (machine.dos.dos_name_of(input, names.dos_input) != DOS_OK) {
-      return fail(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+  /// The plan of every FILE, or a usage error when two of them would write
+  /// one output, or one would replace another's input: nothing is written then.
+  bool plan(std::vector<Plan>& plans) {
+    for (const std::string& file : command.files) {
+      const std::string extension = lower(fs::path(file).extension().string());
+      const bool dxf = extension == ".dxf";
+      const std::string output_extension = dxf ? (command.three_d ? ".PL3" : ".PL2") : ".DXF";
+      plans.push_back({file, dxf, output_path(command, fs::path(file), output_extension)});
     }
-    std::error_code error;
-    names.output_existed = fs::exists(names.output, error);
-    std::string reason;
-    if (!prepare_output(names.output, reason)) return fail(names.output, "cannot be created: " + reason);
-    if (machine.dos.dos_name_of(names.output, names.dos_output) != DOS_OK) {
-      return fail(names.output, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+    for (size_t i = 0; i < plans.size() && !to_standard_output(); ++i) {
+      for (size_t j = 0; j < plans.size(); ++j) {
+        if (i == j) continue;
+        if (j > i && same_host_file(plans[i].output, plans[j].output)) {
+          return usage_error(plans[i].input + " and " + plans[j].input + " would both write " + plans[i].output);
+        }
+        if (same_host_file(plans[i].output, plans[j].input)) {
+          return usage_error("the output of " + plans[i].input + " would replace " + plans[j].input);
+        }
+      }
     }
-    if (!command.quiet) out << "Translating " << input << " to " << names.output << "...\n" << std::flush;
-    translator.batch_mode = true;
     return true;
+  }
+  bool usage_error(const std::string& why) {
+    err << "dxftrans: " << printable_text(why) << ": nothing was translated\n";
+    return false;
   }
 
   /// One failure line for the first step that failed, if any.
   template <typename Result>
-  bool report(const std::string& input, const Names& names, const Result& result) {
-    if (result.open_status != STATUS_OK) {
-      std::error_code error;
-      if (!names.output_existed) fs::remove(names.output, error);
-      return fail(input, "cannot be opened (DOS error " + std::to_string(result.open_status) + ")");
-    }
+  bool report(const Plan& plan, const std::string& output, bool output_existed, const Result& result) {
+    if (result.open_status != STATUS_OK) return fail(plan.input, "cannot be opened: " + dos_status_words(result.open_status));
+    if (!result.input_problem.empty()) return fail(plan.input, result.input_problem);
     if (result.create_status != STATUS_OK) {
-      return fail(names.output, "cannot be created (DOS error " + std::to_string(result.create_status) + ")");
-    }
-    if (result.write_status == STATUS_FAILED || result.write_status == DOS_DISK_FULL) {
-      return fail(names.output, "write failed: the drive is full");
+      return fail(output, "cannot be created: " + dos_status_words(result.create_status));
     }
     if (result.write_status != STATUS_OK) {
-      return fail(names.output, "write failed (DOS error " + std::to_string(result.write_status) + ")");
+      const bool full = result.write_status == STATUS_FAILED || result.write_status == DOS_DISK_FULL;
+      return fail(output, std::string("write failed: ") + (full ? "the drive is full" : dos_status_words(result.write_status)) +
+                              (output_existed ? "; the old file is kept" : "; nothing was written"));
     }
     return true;
   }
 
-  bool translate_drawing(const std::string& input) {
-    Names names;
-    if (!prepare(input, ".DXF", names)) return false;
-    translator.drawing_file_name = names.dos_input;
-    translator.dxf_file_name = names.dos_output;
-    translator.is_3d = lower(input).find(".pl3") != std::string::npos;
-    const DxfExportResult result = export_drawing_to_dxf(translator);
-    report_counts(err, input, translator.store.report);
-    return report(input, names, result);
+  bool translate(const Plan& plan) {
+    if (const std::string refusal = shell_input_refusal(plan.input); !refusal.empty()) return fail(plan.input, refusal);
+    const std::string extension = lower(fs::path(plan.input).extension().string());
+    if (!plan.dxf_input && extension != ".pl2" && extension != ".pl3" && extension != ".vx1") {
+      return fail(plan.input, "not a drawing (.PL2, .PL3, .VX1) or a DXF file");
+    }
+    if (!to_standard_output() && same_host_file(plan.input, plan.output)) {
+      return fail(plan.input, "the output would replace the input");
+    }
+    std::string dos_input;
+    if (!shell_dos_name(console, plan.input, dos_input)) {
+      return fail(plan.input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+    }
+    StandardOutputFolder standard_output;
+    std::string reason;
+    if (to_standard_output() && !make_standard_output_folder(console, standard_output, reason)) {
+      return fail("standard output", reason);
+    }
+    const std::string output = to_standard_output() ? standard_output.file() : plan.output;
+    const std::string shown_output = to_standard_output() ? "standard output" : plan.output;
+    ShellOutput target;
+    if (!prepare_shell_output(console, output, target, reason)) {
+      remove_standard_output_folder(standard_output);
+      return fail(shown_output, "cannot be created: " + reason);
+    }
+    std::error_code error;
+    const bool output_existed = fs::exists(target.host_path, error);
+    if (!command.quiet) {
+      (to_standard_output() ? err : out) << "Translating " << printable_text(plan.input) << " to "
+                                         << printable_text(shown_output) << "...\n"
+                                         << std::flush;
+    }
+    translator.batch_mode = true;
+    bool translated = plan.dxf_input ? translate_dxf(plan, dos_input, target, shown_output, output_existed)
+                                     : translate_drawing(plan, dos_input, target, shown_output, output_existed);
+    if (to_standard_output()) {
+      if (translated && !send_to_standard_output(standard_output, reason)) translated = fail(shown_output, reason);
+      remove_standard_output_folder(standard_output);
+    }
+    return translated;
+  }
+
+  /// After the warnings: a drawing that lost part of itself at a store
+  /// limit was written as far as it fit, and the exit status tells it.
+  bool whole(const Plan& plan, bool lost) {
+    if (!lost) return true;
+    const std::string hint = command.large ? "" : " (--large translates it whole)";
+    return fail(plan.input, "not translated whole: what the drawing store could not hold is not in the output" + hint);
+  }
+
+  bool translate_drawing(const Plan& plan, const std::string& dos_input, const ShellOutput& target,
+                         const std::string& shown_output, bool output_existed) {
+    translator.drawing_file_name = dos_input;
+    translator.dxf_file_name = target.dos_name;
+    translator.is_3d = lower(plan.input).find(".pl3") != std::string::npos;
+    const DxfExportResult result =
+        translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
+                                 translator.dxfhead_path, translator.is_3d, target.host_path);
+    if (!report(plan, shown_output, output_existed, result)) return false;
+    report_counts(err, plan.input, translator.store.report);
+    if (result.texts_passed_over > 0) {
+      warn(plan.input, std::to_string(result.texts_passed_over) + " texts not written: their size is 0 or not a finite number");
+    }
+    return whole(plan, lost_at_store_limit(translator.store.report));
   }
 
   // DXF to drawing: .PL2, or .PL3 with --3d; the import's own counts
   // follow the store's as warnings.
-  bool translate_dxf(const std::string& input) {
-    Names names;
-    if (!prepare(input, command.three_d ? ".PL3" : ".PL2", names)) return false;
-    translator.dxf_file_name = names.dos_input;
-    translator.drawing_file_name = names.dos_output;
+  bool translate_dxf(const Plan& plan, const std::string& dos_input, const ShellOutput& target,
+                     const std::string& shown_output, bool output_existed) {
+    translator.dxf_file_name = dos_input;
+    translator.drawing_file_name = target.dos_name;
     translator.is_3d = command.three_d;
-    const DxfImportResult result = translate_dxf_to_drawing(translator).result;
-    report_counts(err, input, translator.store.report);
-    for (const std::string& warning : dxf_import_warnings(result)) {
-      err << "dxftrans: warning: " << input << ": " << warning << '\n';
-    }
-    return report(input, names, result);
-  }
-
-  bool translate(const std::string& file) {
-    if (!is_regular_file(file)) return fail(file, "no such file");
-    const std::string extension = lower(fs::path(file).extension().string());
-    if (extension == ".pl2" || extension == ".pl3" || extension == ".vx1") return translate_drawing(file);
-    if (extension == ".dxf") return translate_dxf(file);
-    return fail(file, "not a drawing (.PL2, .PL3, .VX1) or a DXF file");
+    const DxfImportResult result = import_dxf_to_drawing(translator.console, translator.store, dos_input,
+                                                         target.dos_name, translator.is_3d,
+                                                         translator.program_title, target.host_path);
+    if (!report(plan, shown_output, output_existed, result)) return false;
+    report_counts(err, plan.input, translator.store.report);
+    for (const std::string& warning : dxf_import_warnings(result)) warn(plan.input, warning);
+    return whole(plan, lost_at_store_limit(translator.store.report) || lost_at_store_limit(result.report));
   }
 };
 }  // namespace
@@ -216,19 +282,27 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
     err << "dxftrans: " << command.usage_error << "\nTry 'dxftrans --help' for more information.\n";
     return 2;
   }
+  const MachineProfile profile = profile_from_environment();
+  if (const std::string problem = drive_map_problem(profile.drive_map); !problem.empty()) {
+    err << "dxftrans: " << printable_text(problem) << '\n';
+    return 2;
+  }
   if (!command.directory.empty() && !fs::is_directory(command.directory)) {
-    err << "dxftrans: " << command.directory << ": no such directory\n";
+    err << "dxftrans: " << printable_text(command.directory) << ": no such directory\n";
     return 1;
   }
 
   BatchTerminal terminal;
-  Machine machine(profile_from_environment(), terminal);
+  Machine machine(profile, terminal);
   Console console(machine);
   set_attribute_roles(console, 1);
+  take_host_path_lengths(console);
   DrawingStore store;
   store.show_messages = false;
   Translator translator(console, store);
-  if (!reserve_drawing_store(translator)) {
+  if (command.large) {
+    make_drawing_store_grow(store);
+  } else if (!reserve_drawing_store(translator)) {
     err << "dxftrans: not enough memory is available for the drawing store\n";
     return 1;
   }
@@ -237,18 +311,29 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
   translator.dxfhead_path.clear();
   if (!template_path || !is_regular_file(*template_path)) {
     if (!command.template_path.empty()) {
-      err << "dxftrans: " << command.template_path << ": no such header template\n";
+      err << "dxftrans: " << printable_text(command.template_path) << ": no such header template\n";
       release_drawing_store(translator);
       return 1;
     }
     err << "dxftrans: warning: no DXFHEAD.SYS found: the DXF files get no line types, styles or layer table head\n";
-  } else if (machine.dos.dos_name_of(*template_path, translator.dxfhead_path) != DOS_OK) {
-    err << "dxftrans: warning: " << *template_path << ": not reachable through the drives; no template used\n";
+  } else if (!command.template_path.empty() && !looks_like_template(*template_path)) {
+    err << "dxftrans: " << printable_text(command.template_path)
+        << ": not a DXF header template: it does not open the LAYER table\n";
+    release_drawing_store(translator);
+    return 1;
+  } else if (!shell_dos_name(console, *template_path, translator.dxfhead_path)) {
+    err << "dxftrans: warning: " << printable_text(*template_path)
+        << ": not reachable through the drives; no template used\n";
   }
 
+  Shell shell{command, out, err, console, translator};
+  std::vector<Plan> plans;
+  if (!shell.plan(plans)) {
+    release_drawing_store(translator);
+    return 2;
+  }
   bool all_translated = true;
-  Shell shell{command, out, err, machine, translator};
-  for (const std::string& file : command.files) all_translated = shell.translate(file) && all_translated;
+  for (const Plan& plan : plans) all_translated = shell.translate(plan) && all_translated;
   release_drawing_store(translator);
   return all_translated ? 0 : 1;
 }

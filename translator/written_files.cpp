@@ -1,8 +1,8 @@
 #include "translator/written_files.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "console/text.h"
 #include "platform/dos_file_system.h"
 
 void note_written_file(Translator& t, const std::string& dos_name) {
@@ -15,19 +15,6 @@ void note_written_file(Translator& t, const std::string& dos_name) {
 
 std::vector<std::string> written_file_lines(const std::vector<std::string>& written_files) {
   std::vector<std::string> lines;
-  for (const std::string& name : written_files) {
-    std::string line = "dxftrans: wrote ";
-    for (const char c : name) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x20 || byte == 0x7F) {
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-        line += escaped;
-      } else {
-        line += c;
-      }
-    }
-    lines.push_back(std::move(line));
-  }
+  for (const std::string& name : written_files) lines.push_back("dxftrans: wrote " + printable_text(name));
   return lines;
 }

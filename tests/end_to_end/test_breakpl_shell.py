@@ -60,7 +60,7 @@ class ShellSplit(unittest.TestCase):
         self.assertEqual(result.stderr.splitlines(), [
             "breakpl: missing.pl2: no such file",
             "breakpl: empty.pl2: the file ends before its first entity record: no part written",
-            "breakpl: locked1.pl2: cannot be created: it is write-protected",
+            "breakpl: locked1.pl2: cannot be created: permission denied",
         ])
         self.assertEqual((self.dir / "locked1.pl2").read_bytes(), b"keep")
         self.assertTrue((self.dir / "big plan2.pl2").exists())  # the good file is still split

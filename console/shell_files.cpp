@@ -1,0 +1,186 @@
+#include "console/shell_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "console/status.h"
+#include "platform/dos_file_system.h"
+#include "platform/unfinished_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* UNREACHABLE = "not reachable through the drives (see PLANCRAFT_DRIVES)";
+constexpr const char* STANDARD_OUTPUT_FILE = "OUTPUT";
+
+std::string folder_of(const fs::path& path) {
+  const fs::path folder = path.parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
+}
+
+std::string errno_words(int error) {
+  switch (error) {
+    case ENOENT: return "no such file or directory";
+    case EACCES:
+    case EPERM: return "permission denied";
+    case EISDIR: return "is a directory";
+    case ENOTDIR: return "not a directory";
+    case ENOSPC: return "no space left on device";
+    case EROFS: return "read-only file system";
+    default: return std::strerror(error);
+  }
+}
+
+/// The path a comparison uses for a file that may not exist yet.
+std::string comparable(const std::string& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  const fs::path folder = fs::weakly_canonical(absolute.parent_path(), error);
+  return (folder / absolute.filename()).string();
+}
+}  // namespace
+
+bool shell_dos_name(Console& console, const std::string& host_path, std::string& dos_name) {
+  return console.machine.dos.dos_name_of(host_path, dos_name) == DOS_OK;
+}
+
+bool prepare_shell_output(Console& console, const std::string& host_path, ShellOutput& output, std::string& reason) {
+  std::error_code error;
+  fs::path path(host_path);
+  if (fs::is_symlink(path, error)) {
+    const fs::path target = fs::canonical(path, error);
+    if (!error) path = target;
+  }
+  struct stat status {};
+  const bool exists = stat(path.c_str(), &status) == 0;
+  if (exists && S_ISDIR(status.st_mode)) {
+    reason = "is a directory";
+    return false;
+  }
+  if (exists && !S_ISREG(status.st_mode)) {
+    reason = "not a regular file";
+    return false;
+  }
+  const std::string folder = folder_of(path);
+  struct stat folder_status {};
+  if (stat(folder.c_str(), &folder_status) != 0) {
+    reason = errno == ENOTDIR ? "not a directory" : "no such directory";
+    return false;
+  }
+  if (!S_ISDIR(folder_status.st_mode)) {
+    reason = "not a directory";
+    return false;
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0 || (exists && access(path.c_str(), W_OK) != 0)) {
+    reason = errno_words(errno);
+    return false;
+  }
+  // No write bit at all is read-only, as DOS keeps the attribute, also for the superuser.
+  if (exists && (status.st_mode & 0222) == 0) {
+    reason = "permission denied";
+    return false;
+  }
+  std::string dos_folder;
+  if (!shell_dos_name(console, folder, dos_folder)) {
+    reason = UNREACHABLE;
+    return false;
+  }
+  if (dos_folder.back() != '\\') dos_folder.push_back('\\');
+  output.dos_name = dos_folder + path.filename().string();
+  output.host_path = path.string();
+  return true;
+}
+
+std::string shell_input_refusal(const std::string& host_path) {
+  struct stat status {};
+  if (stat(host_path.c_str(), &status) != 0) return errno == ENOENT ? "no such file" : errno_words(errno);
+  if (S_ISDIR(status.st_mode)) return "is a directory";
+  if (!S_ISREG(status.st_mode)) return "not a regular file";
+  const int descriptor = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return errno_words(errno);
+  ::close(descriptor);
+  return {};
+}
+
+std::string dos_status_words(int status) {
+  switch (status) {
+    case DOS_FILE_NOT_FOUND: return "no such file";
+    case DOS_PATH_NOT_FOUND: return "no such file or directory";
+    case DOS_TOO_MANY_OPEN_FILES: return "too many open files";
+    case DOS_ACCESS_DENIED: return "permission denied";
+    case DOS_INVALID_DRIVE: return UNREACHABLE;
+    case DOS_NOT_SAME_DEVICE: return "not on the same file system";
+    case DOS_DISK_FULL:
+    case STATUS_FAILED: return "no space left on device";
+    default: return "input/output error";
+  }
+}
+
+bool same_host_file(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error);
+  return comparable(a) == comparable(b);
+}
+
+void take_host_path_lengths(Console& console) { console.longest_file_name = std::numeric_limits<size_t>::max(); }
+
+std::string StandardOutputFolder::file() const { return (fs::path(folder) / STANDARD_OUTPUT_FILE).string(); }
+
+bool make_standard_output_folder(Console& console, StandardOutputFolder& output, std::string& reason) {
+  const char* temporary = std::getenv("TMPDIR");
+  for (const std::string base : {std::string(temporary != nullptr && *temporary ? temporary : "/tmp"), std::string(".")}) {
+    std::string pattern = (fs::path(base) / "plancraft-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) continue;
+    std::string dos_name;
+    if (!shell_dos_name(console, pattern, dos_name)) {
+      rmdir(pattern.c_str());
+      continue;
+    }
+    std::error_code error;
+    output.folder = pattern;
+    output.held_slot = hold_unfinished_file(fs::absolute(pattern, error).string());
+    return true;
+  }
+  reason = "no folder for the output is reachable through the drives (see PLANCRAFT_DRIVES)";
+  return false;
+}
+
+bool send_to_standard_output(StandardOutputFolder& output, std::string& reason) {
+  const int descriptor = ::open(output.file().c_str(), O_RDONLY | O_CLOEXEC);
+  bool sent = descriptor >= 0;
+  if (!sent) reason = errno_words(errno);
+  char block[1 << 16];
+  while (sent) {
+    const ssize_t got = ::read(descriptor, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(STDOUT_FILENO, block + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        reason = errno_words(errno);
+        sent = false;
+        break;
+      }
+      done += put;
+    }
+  }
+  if (descriptor >= 0) ::close(descriptor);
+  remove_standard_output_folder(output);
+  return sent;
+}
+
+void remove_standard_output_folder(StandardOutputFolder& output) {
+  if (output.folder.empty()) return;
+  ::unlink(output.file().c_str());
+  ::rmdir(output.folder.c_str());
+  release_unfinished_file(output.held_slot);
+  output = StandardOutputFolder{};
+}

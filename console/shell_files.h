@@ -1,0 +1,63 @@
+#pragma once
+// What the shell forms of the programs share about files. A file given on
+// the command line is a host path, reached through the drives whatever its
+// name, length or folder depth; an output is written beside its host path
+// and takes exactly that name (console/output_file.h); failures are told
+// in the host's words, and every name or value in a message is shown with
+// its control bytes escaped.
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+/// The DOS name of an existing host file or folder (a hidden one's alias);
+/// false when no drive holds it.
+bool shell_dos_name(Console& console, const std::string& host_path, std::string& dos_name);
+
+/// An output named by host path: the DOS name the writer is given (its
+/// folder's DOS name joined with the host name, which tells the writer the
+/// folder and drive) and the host path it takes once complete.
+struct ShellOutput {
+  std::string dos_name;
+  std::string host_path;
+};
+
+/// Checks that the output can be written and names it; false with the
+/// reason ("no such directory", "is a directory", "permission denied", "not
+/// reachable through the drives (see PLANCRAFT_DRIVES)"). An output that is
+/// a link is written in place of the file it points to.
+bool prepare_shell_output(Console& console, const std::string& host_path, ShellOutput& output, std::string& reason);
+
+/// Why the input cannot be read, in the host's words ("no such file", "is a
+/// directory", "permission denied"), or an empty text.
+std::string shell_input_refusal(const std::string& host_path);
+
+/// A DOS status of the file services in the host's words.
+std::string dos_status_words(int status);
+
+/// Whether two paths name the same file: the files compared, not the
+/// spellings (a link, another case on a drive that ignores case). A path
+/// that does not exist yet is compared by its folder and its name.
+bool same_host_file(const std::string& a, const std::string& b);
+
+/// The shell forms' file services take host paths of any length.
+void take_host_path_lengths(Console& console);
+
+/// "-o -": a private folder of the host's temporary directory (or, when no
+/// drive reaches that, of the current one) where the output is written
+/// before it goes to standard output; held for removal by the signal
+/// handlers while it exists.
+struct StandardOutputFolder {
+  std::string folder;
+  int held_slot = -1;
+  /// The file in the folder that the output is written to.
+  std::string file() const;
+};
+/// False with the reason.
+bool make_standard_output_folder(Console& console, StandardOutputFolder& output, std::string& reason);
+/// Copies the file to standard output, then removes it and the folder
+/// (also when the translation failed and there is no file).
+bool send_to_standard_output(StandardOutputFolder& output, std::string& reason);
+/// Removes the file, if any, and the folder.
+void remove_standard_output_folder(StandardOutputFolder& output);

@@ -1,0 +1,79 @@
+#include "platform/unfinished_files.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr std::array<int, 4> ENDING_SIGNALS = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Everything a handler reads is here, set before the slot is marked used.
+struct HeldFile {
+  volatile sig_atomic_t used = 0;
+  char path[PATH_MAX + 1] = {};
+};
+std::array<HeldFile, MAX_UNFINISHED_FILES> held;
+std::array<struct sigaction, ENDING_SIGNALS.size()> previous{};
+bool handlers_installed = false;
+
+void on_ending_signal(int signal_number) {
+  const int saved_errno = errno;
+  remove_unfinished_files();
+  for (size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
+    if (ENDING_SIGNALS[i] == signal_number) sigaction(signal_number, &previous[i], nullptr);
+  }
+  // Delivered once this handler returns, to the handler that was there before.
+  raise(signal_number);
+  errno = saved_errno;
+}
+
+void on_exit_hook() { remove_unfinished_files(); }
+
+void install_handlers() {
+  handlers_installed = true;
+  for (size_t i = 0; i < ENDING_SIGNALS.size(); ++i) {
+    struct sigaction current {};
+    sigaction(ENDING_SIGNALS[i], nullptr, &current);
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (current.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = on_ending_signal;
+    sigfillset(&action.sa_mask);
+    sigaction(ENDING_SIGNALS[i], &action, &previous[i]);
+  }
+  std::atexit(on_exit_hook);
+}
+}  // namespace
+
+int hold_unfinished_file(std::string_view host_path) {
+  if (host_path.empty() || host_path.size() > PATH_MAX) return -1;
+  if (!handlers_installed) install_handlers();
+  for (size_t slot = 0; slot < held.size(); ++slot) {
+    HeldFile& file = held[slot];
+    if (file.used) continue;
+    std::memcpy(file.path, host_path.data(), host_path.size());
+    file.path[host_path.size()] = '\0';
+    file.used = 1;
+    return static_cast<int>(slot);
+  }
+  return -1;
+}
+
+void release_unfinished_file(int slot) {
+  if (slot >= 0 && slot < MAX_UNFINISHED_FILES) held[static_cast<size_t>(slot)].used = 0;
+}
+
+void remove_unfinished_files() {
+  // Latest first, so a folder held before the files in it goes after them.
+  for (size_t slot = held.size(); slot-- > 0;) {
+    HeldFile& file = held[slot];
+    if (!file.used) continue;
+    if (unlink(file.path) != 0) rmdir(file.path);
+    file.used = 0;
+  }
+}
