@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
 #include "plotopt/command_line.h"
@@ -16,6 +17,10 @@ namespace {
 /// The menu program in the terminal. What it has to say after the screen
 /// is gone goes to standard error once the terminal is given back.
 int run_menu_program() {
+  if (const std::string problem = drive_map_problem(profile_from_environment().drive_map); !problem.empty()) {
+    std::cerr << "plotopt: " << printable_text(problem) << "\n";
+    return 2;
+  }
   OptimizerEnd end = OptimizerEnd::STOPPED;
   {
     std::string error;

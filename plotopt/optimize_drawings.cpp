@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/dos_files.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/status.h"
@@ -51,7 +52,8 @@ int16_t optimize_one_drawing(Optimizer& o, int position) {
   const int16_t opened = read_plot_drawing(o, o.current_drawing_name);
   if (opened != STATUS_OK) {
     // Nothing was read, so nothing is written over an output.
-    show_failure(console, o.current_drawing_name + " cannot be opened.  Press any key...");
+    const std::string why = o.input_problem.empty() ? " cannot be opened." : ": " + o.input_problem + ".";
+    show_failure(console, o.current_drawing_name + why + "  Press any key...");
     return opened;
   }
 
@@ -68,10 +70,14 @@ int16_t optimize_one_drawing(Optimizer& o, int position) {
     o.current_drawing_name = o.output_names[entry];
   }
   write_message(console, "Saving " + o.current_drawing_name + ".  Please wait...");
+  int existing = FILE_NOT_FOUND;
+  file_exists(console, o.current_drawing_name, existing);
   const int16_t saved = save_plot_drawing(o, o.current_drawing_name);
   if (saved == STATUS_OK) return STATUS_OK;
   if (saved == STATUS_FAILED) {
-    show_failure(console, "The drive is full.  Press any key...");
+    // The old drawing is kept whole rather than a part of the new one.
+    const char* kept = existing == FILE_FOUND ? " is unchanged." : " was not written.";
+    show_failure(console, "The drive is full: " + o.current_drawing_name + kept + "  Press any key...");
   } else {
     show_failure(console, o.current_drawing_name + " cannot be written.  Press any key...");
   }

@@ -115,7 +115,9 @@ TEST(OptimizeOneDrawing, AFullDriveLeavesTheOldOutputAndNoTemporaryFile) {
     s.type_line("out");
     s.script().character('y');
     s.then([&] {
-      EXPECT_EQ(s.row(10, 10, 36), "The drive is full.  Press any key...");
+      // The old OUT.PL2 is kept whole, and the message says so.
+      const std::string text = "The drive is full: " + s.o->current_drawing_name + " is unchanged.  Press any key...";
+      EXPECT_EQ(s.row(10, 10, static_cast<int>(text.size())), text);
       EXPECT_EQ(s.attribute(10, 10), NORMAL);
       EXPECT_TRUE(s.blank_rows(11, 24));
     });
@@ -178,7 +180,10 @@ TEST_F(Batch, AFullDriveAtTheSecondDrawingStopsTheBatch) {
   s.start(profile);
   choose_three();
   for (const char* name : {"oa", "ob", "oc"}) s.type_line(name);
-  s.then([&] { EXPECT_EQ(s.row(10, 10, 36), "The drive is full.  Press any key..."); });
+  s.then([&] {
+    const std::string text = "The drive is full: " + s.o->current_drawing_name + " was not written.  Press any key...";
+    EXPECT_EQ(s.row(10, 10, static_cast<int>(text.size())), text);
+  });
   s.script().character(' ');
   optimize_several_drawings(*s.o);
   s.expect_script_done();
