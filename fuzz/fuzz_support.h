@@ -127,15 +127,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 /// The smoke form of a target without libFuzzer: every seed, then `runs`
 /// (argument 1, else default_runs) mutations of them from a fixed seed.
+/// With a folder as argument 2 every input is also kept there, numbered in
+/// order (00000.in, ...), so other tools can run the same inputs.
 inline int run_smoke(int argc, char** argv, std::span<const char* const> seeds, const Mutation& how,
                      unsigned random_seed, long default_runs, const char* what) {
   const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : default_runs;
-  std::mt19937 random(random_seed);
-  for (const char* seed : seeds) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed), std::strlen(seed));
-  for (long run = 0; run < runs; ++run) {
-    const std::string input = mutate(seeds[random() % seeds.size()], how, random);
+  const std::string keep_in = argc > 2 ? argv[2] : "";
+  long kept = 0;
+  const auto run_one = [&](const std::string& input) {
+    if (!keep_in.empty()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/%05ld.in", kept++);
+      std::FILE* file = std::fopen((keep_in + name).c_str(), "wb");
+      if (file == nullptr) std::abort();
+      std::fwrite(input.data(), 1, input.size(), file);
+      std::fclose(file);
+    }
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-  }
+  };
+  std::mt19937 random(random_seed);
+  for (const char* seed : seeds) run_one(seed);
+  for (long run = 0; run < runs; ++run) run_one(mutate(seeds[random() % seeds.size()], how, random));
   std::printf("%ld mutated %s without a fault\n", runs, what);
   return 0;
 }
