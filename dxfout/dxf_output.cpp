@@ -43,7 +43,18 @@ char* put_line_end(char* at) {
   return at;
 }
 
-char* put_code_line(char* at, int16_t code) { return put_line_end(write_right_aligned(at, code, CODE_WIDTH)); }
+/// The code right-aligned in three ("  0", " 10"); every code written is below 1000.
+char* put_code(char* at, int16_t code) {
+  if (code < 0 || code > 999) return write_right_aligned(at, code, CODE_WIDTH);
+  const int hundreds = code / 100;
+  const int tens = code / 10 % 10;
+  at[0] = hundreds == 0 ? ' ' : static_cast<char>('0' + hundreds);
+  at[1] = hundreds == 0 && tens == 0 ? ' ' : static_cast<char>('0' + tens);
+  at[2] = static_cast<char>('0' + code % 10);
+  return at + CODE_WIDTH;
+}
+
+char* put_code_line(char* at, int16_t code) { return put_line_end(put_code(at, code)); }
 
 /// A group whose value is a number, written at the end of the pending lines.
 template <typename WriteValue>
@@ -90,10 +101,41 @@ void dxf_write_line(DxfOutput& out, std::string_view text) {
   if (out.status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = out.status;
 }
 
+void dxf_write_lines(DxfOutput& out, std::string_view lines, long count) {
+  if (!make_room(out, lines.size())) {
+    dxf_flush(out);
+    out.lines_written += count;
+    if (out.capture != nullptr) {
+      out.capture->append(lines);
+      return;
+    }
+    write_block(out.console, lines, out.handle, out.status);
+    if (out.status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = out.status;
+    return;
+  }
+  char* at = pending_end(out);
+  std::memcpy(at, lines.data(), lines.size());
+  lines_built(out, at + lines.size(), count);
+}
+
 void dxf_group(DxfOutput& out, int16_t code, std::string_view value) {
+  if (make_room(out, CODE_WIDTH + value.size() + 4)) {
+    char* at = put_code_line(pending_end(out), code);
+    if (!value.empty()) std::memcpy(at, value.data(), value.size());
+    lines_built(out, put_line_end(at + value.size()), 2);
+    return;
+  }
   char line[16];
-  dxf_write_line(out, std::string_view(line, static_cast<size_t>(write_right_aligned(line, code, CODE_WIDTH) - line)));
+  dxf_write_line(out, std::string_view(line, static_cast<size_t>(put_code(line, code) - line)));
   dxf_write_line(out, value);
+}
+
+std::string dxf_group_text(int16_t code, std::string_view value) {
+  char line[16];
+  std::string text(line, put_code_line(line, code));
+  text.append(value);
+  text.append("\r\n");
+  return text;
 }
 
 void dxf_group_real(DxfOutput& out, int16_t code, float value) {

@@ -49,11 +49,16 @@ inline std::string dxf_int6(int16_t value) { return right_aligned(value, 6); }
 
 /// The text and CR LF.
 void dxf_write_line(DxfOutput& out, std::string_view text);
+/// Lines that already end in CR LF, `count` of them, as they are: a group
+/// that repeats for every vertex is built once with dxf_group_text.
+void dxf_write_lines(DxfOutput& out, std::string_view lines, long count);
 /// Hands the collected lines to DOS; the writer of a file calls it last.
 void dxf_flush(DxfOutput& out);
 /// The group code line, right-aligned in three ("  0", " 10", ...), and the
 /// value line.
 void dxf_group(DxfOutput& out, int16_t code, std::string_view value);
+/// The two lines of a group with their CR LF, for dxf_write_lines.
+std::string dxf_group_text(int16_t code, std::string_view value);
 /// dxf_group with the value's digits built in the output: dxf_real,
 /// dxf_coord, dxf_coord_z and dxf_int6 of the value.
 void dxf_group_real(DxfOutput& out, int16_t code, float value);

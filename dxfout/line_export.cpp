@@ -8,19 +8,26 @@ struct PolylineStyle {
   std::string layer;
   std::string colour;
   std::string_view line_type;
+  /// The four groups every VERTEX starts with, its name and the three above.
+  std::string vertex_head;
 };
 
+constexpr long VERTEX_HEAD_LINES = 8;
+
 PolylineStyle style_of(const DxfOutput& out, const CurrentEntity& e) {
-  return {dxf_layer_name(out.store, e.layer), dxf_int6(static_cast<int16_t>(e.colour)), linetype_name(e.line_type)};
+  PolylineStyle style{dxf_layer_name(out.store, e.layer), dxf_int6(static_cast<int16_t>(e.colour)),
+                      linetype_name(e.line_type), {}};
+  style.vertex_head = dxf_group_text(dxf_code::STRUCTURE, dxf_name::VERTEX) +
+                      dxf_group_text(dxf_code::LAYER_NAME, style.layer) +
+                      dxf_group_text(dxf_code::COLOUR, style.colour) +
+                      dxf_group_text(dxf_code::LINE_TYPE_NAME, style.line_type);
+  return style;
 }
 
 /// A VERTEX; with a flag (that of a 3-D polyline or a mesh) also its Z and the flag.
 void write_vertex(DxfOutput& out, const PolylineStyle& style, const CurrentEntity& e, int k,
                   std::string_view flag) {
-  dxf_group(out, dxf_code::STRUCTURE, dxf_name::VERTEX);
-  dxf_group(out, dxf_code::LAYER_NAME, style.layer);
-  dxf_group(out, dxf_code::COLOUR, style.colour);
-  dxf_group(out, dxf_code::LINE_TYPE_NAME, style.line_type);
+  dxf_write_lines(out, style.vertex_head, VERTEX_HEAD_LINES);
   dxf_group_coord(out, dxf_code::X, e.x[k]);
   dxf_group_coord(out, dxf_code::Y, e.y[k]);
   if (!flag.empty()) {
