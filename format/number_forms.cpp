@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,10 @@ constexpr double FIRST_WHOLE_ONLY = 9007199254740992.0;
 /// above 10^-11 its binary exponent keeps the shifts below 64.
 constexpr double SINGLE_PATH_BELOW = 1e7;
 constexpr double SINGLE_PATH_FROM = 1e-11;
+constexpr int FLOAT_FRACTION_WIDTH = 23;
+constexpr uint32_t FLOAT_FRACTION_BITS = (uint32_t{1} << FLOAT_FRACTION_WIDTH) - 1;
+/// The exponent bias 127 and the 23 fraction bits.
+constexpr int FLOAT_SHIFT_BASE = 150;
 
 Wide wide_power_of_ten(int n) {
   if (n <= LONGEST_POWER) return POWERS_OF_TEN[n];
@@ -118,11 +123,12 @@ char* put_single(char* out, bool negative, float magnitude, const Form& form) {
   int digits = 1;
   while (digits < SINGLE_DIGITS && magnitude >= static_cast<float>(POWERS_OF_TEN[digits])) ++digits;
   const int kept_decimals = std::min(form.decimals, form.significant_digits - digits);
-  int exponent = 0;
-  const float fraction = std::frexp(magnitude, &exponent);
-  const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 24));
-  // magnitude = significand / 2^(24 - exponent), and 24 - exponent >= 0 below 10^7.
-  const uint64_t kept = shifted_half_up(significand * POWERS_OF_TEN[kept_decimals], 24 - exponent);
+  // A normal float (this path starts far above the subnormals) is its 24-bit
+  // significand / 2^(150 - biased exponent), and the shift is >= 0 below 10^7.
+  const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+  const uint64_t significand = (bits & FLOAT_FRACTION_BITS) | (FLOAT_FRACTION_BITS + 1);
+  const int shift = FLOAT_SHIFT_BASE - static_cast<int>(bits >> FLOAT_FRACTION_WIDTH);
+  const uint64_t kept = shifted_half_up(significand * POWERS_OF_TEN[kept_decimals], shift);
   return put_units(out, negative, kept * POWERS_OF_TEN[form.decimals - kept_decimals], form);
 }
 
