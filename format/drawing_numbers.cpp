@@ -9,7 +9,7 @@
 
 namespace {
 /// 10^22 is the highest power of ten a double holds exactly.
-constexpr int MOST_EXACT_DECIMALS = 22;
+constexpr size_t MOST_EXACT_DECIMALS = 22;
 constexpr std::array<double, MOST_EXACT_DECIMALS + 1> EXACT_POWERS_OF_TEN = [] {
   std::array<double, MOST_EXACT_DECIMALS + 1> powers{};
   double power = 1.0;
@@ -20,7 +20,7 @@ constexpr std::array<double, MOST_EXACT_DECIMALS + 1> EXACT_POWERS_OF_TEN = [] {
   return powers;
 }();
 /// Digits beyond these might not fit 64 bits; a double holds up to 2^53 exactly.
-constexpr int MOST_QUICK_DIGITS = 19;
+constexpr size_t MOST_QUICK_DIGITS = 19;
 constexpr uint64_t LARGEST_EXACT_SIGNIFICAND = uint64_t{1} << 53;
 /// The double bits a float drops, and their pattern when the double lies
 /// exactly halfway between two floats.
@@ -30,8 +30,9 @@ constexpr uint64_t FLOAT_HALFWAY = uint64_t{1} << 28;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 /// A token of digits with at most one point and a leading "-" ("-12.5000",
-/// "7", ".5"), of at most 19 digits and 22 decimals, read by one division:
-/// the significand and the power of ten are exact doubles, so the quotient
+/// "7", ".5"), of at most 19 digits (leading zeros too) and 22 decimals,
+/// read by one division: the significand and the power of ten are exact
+/// doubles, so the quotient
 /// is the double nearest the number, and its nearest float is the number's
 /// nearest float unless the double lies exactly halfway between two floats.
 /// False for every other token and for that case, which the general
@@ -41,25 +42,24 @@ bool quick_single(std::string_view token, float& value) {
   const char* const end = at + token.size();
   const bool negative = at < end && *at == '-';
   if (negative) ++at;
+  // More than 19 digits may wrap around: those tokens are not taken here.
   uint64_t significand = 0;
-  int digits = 0;  // from the first that is not 0
-  int decimals = 0;
-  bool any_digit = false;
-  bool point = false;
-  for (; at < end; ++at) {
-    if (*at == '.' && !point) {
-      point = true;
-      continue;
-    }
-    if (!is_digit(*at)) return false;
-    any_digit = true;
-    if (digits == MOST_QUICK_DIGITS) return false;
-    significand = significand * 10 + static_cast<uint64_t>(*at - '0');
-    digits += significand != 0;
-    decimals += point;
+  const char* const whole_start = at;
+  for (; at < end && is_digit(*at); ++at) significand = significand * 10 + static_cast<uint64_t>(*at - '0');
+  auto digits = static_cast<size_t>(at - whole_start);
+  size_t decimals = 0;
+  if (at < end && *at == '.') {
+    const char* const fraction_start = ++at;
+    for (; at < end && is_digit(*at); ++at) significand = significand * 10 + static_cast<uint64_t>(*at - '0');
+    decimals = static_cast<size_t>(at - fraction_start);
+    digits += decimals;
   }
-  if (!any_digit || significand > LARGEST_EXACT_SIGNIFICAND || decimals > MOST_EXACT_DECIMALS) return false;
-  const double magnitude = static_cast<double>(significand) / EXACT_POWERS_OF_TEN[static_cast<size_t>(decimals)];
+  if (at != end || digits == 0 || digits > MOST_QUICK_DIGITS || decimals > MOST_EXACT_DECIMALS ||
+      significand > LARGEST_EXACT_SIGNIFICAND) {
+    return false;
+  }
+  const double whole = static_cast<double>(significand);
+  const double magnitude = decimals == 0 ? whole : whole / EXACT_POWERS_OF_TEN[decimals];
   if ((std::bit_cast<uint64_t>(magnitude) & FLOAT_DROPPED_BITS) == FLOAT_HALFWAY) return false;
   const auto single = static_cast<float>(magnitude);
   value = negative ? -single : single;
