@@ -29,17 +29,15 @@ constexpr uint64_t FLOAT_HALFWAY = uint64_t{1} << 28;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-/// A token of digits with at most one point and a leading "-" ("-12.5000",
-/// "7", ".5"), of at most 19 digits (leading zeros too) and 22 decimals,
-/// read by one division: the significand and the power of ten are exact
-/// doubles, so the quotient
-/// is the double nearest the number, and its nearest float is the number's
+/// A number of digits with at most one point and a leading "-" ("-12.5000",
+/// "7", ".5") that ends at `end` or at a space, of at most 19 digits
+/// (leading zeros too) and 22 decimals, read by one division: the
+/// significand and the power of ten are exact doubles, so the quotient is
+/// the double nearest the number, and its nearest float is the number's
 /// nearest float unless the double lies exactly halfway between two floats.
-/// False for every other token and for that case, which the general
-/// conversion then reads.
-bool quick_single(std::string_view token, float& value) {
-  const char* at = token.data();
-  const char* const end = at + token.size();
+/// Returns where the number ends; null for every other token and for that
+/// case, which the general conversion then reads.
+const char* quick_number(const char* at, const char* const end, float& value) {
   const bool negative = at < end && *at == '-';
   if (negative) ++at;
   // More than 19 digits may wrap around: those tokens are not taken here.
@@ -54,25 +52,25 @@ bool quick_single(std::string_view token, float& value) {
     decimals = static_cast<size_t>(at - fraction_start);
     digits += decimals;
   }
-  if (at != end || digits == 0 || digits > MOST_QUICK_DIGITS || decimals > MOST_EXACT_DECIMALS ||
+  if ((at < end && *at != ' ') || digits == 0 || digits > MOST_QUICK_DIGITS || decimals > MOST_EXACT_DECIMALS ||
       significand > LARGEST_EXACT_SIGNIFICAND) {
-    return false;
+    return nullptr;
   }
   const double whole = static_cast<double>(significand);
   const double magnitude = decimals == 0 ? whole : whole / EXACT_POWERS_OF_TEN[decimals];
-  if ((std::bit_cast<uint64_t>(magnitude) & FLOAT_DROPPED_BITS) == FLOAT_HALFWAY) return false;
+  if ((std::bit_cast<uint64_t>(magnitude) & FLOAT_DROPPED_BITS) == FLOAT_HALFWAY) return nullptr;
   const auto single = static_cast<float>(magnitude);
   value = negative ? -single : single;
-  return true;
+  return at;
 }
 }  // namespace
 
 float number_from_token(std::string_view token) {
   if (!token.empty() && token.front() == '+') token.remove_prefix(1);
   if (token.empty()) return 0.0f;
-  if (float quick = 0.0f; quick_single(token, quick)) return quick;
+  const char* const end = token.data() + token.size();
+  if (float quick = 0.0f; quick_number(token.data(), end, quick) == end) return quick;
   float value = 0.0f;
-  const char* end = token.data() + token.size();
   const auto [stop, error] = std::from_chars(token.data(), end, value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     // Too large for a single real: the nearest it can hold, keeping the sign.
@@ -88,16 +86,21 @@ float number_from_token(std::string_view token) {
 
 void split_numbers(std::string_view line, NumberList& numbers) {
   numbers.count = 0;
-  size_t at = 0;
-  const size_t end = line.size();
+  const char* at = line.data();
+  const char* const end = at + line.size();
   while (at < end) {
-    while (at < end && line[at] == ' ') ++at;
+    while (at < end && *at == ' ') ++at;
     if (at == end) break;
-    const size_t start = at;
-    while (at < end && line[at] != ' ') ++at;
-    if (numbers.count < NumberList::CAPACITY) {
-      numbers.value[numbers.count++] = number_from_token(line.substr(start, at - start));
+    // Most tokens are plain decimals, read as they are found.
+    float value = 0.0f;
+    const char* stop = quick_number(at, end, value);
+    if (stop == nullptr) {
+      stop = at;
+      while (stop < end && *stop != ' ') ++stop;
+      value = number_from_token(std::string_view(at, static_cast<size_t>(stop - at)));
     }
+    if (numbers.count < NumberList::CAPACITY) numbers.value[numbers.count++] = value;
+    at = stop;
   }
 }
 

@@ -120,7 +120,24 @@ TEST(NumberFromToken, QuickConversionGivesTheGeneralOnesFloat) {
   for (const char* token : tokens) {
     EXPECT_TRUE(same_float(number_from_token(token), general_conversion(token))) << token;
   }
+  // Split from a line, where a number ends at a space.
   std::mt19937_64 random(7);
+  for (int i = 0; i < 2000; ++i) {
+    std::string line;
+    std::vector<std::string_view> picked;
+    for (int t = 0; t < 1 + static_cast<int>(random() % 8); ++t) {
+      picked.emplace_back(tokens[random() % std::size(tokens)]);
+      line.append(1 + random() % 3, ' ');
+      line.append(picked.back());
+    }
+    if (random() % 2 == 0) line.push_back(' ');
+    NumberList numbers;
+    split_numbers(line, numbers);
+    ASSERT_EQ(numbers.count, static_cast<int>(picked.size())) << line;
+    for (size_t t = 0; t < picked.size(); ++t) {
+      ASSERT_TRUE(same_float(numbers.value[t], general_conversion(picked[t]))) << line << " #" << t;
+    }
+  }
   for (int i = 0; i < 200000; ++i) {
     std::string token;
     if (random() % 2 == 0) token = "-";
