@@ -77,9 +77,11 @@ char* digits_before(char* end, uint64_t value, int width) {
 /// the last `decimals` digits, written at `out`; returns the end.
 template <typename Unsigned>
 char* put_units(char* out, bool negative, Unsigned units, const Form& form) {
-  const uint64_t unit = POWERS_OF_TEN[form.decimals];
-  const auto fraction = static_cast<uint64_t>(units % unit);
-  Unsigned whole = units / unit;
+  // Four decimals (the DXF reals and the drawing lines) divide by a
+  // constant, which is a multiplication.
+  const uint64_t unit = form.decimals == 4 ? 10000 : POWERS_OF_TEN[form.decimals];
+  const auto fraction = static_cast<uint64_t>(form.decimals == 4 ? units % 10000 : units % unit);
+  Unsigned whole = form.decimals == 4 ? units / 10000 : units / unit;
   char buffer[64];
   char* const end = buffer + sizeof buffer;
   char* at = end;
