@@ -42,6 +42,19 @@ class ShellTranslation(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(sorted(p.name for p in (self.dir / "out").iterdir()), ["UPPER.DXF", "my lines.dxf"])
 
+    def test_a_file_made_earlier_in_the_command_is_read_by_a_later_translation(self):
+        # One command keeps its folder listings: the DXF file the first
+        # translation makes, under a name that needs an alias, is found and
+        # read by the second as two commands would.
+        result = run(["-q", "--template", "head.sys", "my lines.pl3", "my lines.dxf"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((self.dir / "my lines.dxf").read_bytes(), (GOLDEN / "LINES.DXF").read_bytes())
+        in_one = (self.dir / "my lines.pl2").read_bytes()
+        (self.dir / "my lines.pl2").unlink()
+        result = run(["-q", "my lines.dxf"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(in_one, (self.dir / "my lines.pl2").read_bytes())
+
     def test_failures_name_the_file_and_exit_1(self):
         result = run(["-q", "--template", "head.sys", "missing.pl2", "my lines.pl3", "notes.txt"], self.dir)
         self.assertEqual(result.returncode, 1)
