@@ -14,8 +14,19 @@ constexpr size_t LONGEST_NUMBER_GROUP = CODE_WIDTH + LONGEST_FIXED_TEXT + 4;
 /// The buffer holds a block and one more group, so a group is never split.
 constexpr size_t BUFFER_BYTES = BLOCK_BYTES + LONGEST_NUMBER_GROUP;
 
-/// Room for `bytes` more at the end of the pending lines; false when even
-/// an empty buffer has not that much.
+/// Bytes to the file (or the capture) at once; the first failure is kept.
+void hand_over(DxfOutput& out, std::string_view bytes) {
+  if (out.capture != nullptr) {
+    out.capture->append(bytes);
+    return;
+  }
+  write_block(out.console, bytes, out.handle, out.status);
+  if (out.status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = out.status;
+}
+
+/// Room for `bytes` more at the end of the pending lines, which go out
+/// first when they leave too little; false when even an empty buffer has
+/// not that much, and the bytes must be handed over on their own.
 bool make_room(DxfOutput& out, size_t bytes) {
   if (out.pending.empty()) out.pending.resize(BUFFER_BYTES);
   if (out.pending_size + bytes > out.pending.size()) dxf_flush(out);
@@ -72,49 +83,30 @@ float divisor_of(const DxfOutput& out) {
 
 void dxf_flush(DxfOutput& out) {
   if (out.pending_size == 0) return;
-  if (out.capture != nullptr) {
-    out.capture->append(out.pending.data(), out.pending_size);
-  } else {
-    write_block(out.console, std::string_view(out.pending.data(), out.pending_size), out.handle, out.status);
-    if (out.status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = out.status;
-  }
+  hand_over(out, std::string_view(out.pending.data(), out.pending_size));
   out.pending_size = 0;
 }
 
 void dxf_write_line(DxfOutput& out, std::string_view text) {
-  if (make_room(out, text.size() + 2)) {
-    char* at = pending_end(out);
-    if (!text.empty()) std::memcpy(at, text.data(), text.size());
-    lines_built(out, put_line_end(at + text.size()), 1);
+  if (!make_room(out, text.size() + 2)) {
+    ++out.lines_written;
+    hand_over(out, text);
+    hand_over(out, "\r\n");
     return;
   }
-  // Longer than a block: it goes out on its own, after the lines before it.
-  ++out.lines_written;
-  if (out.capture != nullptr) {
-    out.capture->append(text);
-    out.capture->append("\r\n");
-    return;
-  }
-  write_block(out.console, text, out.handle, out.status);
-  if (out.status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = out.status;
-  write_block(out.console, "\r\n", out.handle, out.status);
-  if (out.status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = out.status;
+  char* at = pending_end(out);
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  lines_built(out, put_line_end(at + text.size()), 1);
 }
 
 void dxf_write_lines(DxfOutput& out, std::string_view lines, long count) {
   if (!make_room(out, lines.size())) {
-    dxf_flush(out);
     out.lines_written += count;
-    if (out.capture != nullptr) {
-      out.capture->append(lines);
-      return;
-    }
-    write_block(out.console, lines, out.handle, out.status);
-    if (out.status != STATUS_OK && out.first_failure == STATUS_OK) out.first_failure = out.status;
+    hand_over(out, lines);
     return;
   }
   char* at = pending_end(out);
-  std::memcpy(at, lines.data(), lines.size());
+  if (!lines.empty()) std::memcpy(at, lines.data(), lines.size());
   lines_built(out, at + lines.size(), count);
 }
 

@@ -455,7 +455,8 @@ int HostDosFileSystem::locate(std::string_view name, Location& location) const {
       continue;
     }
     if (!valid_part(part, false)) return DOS_PATH_NOT_FOUND;
-    const std::optional<FolderEntry> entry = find_entry(join(root.root, folder), without_final_period(part), cache_.get());
+    const std::optional<FolderEntry> entry =
+        find_entry(join(root.root, folder), without_final_period(part), cache_.get());
     if (!entry || entry->kind != EntryKind::folder) return DOS_PATH_NOT_FOUND;
     folder.push_back(entry->host_name);
   }
@@ -577,7 +578,8 @@ int HostDosFileSystem::open(std::string_view name, uint8_t access_mode, uint16_t
   if (const int error = locate(name, location); error != DOS_OK) return error;
   if (location.part == "." || location.part == "..") return DOS_ACCESS_DENIED;  // a folder
   if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
-  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part), cache_.get());
+  const std::optional<FolderEntry> entry =
+      find_entry(location.host_folder, without_final_period(location.part), cache_.get());
   if (!entry) return DOS_FILE_NOT_FOUND;
   if (entry->kind != EntryKind::file) return DOS_ACCESS_DENIED;
   const std::string path = child(location.host_folder, entry->host_name);

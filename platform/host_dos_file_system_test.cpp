@@ -596,7 +596,9 @@ TEST(DosFileSystemCommand, FreeSpaceIsAskedAgainAfterWritesOrWhenLow) {
   const DosCommand command(dos);
   DosDiskSpace first, later;
   ASSERT_EQ(dos.free_space(0, first), DOS_OK);
-  if (uint64_t{first.bytes_per_sector} * first.free_clusters < FREE_SPACE_MARGIN) GTEST_SKIP() << "the drive is nearly full";
+  if (uint64_t{first.bytes_per_sector} * first.free_clusters < FREE_SPACE_MARGIN) {
+    GTEST_SKIP() << "the drive is nearly full";
+  }
   uint16_t handle = 0;
   ASSERT_EQ(dos.create("C:\\SOME.DAT", 0, handle), DOS_OK);
   const std::vector<uint8_t> bytes(100000, 'x');
