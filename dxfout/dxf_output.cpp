@@ -1,5 +1,6 @@
 #include "dxfout/dxf_output.h"
 
+#include <array>
 #include <cstring>
 
 #include "console/dos_files.h"
@@ -65,7 +66,23 @@ char* put_code(char* at, int16_t code) {
   return at + CODE_WIDTH;
 }
 
-char* put_code_line(char* at, int16_t code) { return put_line_end(put_code(at, code)); }
+/// The code lines of codes 0 to 99 with their CR LF, made once.
+constexpr int TABLED_CODES = 100;
+constexpr size_t CODE_LINE_BYTES = CODE_WIDTH + 2;
+constexpr std::array<std::array<char, CODE_LINE_BYTES>, TABLED_CODES> CODE_LINES = [] {
+  std::array<std::array<char, CODE_LINE_BYTES>, TABLED_CODES> lines{};
+  for (int code = 0; code < TABLED_CODES; ++code) {
+    lines[code] = {' ', code < 10 ? ' ' : static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10),
+                   '\r', '\n'};
+  }
+  return lines;
+}();
+
+char* put_code_line(char* at, int16_t code) {
+  if (code < 0 || code >= TABLED_CODES) return put_line_end(put_code(at, code));
+  std::memcpy(at, CODE_LINES[static_cast<size_t>(code)].data(), CODE_LINE_BYTES);
+  return at + CODE_LINE_BYTES;
+}
 
 /// A group whose value is a number, written at the end of the pending lines.
 template <typename WriteValue>
@@ -131,7 +148,7 @@ std::string dxf_group_text(int16_t code, std::string_view value) {
 }
 
 void dxf_group_real(DxfOutput& out, int16_t code, float value) {
-  number_group(out, code, [&](char* at) { return write_fixed(at, value, DXF_DECIMALS, SINGLE_DIGITS); });
+  number_group(out, code, [&](char* at) { return write_fixed_single(at, value, DXF_DECIMALS, SINGLE_DIGITS); });
 }
 
 void dxf_group_coord(DxfOutput& out, int16_t code, float v) { dxf_group_real(out, code, dxf_scaled(out, v)); }

@@ -134,6 +134,30 @@ char* put_single(char* out, bool negative, float magnitude, const Form& form) {
   return put_units(out, negative, kept * POWERS_OF_TEN[form.decimals - kept_decimals], form);
 }
 
+/// put_single for the form of 4 decimals and 7 significant digits (the DXF
+/// reals), with the digits written forwards: the same text, with no copy.
+char* put_single_four_decimals(char* out, bool negative, float magnitude) {
+  int digits = 1;
+  while (digits < SINGLE_DIGITS && magnitude >= static_cast<float>(POWERS_OF_TEN[digits])) ++digits;
+  const int kept_decimals = std::min(4, SINGLE_DIGITS - digits);
+  const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+  const uint64_t significand = (bits & FLOAT_FRACTION_BITS) | (FLOAT_FRACTION_BITS + 1);
+  const int shift = FLOAT_SHIFT_BASE - static_cast<int>(bits >> FLOAT_FRACTION_WIDTH);
+  const uint64_t units =
+      shifted_half_up(significand * POWERS_OF_TEN[kept_decimals], shift) * POWERS_OF_TEN[4 - kept_decimals];
+  const uint64_t whole = units / 10000;
+  // Below 10^7 rounding gives at most 8 digits before the point.
+  int whole_digits = 1;
+  while (whole_digits < SINGLE_DIGITS + 1 && whole >= POWERS_OF_TEN[whole_digits]) ++whole_digits;
+  if (negative) *out++ = '-';
+  out += whole_digits;
+  digits_before(out, whole, 1);
+  *out++ = '.';
+  out += 4;
+  digits_before(out, units % 10000, 4);
+  return out;
+}
+
 /// A magnitude below 2^53, exactly, in 128-bit arithmetic.
 char* put_double(char* out, bool negative, double magnitude, const Form& form) {
   // Below 2^53 at most 16 digits stand before the point.
@@ -226,6 +250,15 @@ void append_fixed_trimmed(std::string& text, double value, int decimals, int sig
 
 char* write_fixed(char* at, double value, int decimals, int significant_digits) {
   return put_form(at, value, form_of(decimals, significant_digits, false));
+}
+
+char* write_fixed_single(char* at, float value, int decimals, int significant_digits) {
+  const float magnitude = std::fabs(value);
+  if (decimals == 4 && significant_digits == SINGLE_DIGITS && magnitude < static_cast<float>(SINGLE_PATH_BELOW) &&
+      static_cast<double>(magnitude) >= SINGLE_PATH_FROM) {
+    return put_single_four_decimals(at, std::signbit(value), magnitude);
+  }
+  return write_fixed(at, value, decimals, significant_digits);
 }
 
 char* write_right_aligned(char* at, int32_t value, int width) {

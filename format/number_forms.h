@@ -31,6 +31,8 @@ std::string fixed_text(double value, int decimals, int significant_digits = ALL_
 /// append_fixed into a buffer with room for LONGEST_FIXED_TEXT characters at
 /// `at`, for writers that build their lines in place; returns the end.
 char* write_fixed(char* at, double value, int decimals, int significant_digits = ALL_DIGITS);
+/// write_fixed of a single-precision value, quicker for the DXF reals.
+char* write_fixed_single(char* at, float value, int decimals, int significant_digits);
 
 /// append_fixed without a fraction of only zeros: 3200 for 3200.0000, -0
 /// for -0.0000, 12.5000 as it is.
