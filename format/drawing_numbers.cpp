@@ -10,15 +10,9 @@
 namespace {
 /// 10^22 is the highest power of ten a double holds exactly.
 constexpr size_t MOST_EXACT_DECIMALS = 22;
-constexpr std::array<double, MOST_EXACT_DECIMALS + 1> EXACT_POWERS_OF_TEN = [] {
-  std::array<double, MOST_EXACT_DECIMALS + 1> powers{};
-  double power = 1.0;
-  for (double& p : powers) {
-    p = power;
-    power *= 10.0;
-  }
-  return powers;
-}();
+constexpr std::array<double, MOST_EXACT_DECIMALS + 1> EXACT_POWERS_OF_TEN = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 /// Digits beyond these might not fit 64 bits; a double holds up to 2^53 exactly.
 constexpr size_t MOST_QUICK_DIGITS = 19;
 constexpr uint64_t LARGEST_EXACT_SIGNIFICAND = uint64_t{1} << 53;
