@@ -8,7 +8,8 @@ drawings of data/, the DXF corpus beside the repository (../shared/corpus),
 drawings generated here with numbers of every form the reader meets and
 every entity type the export writes, and the inputs of the two fuzz smoke
 programs (the build folder of NEW_DXFTRANS holds them). Drawings are
-exported to DXF, DXF files imported to 2-D and 3-D drawings. For every run
+exported to DXF, DXF files imported to 2-D and 3-D drawings and those
+drawings exported again (the round trip). For every run
 the output bytes, the exit status, standard output and standard error must
 be the same; the script lists the differences and exits 1 when there are
 any. A run of OLD that does not end, or writes without end (a fault of OLD
@@ -193,10 +194,20 @@ def main():
             variants = [(".PL2",), (".PL3", "--3d")] if source.suffix.upper() == ".DXF" else [(".DXF",)]
             jobs += [(index, source, variant) for variant in variants]
 
+        round_trips = []
+
         def compare(job):
             index, source, variant = job
             folder = work / "runs" / f"{index:05d}{variant[0]}"
             results = [run(binary, source, folder / side, variant) for side, binary in (("old", old), ("new", new))]
+            if results[0] == results[1] and results[0] != RAN_AWAY and results[0][3] and variant[0] != ".DXF":
+                # The round trip: the drawing made from a DXF file exported again.
+                drawing = folder / ("ROUND" + variant[0])
+                drawing.write_bytes(results[0][3])
+                variant = (".DXF", "(round trip)")
+                round_trips.append(source)
+                results = [run(binary, drawing, folder / ("round-" + side), (".DXF",))
+                           for side, binary in (("old", old), ("new", new))]
             if not options.keep:
                 shutil.rmtree(folder, ignore_errors=True)
             if results[0] == results[1]:
@@ -218,7 +229,8 @@ def main():
         if failures:
             print(f"compare: {len(failures)} of {len(jobs)} translations differ")
             return 1
-        print(f"compare: {len(jobs)} translations of {len(files)} inputs, byte for byte the same")
+        print(f"compare: {len(jobs)} translations of {len(files)} inputs and {len(round_trips)} round trips, "
+              "byte for byte the same")
         return 0
     finally:
         if not options.keep:
