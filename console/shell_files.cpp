@@ -135,7 +135,7 @@ std::string StandardOutputFolder::file() const { return (fs::path(folder) / STAN
 
 bool make_standard_output_folder(Console& console, StandardOutputFolder& output, std::string& reason) {
   const char* temporary = std::getenv("TMPDIR");
-  for (const std::string base : {std::string(temporary != nullptr && *temporary ? temporary : "/tmp"), std::string(".")}) {
+  for (const std::string& base : {std::string(temporary != nullptr && *temporary ? temporary : "/tmp"), std::string(".")}) {
     std::string pattern = (fs::path(base) / "plancraft-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) continue;
     std::string dos_name;

@@ -111,7 +111,11 @@ void sample_spline(CurrentEntity& e, const SplineBatch& take_batch) {
         e.z[1] = z;
         m = 1;
       }
-      s += dt;
+      // Far from the curve's start a step can be below the precision of
+      // the parameter: the span has no further samples then.
+      const float next = s + dt;
+      if (!(next > s)) break;
+      s = next;
     }
   }
   // The curve ends on its own last point (a closed one on its first).

@@ -131,3 +131,16 @@ TEST(SplineSecondDerivatives, ThreeKnotsWorkedByHand) {
   EXPECT_NEAR(m[2], -1.5f, 1e-6f);
   EXPECT_NEAR(spline_value(1, h / 2, t, y, m), 0.6875f, 1e-6f);
 }
+
+// A span far along a long curve whose step is below the precision of its
+// parameter once ran without end, writing points until the drive was full.
+TEST(SampleSpline, ShortSpanAfterAHugeOneEndsWithItsPoints) {
+  // The second span is 3 units of the parameter at 1e10 long, its step a quarter of one.
+  const Batches b = sample({{0, 0, 0}, {1e10f, 0, 0}, {1e10f, 3072, 0}});
+  ASSERT_FALSE(b.empty());
+  size_t points = 0;
+  for (const auto& batch : b) points += batch.size();
+  // 12 samples of the first span, at most 12 of the second, the last point.
+  EXPECT_LE(points, 25u);
+  EXPECT_EQ(b.back().back(), (Point{1e10f, 3072, 0}));
+}

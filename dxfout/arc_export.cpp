@@ -129,10 +129,10 @@ void export_arc(DxfOutput& out) {
   if (e.count < 3) return;
   const bool circle = e.x[2] == e.x[3] && e.y[2] == e.y[3];
   dxf_entity_head(out, circle ? dxf_name::CIRCLE : dxf_name::ARC, dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
-  dxf_group(out, dxf_code::X, dxf_coord(out, e.x[1]));
-  dxf_group(out, dxf_code::Y, dxf_coord(out, e.y[1]));
-  if (out.is_3d) dxf_group(out, dxf_code::Z, dxf_coord_z(out, e.z[1]));
-  dxf_group(out, dxf_code::RADIUS, dxf_coord(out, vector_3d(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2]).length));
+  dxf_group_coord(out, dxf_code::X, e.x[1]);
+  dxf_group_coord(out, dxf_code::Y, e.y[1]);
+  if (out.is_3d) dxf_group_coord_z(out, dxf_code::Z, e.z[1]);
+  dxf_group_coord(out, dxf_code::RADIUS, vector_3d(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2]).length);
   if (circle) return;
   const float start = direction_angle(e.x[2] - e.x[1], e.y[2] - e.y[1]);
   const Vector2 to_end = vector_2d(e.x[1], e.y[1], e.x[3], e.y[3]);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/status.h"
@@ -30,9 +31,11 @@ struct DxfOutput {
   long lines_written = 0;
   /// Texts the export passed over: their size is 0 or not a finite number.
   int32_t texts_passed_over = 0;
-  /// Lines not yet handed to DOS: they go out in blocks, which gives the
-  /// same file as a write per line at a fraction of the calls.
-  std::string pending;
+  /// Lines not yet handed to DOS, built in place: they go out in blocks,
+  /// which gives the same file as a write per line at a fraction of the
+  /// calls. The buffer is made on the first line.
+  std::vector<char> pending;
+  size_t pending_size = 0;
   /// When set, lines are kept here (each with CR LF) instead of written: the
   /// exporters' tests compare this text.
   std::string* capture = nullptr;
@@ -48,11 +51,22 @@ inline std::string dxf_int6(int16_t value) { return right_aligned(value, 6); }
 
 /// The text and CR LF.
 void dxf_write_line(DxfOutput& out, std::string_view text);
+/// Lines that already end in CR LF, `count` of them, as they are: a group
+/// that repeats for every vertex is built once with dxf_group_text.
+void dxf_write_lines(DxfOutput& out, std::string_view lines, long count);
 /// Hands the collected lines to DOS; the writer of a file calls it last.
 void dxf_flush(DxfOutput& out);
 /// The group code line, right-aligned in three ("  0", " 10", ...), and the
 /// value line.
 void dxf_group(DxfOutput& out, int16_t code, std::string_view value);
+/// The two lines of a group with their CR LF, for dxf_write_lines.
+std::string dxf_group_text(int16_t code, std::string_view value);
+/// dxf_group with the value's digits built in the output: dxf_real,
+/// dxf_coord, dxf_coord_z and dxf_int6 of the value.
+void dxf_group_real(DxfOutput& out, int16_t code, float value);
+void dxf_group_coord(DxfOutput& out, int16_t code, float v);
+void dxf_group_coord_z(DxfOutput& out, int16_t code, float v);
+void dxf_group_int6(DxfOutput& out, int16_t code, int16_t value);
 /// The layer's name with every blank removed, or LAYER and the number when
 /// that leaves nothing.
 std::string dxf_layer_name(const DrawingStore& store, int layer);

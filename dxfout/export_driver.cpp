@@ -45,8 +45,8 @@ ExporterTable make_exporters() {
 
 void write_extent(DxfOutput& out, const char* name, float x, float y) {
   dxf_group(out, dxf_code::VARIABLE_NAME, name);
-  dxf_group(out, dxf_code::X, dxf_coord(out, x));
-  dxf_group(out, dxf_code::Y, dxf_coord(out, y));
+  dxf_group_coord(out, dxf_code::X, x);
+  dxf_group_coord(out, dxf_code::Y, y);
 }
 
 void copy_template(DxfOutput& out, const std::string& dxfhead_path) {
@@ -117,7 +117,7 @@ void write_layer_entries(DxfOutput& out) {
     dxf_group(out, dxf_code::STRUCTURE, dxf_name::LAYER);
     dxf_group(out, dxf_code::NAME, dxf_layer_name(store, layer));
     dxf_group(out, dxf_code::FLAGS, LAYER_FLAGS);
-    dxf_group(out, dxf_code::COLOUR, dxf_int6(record.colour));
+    dxf_group_int6(out, dxf_code::COLOUR, record.colour);
     dxf_group(out, dxf_code::LINE_TYPE_NAME, linetype_name(record.line_type));
   }
   dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_TABLE);

@@ -20,9 +20,9 @@ bool same_point(const CurrentEntity& e, int a, int b) {
 
 /// Point `point` of the entity as corner `corner` (0 to 3) of the face.
 void write_corner(DxfOutput& out, const CurrentEntity& e, int point, int16_t corner) {
-  dxf_group(out, static_cast<int16_t>(dxf_code::X + corner), dxf_coord(out, e.x[point]));
-  dxf_group(out, static_cast<int16_t>(dxf_code::Y + corner), dxf_coord(out, e.y[point]));
-  dxf_group(out, static_cast<int16_t>(dxf_code::Z + corner), dxf_coord_z(out, e.z[point]));
+  dxf_group_coord(out, static_cast<int16_t>(dxf_code::X + corner), e.x[point]);
+  dxf_group_coord(out, static_cast<int16_t>(dxf_code::Y + corner), e.y[point]);
+  dxf_group_coord_z(out, static_cast<int16_t>(dxf_code::Z + corner), e.z[point]);
 }
 }  // namespace
 

@@ -8,23 +8,30 @@ struct PolylineStyle {
   std::string layer;
   std::string colour;
   std::string_view line_type;
+  /// The four groups every VERTEX starts with, its name and the three above.
+  std::string vertex_head;
 };
 
+constexpr long VERTEX_HEAD_LINES = 8;
+
 PolylineStyle style_of(const DxfOutput& out, const CurrentEntity& e) {
-  return {dxf_layer_name(out.store, e.layer), dxf_int6(static_cast<int16_t>(e.colour)), linetype_name(e.line_type)};
+  PolylineStyle style{dxf_layer_name(out.store, e.layer), dxf_int6(static_cast<int16_t>(e.colour)),
+                      linetype_name(e.line_type), {}};
+  style.vertex_head = dxf_group_text(dxf_code::STRUCTURE, dxf_name::VERTEX) +
+                      dxf_group_text(dxf_code::LAYER_NAME, style.layer) +
+                      dxf_group_text(dxf_code::COLOUR, style.colour) +
+                      dxf_group_text(dxf_code::LINE_TYPE_NAME, style.line_type);
+  return style;
 }
 
 /// A VERTEX; with a flag (that of a 3-D polyline or a mesh) also its Z and the flag.
 void write_vertex(DxfOutput& out, const PolylineStyle& style, const CurrentEntity& e, int k,
                   std::string_view flag) {
-  dxf_group(out, dxf_code::STRUCTURE, dxf_name::VERTEX);
-  dxf_group(out, dxf_code::LAYER_NAME, style.layer);
-  dxf_group(out, dxf_code::COLOUR, style.colour);
-  dxf_group(out, dxf_code::LINE_TYPE_NAME, style.line_type);
-  dxf_group(out, dxf_code::X, dxf_coord(out, e.x[k]));
-  dxf_group(out, dxf_code::Y, dxf_coord(out, e.y[k]));
+  dxf_write_lines(out, style.vertex_head, VERTEX_HEAD_LINES);
+  dxf_group_coord(out, dxf_code::X, e.x[k]);
+  dxf_group_coord(out, dxf_code::Y, e.y[k]);
   if (!flag.empty()) {
-    dxf_group(out, dxf_code::Z, dxf_coord_z(out, e.z[k]));
+    dxf_group_coord_z(out, dxf_code::Z, e.z[k]);
     dxf_group(out, dxf_code::FLAGS, flag);
   }
 }
@@ -57,9 +64,9 @@ void write_polyline(DxfOutput& out) {
   dxf_group(out, dxf_code::STRUCTURE, dxf_name::POLYLINE);
   dxf_group(out, dxf_code::LAYER_NAME, style.layer);
   dxf_group(out, dxf_code::COLOUR, style.colour);
-  dxf_group(out, dxf_code::ENTITIES_FOLLOW, dxf_int6(dxf_value::ENTITIES_FOLLOW));
+  dxf_group_int6(out, dxf_code::ENTITIES_FOLLOW, dxf_value::ENTITIES_FOLLOW);
   dxf_group(out, dxf_code::LINE_TYPE_NAME, style.line_type);
-  if (out.is_3d) dxf_group(out, dxf_code::FLAGS, dxf_int6(dxf_value::POLYLINE_3D));
+  if (out.is_3d) dxf_group_int6(out, dxf_code::FLAGS, dxf_value::POLYLINE_3D);
   const std::string vertex_flag = out.is_3d ? dxf_int6(dxf_value::VERTEX_3D) : std::string();
   for (int k = 1; k <= e.count; ++k) write_vertex(out, style, e, k, vertex_flag);
   write_seqend(out, style);
@@ -70,10 +77,10 @@ void write_segment_lines(DxfOutput& out) {
   const std::string layer = dxf_layer_name(out.store, e.layer);
   for (int k = 2; k <= e.count; k += 2) {
     dxf_entity_head(out, dxf_name::LINE, layer, e.colour, 0);
-    dxf_group(out, dxf_code::X, dxf_coord(out, e.x[k - 1]));
-    dxf_group(out, dxf_code::Y, dxf_coord(out, e.y[k - 1]));
-    dxf_group(out, dxf_code::X + 1, dxf_coord(out, e.x[k]));
-    dxf_group(out, dxf_code::Y + 1, dxf_coord(out, e.y[k]));
+    dxf_group_coord(out, dxf_code::X, e.x[k - 1]);
+    dxf_group_coord(out, dxf_code::Y, e.y[k - 1]);
+    dxf_group_coord(out, dxf_code::X + 1, e.x[k]);
+    dxf_group_coord(out, dxf_code::Y + 1, e.y[k]);
   }
 }
 
@@ -92,10 +99,10 @@ void export_mesh(DxfOutput& out) {
   dxf_group(out, dxf_code::LAYER_NAME, style.layer);
   dxf_group(out, dxf_code::COLOUR, style.colour);
   dxf_group(out, dxf_code::LINE_TYPE_NAME, style.line_type);
-  dxf_group(out, dxf_code::ENTITIES_FOLLOW, dxf_int6(dxf_value::ENTITIES_FOLLOW));
-  dxf_group(out, dxf_code::FLAGS, dxf_int6(dxf_value::POLYGON_MESH));
-  dxf_group(out, dxf_code::MESH_ROWS, dxf_int6(static_cast<int16_t>(rows)));
-  dxf_group(out, dxf_code::MESH_COLUMNS, dxf_int6(static_cast<int16_t>(columns)));
+  dxf_group_int6(out, dxf_code::ENTITIES_FOLLOW, dxf_value::ENTITIES_FOLLOW);
+  dxf_group_int6(out, dxf_code::FLAGS, dxf_value::POLYGON_MESH);
+  dxf_group_int6(out, dxf_code::MESH_ROWS, static_cast<int16_t>(rows));
+  dxf_group_int6(out, dxf_code::MESH_COLUMNS, static_cast<int16_t>(columns));
   // Loading a row replaces the header's points; its style stays in use.
   const std::string vertex_flag = dxf_int6(dxf_value::MESH_VERTEX);
   for (int row = first_row; row < first_row + rows && row <= store.entity_count; ++row) {

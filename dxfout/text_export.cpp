@@ -59,15 +59,15 @@ void export_text(DxfOutput& out) {
   const float obliquing = quarter_turn + rotation - up_angle;
 
   dxf_entity_head(out, dxf_name::TEXT, dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
-  dxf_group(out, dxf_code::X, dxf_coord(out, e.x[1]));
-  dxf_group(out, dxf_code::Y, dxf_coord(out, e.y[1]));
-  if (out.is_3d) dxf_group(out, dxf_code::Z, dxf_coord_z(out, e.z[1]));
-  dxf_group(out, dxf_code::TEXT_HEIGHT, dxf_coord(out, up.length));
-  dxf_group(out, dxf_code::ROTATION, dxf_real(single_degrees(rotation)));
-  dxf_group(out, dxf_code::OBLIQUE_ANGLE, dxf_real(single_degrees(obliquing)));
+  dxf_group_coord(out, dxf_code::X, e.x[1]);
+  dxf_group_coord(out, dxf_code::Y, e.y[1]);
+  if (out.is_3d) dxf_group_coord_z(out, dxf_code::Z, e.z[1]);
+  dxf_group_coord(out, dxf_code::TEXT_HEIGHT, up.length);
+  dxf_group_real(out, dxf_code::ROTATION, single_degrees(rotation));
+  dxf_group_real(out, dxf_code::OBLIQUE_ANGLE, single_degrees(obliquing));
   dxf_group(out, dxf_code::PRIMARY_TEXT, e.text);
-  dxf_group(out, dxf_code::JUSTIFICATION, dxf_int6(dxf_value::JUSTIFY_ALIGNED));
-  dxf_group(out, dxf_code::ALIGNMENT_X, dxf_coord(out, e.x[2]));
-  dxf_group(out, dxf_code::ALIGNMENT_Y, dxf_coord(out, e.y[2]));
-  if (out.is_3d) dxf_group(out, dxf_code::ALIGNMENT_Z, dxf_coord_z(out, e.z[2]));
+  dxf_group_int6(out, dxf_code::JUSTIFICATION, dxf_value::JUSTIFY_ALIGNED);
+  dxf_group_coord(out, dxf_code::ALIGNMENT_X, e.x[2]);
+  dxf_group_coord(out, dxf_code::ALIGNMENT_Y, e.y[2]);
+  if (out.is_3d) dxf_group_coord_z(out, dxf_code::ALIGNMENT_Z, e.z[2]);
 }

@@ -1,14 +1,70 @@
 #include "format/drawing_numbers.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
+
+namespace {
+/// 10^22 is the highest power of ten a double holds exactly.
+constexpr size_t MOST_EXACT_DECIMALS = 22;
+constexpr std::array<double, MOST_EXACT_DECIMALS + 1> EXACT_POWERS_OF_TEN = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+/// Digits beyond these might not fit 64 bits; a double holds up to 2^53 exactly.
+constexpr size_t MOST_QUICK_DIGITS = 19;
+constexpr uint64_t LARGEST_EXACT_SIGNIFICAND = uint64_t{1} << 53;
+/// The double bits a float drops, and their pattern when the double lies
+/// exactly halfway between two floats.
+constexpr uint64_t FLOAT_DROPPED_BITS = (uint64_t{1} << 29) - 1;
+constexpr uint64_t FLOAT_HALFWAY = uint64_t{1} << 28;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+/// A number of digits with at most one point and a leading "-" ("-12.5000",
+/// "7", ".5") that ends at `end` or at a space, of at most 19 digits
+/// (leading zeros too) and 22 decimals, read by one division: the
+/// significand and the power of ten are exact doubles, so the quotient is
+/// the double nearest the number, and its nearest float is the number's
+/// nearest float unless the double lies exactly halfway between two floats.
+/// Returns where the number ends; null for every other token and for that
+/// case, which the general conversion then reads.
+const char* quick_number(const char* at, const char* const end, float& value) {
+  const bool negative = at < end && *at == '-';
+  if (negative) ++at;
+  // More than 19 digits may wrap around: those tokens are not taken here.
+  uint64_t significand = 0;
+  const char* const whole_start = at;
+  for (; at < end && is_digit(*at); ++at) significand = significand * 10 + static_cast<uint64_t>(*at - '0');
+  auto digits = static_cast<size_t>(at - whole_start);
+  size_t decimals = 0;
+  if (at < end && *at == '.') {
+    const char* const fraction_start = ++at;
+    for (; at < end && is_digit(*at); ++at) significand = significand * 10 + static_cast<uint64_t>(*at - '0');
+    decimals = static_cast<size_t>(at - fraction_start);
+    digits += decimals;
+  }
+  if ((at < end && *at != ' ') || digits == 0 || digits > MOST_QUICK_DIGITS || decimals > MOST_EXACT_DECIMALS ||
+      significand > LARGEST_EXACT_SIGNIFICAND) {
+    return nullptr;
+  }
+  const double whole = static_cast<double>(significand);
+  const double magnitude = decimals == 0 ? whole : whole / EXACT_POWERS_OF_TEN[decimals];
+  if ((std::bit_cast<uint64_t>(magnitude) & FLOAT_DROPPED_BITS) == FLOAT_HALFWAY) return nullptr;
+  const auto single = static_cast<float>(magnitude);
+  value = negative ? -single : single;
+  return at;
+}
+}  // namespace
 
 float number_from_token(std::string_view token) {
   if (!token.empty() && token.front() == '+') token.remove_prefix(1);
   if (token.empty()) return 0.0f;
+  const char* const end = token.data() + token.size();
+  if (float quick = 0.0f; quick_number(token.data(), end, quick) == end) return quick;
   float value = 0.0f;
-  const char* end = token.data() + token.size();
   const auto [stop, error] = std::from_chars(token.data(), end, value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     // Too large for a single real: the nearest it can hold, keeping the sign.
@@ -24,16 +80,21 @@ float number_from_token(std::string_view token) {
 
 void split_numbers(std::string_view line, NumberList& numbers) {
   numbers.count = 0;
-  size_t at = 0;
-  const size_t end = line.size();
+  const char* at = line.data();
+  const char* const end = at + line.size();
   while (at < end) {
-    while (at < end && line[at] == ' ') ++at;
+    while (at < end && *at == ' ') ++at;
     if (at == end) break;
-    const size_t start = at;
-    while (at < end && line[at] != ' ') ++at;
-    if (numbers.count < NumberList::CAPACITY) {
-      numbers.value[numbers.count++] = number_from_token(line.substr(start, at - start));
+    // Most tokens are plain decimals, read as they are found.
+    float value = 0.0f;
+    const char* stop = quick_number(at, end, value);
+    if (stop == nullptr) {
+      stop = at;
+      while (stop < end && *stop != ' ') ++stop;
+      value = number_from_token(std::string_view(at, static_cast<size_t>(stop - at)));
     }
+    if (numbers.count < NumberList::CAPACITY) numbers.value[numbers.count++] = value;
+    at = stop;
   }
 }
 

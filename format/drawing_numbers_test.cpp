@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
 #include <string>
 
 TEST(SplitNumbers, TokensBetweenSpaces) {
@@ -75,5 +81,82 @@ TEST(DecodeStyle, PackedFieldOrPositionsFiveAndSix) {
     decode_style(header, line_type, colour);
     EXPECT_EQ(line_type, c.line_type) << c.header;
     EXPECT_EQ(colour, c.colour) << c.header;
+  }
+}
+
+namespace {
+/// The general conversion every token once took: std::from_chars, the
+/// largest float for a number beyond it, 0 for anything else.
+float general_conversion(std::string_view token) {
+  if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+  if (token.empty()) return 0.0f;
+  float value = 0.0f;
+  const char* end = token.data() + token.size();
+  const auto [stop, error] = std::from_chars(token.data(), end, value, std::chars_format::general);
+  if (error == std::errc::result_out_of_range) {
+    double wide = 0.0;
+    std::from_chars(token.data(), end, wide, std::chars_format::general);
+    if (std::fabs(wide) < 1.0) return token.front() == '-' ? -0.0f : 0.0f;
+    return token.front() == '-' ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+  }
+  if (error != std::errc() || stop != end || !std::isfinite(value)) return 0.0f;
+  return value;
+}
+
+bool same_float(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+}  // namespace
+
+// Plain decimals take a quick conversion; it must give the general one's
+// float, bit for bit, for every token.
+TEST(NumberFromToken, QuickConversionGivesTheGeneralOnesFloat) {
+  const char* const tokens[] = {
+      "0", "-0", "+0", "-0.0000", ".5", "5.", "-.25", "+12.5", "00012.50", "1234.5000", "-15000",
+      "0.00005", "9.99995", "1.03125", "16777217", "16777219", "33554435", "0.1", "0.3", "99999995",
+      "123456.789", "9007199254740993", "9007199254740992", "1234567890123456789", "12345678901234567890",
+      "0.0000000000000000000001", "0.00000000000000000000001", "3.4028235e38", "1e40", "1e-50", ".", "-", "--5",
+      "+-5", "1.2.3", "1,5", "x", "5x", "inf", "nan", "1e5", "0x10", "-0.000000000000000000000000000",
+      // Exactly halfway between two floats, and next to it.
+      "16777217.0", "0.500000029802322387695312", "1.00000005960464477539", "1.0000000596046447754"};
+  for (const char* token : tokens) {
+    EXPECT_TRUE(same_float(number_from_token(token), general_conversion(token))) << token;
+  }
+  // Split from a line, where a number ends at a space.
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 2000; ++i) {
+    std::string line;
+    std::vector<std::string_view> picked;
+    for (int t = 0; t < 1 + static_cast<int>(random() % 8); ++t) {
+      picked.emplace_back(tokens[random() % std::size(tokens)]);
+      line.append(1 + random() % 3, ' ');
+      line.append(picked.back());
+    }
+    if (random() % 2 == 0) line.push_back(' ');
+    NumberList numbers;
+    split_numbers(line, numbers);
+    ASSERT_EQ(numbers.count, static_cast<int>(picked.size())) << line;
+    for (size_t t = 0; t < picked.size(); ++t) {
+      ASSERT_TRUE(same_float(numbers.value[t], general_conversion(picked[t]))) << line << " #" << t;
+    }
+  }
+  for (int i = 0; i < 200000; ++i) {
+    std::string token;
+    if (random() % 2 == 0) token = "-";
+    const int whole = static_cast<int>(random() % 12);
+    for (int d = 0; d < whole; ++d) token.push_back(static_cast<char>('0' + random() % 10));
+    if (random() % 4 != 0) {
+      token.push_back('.');
+      const int decimals = static_cast<int>(random() % 14);
+      for (int d = 0; d < decimals; ++d) token.push_back(static_cast<char>('0' + random() % 10));
+    }
+    if (i % 5 == 0) {
+      // A float's halfway point in decimal, cut or not.
+      const uint32_t bits = static_cast<uint32_t>(random() % 0x4B000000u) | 1u;
+      char text[64];
+      std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 25),
+                    (static_cast<double>(std::bit_cast<float>(bits)) +
+                     static_cast<double>(std::nextafter(std::bit_cast<float>(bits), 1e30f))) / 2);
+      token = text;
+    }
+    ASSERT_TRUE(same_float(number_from_token(token), general_conversion(token))) << token;
   }
 }

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "console/dos_files.h"
 #include "console/messages.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "format/bulk_line_reader.h"
 #include "format/drawing_numbers.h"
 #include "format/model_messages.h"
 
@@ -31,7 +31,7 @@ float scale_or_one(float scale) { return scale == 0.0f ? 1.0f : scale; }
 class Reader {
  public:
   Reader(DrawingStore& store, Console& console, uint16_t handle, std::string_view name)
-      : store_(store), console_(console), handle_(handle), vx1_(contains_vx1(name)) {}
+      : store_(store), console_(console), lines_(console, handle), vx1_(contains_vx1(name)) {}
 
   DrawingReadEnd run();
 
@@ -58,7 +58,7 @@ class Reader {
 
   DrawingStore& store_;
   Console& console_;
-  uint16_t handle_;
+  BulkLineReader lines_;
   bool vx1_;
   bool file_over_ = false;
   bool read_error_ = false;
@@ -81,7 +81,7 @@ class Reader {
 bool Reader::next_line() {
   if (file_over_) return false;
   int16_t status = STATUS_OK;
-  read_line(console_, static_cast<int>(MAX_TEXT), line_, handle_, status);
+  lines_.read_line(static_cast<int>(MAX_TEXT), line_, status);
   if (status == STATUS_OK) {
     ++lines_read_;
     return true;
@@ -179,7 +179,7 @@ void Reader::read_layer_names(int32_t count) {
 
 void Reader::note_end_mark() {
   EndMark mark;
-  find_end_mark(console_, handle_, mark);
+  lines_.find_end_mark(mark);
   // A drawing ends with the mark: only bytes after it were not read.
   if (!mark.found || mark.bytes_after == 0) return;
   StoreReport& report = store_.report;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -28,6 +30,10 @@ constexpr double FIRST_WHOLE_ONLY = 9007199254740992.0;
 /// above 10^-11 its binary exponent keeps the shifts below 64.
 constexpr double SINGLE_PATH_BELOW = 1e7;
 constexpr double SINGLE_PATH_FROM = 1e-11;
+constexpr int FLOAT_FRACTION_WIDTH = 23;
+constexpr uint32_t FLOAT_FRACTION_BITS = (uint32_t{1} << FLOAT_FRACTION_WIDTH) - 1;
+/// The exponent bias 127 and the 23 fraction bits.
+constexpr int FLOAT_SHIFT_BASE = 150;
 
 Wide wide_power_of_ten(int n) {
   if (n <= LONGEST_POWER) return POWERS_OF_TEN[n];
@@ -68,12 +74,14 @@ char* digits_before(char* end, uint64_t value, int width) {
 }
 
 /// The sign, then `units` (in units of 10^-decimals) with the point before
-/// the last `decimals` digits.
+/// the last `decimals` digits, written at `out`; returns the end.
 template <typename Unsigned>
-void append_units(std::string& text, bool negative, Unsigned units, const Form& form) {
-  const uint64_t unit = POWERS_OF_TEN[form.decimals];
-  const auto fraction = static_cast<uint64_t>(units % unit);
-  Unsigned whole = units / unit;
+char* put_units(char* out, bool negative, Unsigned units, const Form& form) {
+  // Four decimals (the DXF reals and the drawing lines) divide by a
+  // constant, which is a multiplication.
+  const uint64_t unit = form.decimals == 4 ? 10000 : POWERS_OF_TEN[form.decimals];
+  const auto fraction = static_cast<uint64_t>(form.decimals == 4 ? units % 10000 : units % unit);
+  Unsigned whole = form.decimals == 4 ? units / 10000 : units / unit;
   char buffer[64];
   char* const end = buffer + sizeof buffer;
   char* at = end;
@@ -90,7 +98,9 @@ void append_units(std::string& text, bool negative, Unsigned units, const Form& 
   }
   at = digits_before(at, static_cast<uint64_t>(whole), 1);
   if (negative) *--at = '-';
-  text.append(at, static_cast<size_t>(end - at));
+  const auto length = static_cast<size_t>(end - at);
+  std::memcpy(out, at, length);
+  return out + length;
 }
 
 /// numerator / 2^shift, rounded half up, for shift >= 0.
@@ -111,20 +121,45 @@ int digits_before_point(double magnitude) {
 }
 
 /// A float below 10^7, in 64-bit arithmetic: nearly every coordinate.
-void append_single(std::string& text, bool negative, float magnitude, const Form& form) {
+char* put_single(char* out, bool negative, float magnitude, const Form& form) {
   int digits = 1;
   while (digits < SINGLE_DIGITS && magnitude >= static_cast<float>(POWERS_OF_TEN[digits])) ++digits;
   const int kept_decimals = std::min(form.decimals, form.significant_digits - digits);
-  int exponent = 0;
-  const float fraction = std::frexp(magnitude, &exponent);
-  const auto significand = static_cast<uint64_t>(std::ldexp(fraction, 24));
-  // magnitude = significand / 2^(24 - exponent), and 24 - exponent >= 0 below 10^7.
-  const uint64_t kept = shifted_half_up(significand * POWERS_OF_TEN[kept_decimals], 24 - exponent);
-  append_units(text, negative, kept * POWERS_OF_TEN[form.decimals - kept_decimals], form);
+  // A normal float (this path starts far above the subnormals) is its 24-bit
+  // significand / 2^(150 - biased exponent), and the shift is >= 0 below 10^7.
+  const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+  const uint64_t significand = (bits & FLOAT_FRACTION_BITS) | (FLOAT_FRACTION_BITS + 1);
+  const int shift = FLOAT_SHIFT_BASE - static_cast<int>(bits >> FLOAT_FRACTION_WIDTH);
+  const uint64_t kept = shifted_half_up(significand * POWERS_OF_TEN[kept_decimals], shift);
+  return put_units(out, negative, kept * POWERS_OF_TEN[form.decimals - kept_decimals], form);
+}
+
+/// put_single for the form of 4 decimals and 7 significant digits (the DXF
+/// reals), with the digits written forwards: the same text, with no copy.
+char* put_single_four_decimals(char* out, bool negative, float magnitude) {
+  int digits = 1;
+  while (digits < SINGLE_DIGITS && magnitude >= static_cast<float>(POWERS_OF_TEN[digits])) ++digits;
+  const int kept_decimals = std::min(4, SINGLE_DIGITS - digits);
+  const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
+  const uint64_t significand = (bits & FLOAT_FRACTION_BITS) | (FLOAT_FRACTION_BITS + 1);
+  const int shift = FLOAT_SHIFT_BASE - static_cast<int>(bits >> FLOAT_FRACTION_WIDTH);
+  const uint64_t units =
+      shifted_half_up(significand * POWERS_OF_TEN[kept_decimals], shift) * POWERS_OF_TEN[4 - kept_decimals];
+  const uint64_t whole = units / 10000;
+  // Below 10^7 rounding gives at most 8 digits before the point.
+  int whole_digits = 1;
+  while (whole_digits < SINGLE_DIGITS + 1 && whole >= POWERS_OF_TEN[whole_digits]) ++whole_digits;
+  if (negative) *out++ = '-';
+  out += whole_digits;
+  digits_before(out, whole, 1);
+  *out++ = '.';
+  out += 4;
+  digits_before(out, units % 10000, 4);
+  return out;
 }
 
 /// A magnitude below 2^53, exactly, in 128-bit arithmetic.
-void append_double(std::string& text, bool negative, double magnitude, const Form& form) {
+char* put_double(char* out, bool negative, double magnitude, const Form& form) {
   // Below 2^53 at most 16 digits stand before the point.
   const int kept_decimals =
       form.significant_digits - LONGEST_POWER >= form.decimals
@@ -136,20 +171,19 @@ void append_double(std::string& text, bool negative, double magnitude, const For
   const int shift = 53 - exponent;  // magnitude = significand / 2^shift, shift >= 0 below 2^53
   if (kept_decimals >= 0) {
     const Wide kept = shifted_half_up(significand * wide_power_of_ten(kept_decimals), shift);
-    append_units(text, negative, kept * wide_power_of_ten(form.decimals - kept_decimals), form);
-    return;
+    return put_units(out, negative, kept * wide_power_of_ten(form.decimals - kept_decimals), form);
   }
   // Fewer digits kept than stand before the point: round to 10^dropped.
   const int dropped = -kept_decimals;
   const Wide unit = (static_cast<Wide>(1) << shift) * wide_power_of_ten(dropped);
   Wide kept = significand / unit;
   if (2 * (significand - kept * unit) >= unit) ++kept;
-  append_units(text, negative, kept * wide_power_of_ten(dropped + form.decimals), form);
+  return put_units(out, negative, kept * wide_power_of_ten(dropped + form.decimals), form);
 }
 
 /// A whole number from 2^53 on: its exact digits (which "%.0f" gives for a
 /// whole number under every locale), rounded on the digit string.
-void append_whole(std::string& text, bool negative, double magnitude, const Form& form) {
+char* put_whole(char* out, bool negative, double magnitude, const Form& form) {
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
   std::string digits = buffer;
@@ -168,30 +202,31 @@ void append_whole(std::string& text, bool negative, double magnitude, const Form
       }
     }
   }
-  if (negative) text.push_back('-');
-  text.append(digits);
+  if (negative) *out++ = '-';
+  out = std::copy(digits.begin(), digits.end(), out);
   if (form.decimals > 0 && !form.trim) {
-    text.push_back('.');
-    text.append(static_cast<size_t>(form.decimals), '0');
+    *out++ = '.';
+    out = std::fill_n(out, form.decimals, '0');
   }
+  return out;
 }
 
-void append_form(std::string& text, double value, const Form& form) {
-  if (value == 0.0 || std::isnan(value)) {
-    append_units(text, false, uint64_t{0}, form);
-    return;
-  }
+char* put_form(char* out, double value, const Form& form) {
+  if (value == 0.0 || std::isnan(value)) return put_units(out, false, uint64_t{0}, form);
   const bool negative = std::signbit(value);
   double magnitude = std::fabs(value);
   if (std::isinf(magnitude)) magnitude = std::numeric_limits<double>::max();
   if (magnitude < SINGLE_PATH_BELOW && magnitude >= SINGLE_PATH_FROM && form.significant_digits >= SINGLE_DIGITS &&
       static_cast<double>(static_cast<float>(magnitude)) == magnitude) {
-    append_single(text, negative, static_cast<float>(magnitude), form);
-  } else if (magnitude < FIRST_WHOLE_ONLY) {
-    append_double(text, negative, magnitude, form);
-  } else {
-    append_whole(text, negative, magnitude, form);
+    return put_single(out, negative, static_cast<float>(magnitude), form);
   }
+  if (magnitude < FIRST_WHOLE_ONLY) return put_double(out, negative, magnitude, form);
+  return put_whole(out, negative, magnitude, form);
+}
+
+void append_form(std::string& text, double value, const Form& form) {
+  char buffer[LONGEST_FIXED_TEXT];
+  text.append(buffer, put_form(buffer, value, form));
 }
 
 Form form_of(int decimals, int significant_digits, bool trim) {
@@ -213,8 +248,38 @@ void append_fixed_trimmed(std::string& text, double value, int decimals, int sig
   append_form(text, value, form_of(decimals, significant_digits, true));
 }
 
+char* write_fixed(char* at, double value, int decimals, int significant_digits) {
+  return put_form(at, value, form_of(decimals, significant_digits, false));
+}
+
+char* write_fixed_single(char* at, float value, int decimals, int significant_digits) {
+  const float magnitude = std::fabs(value);
+  if (decimals == 4 && significant_digits == SINGLE_DIGITS && magnitude < static_cast<float>(SINGLE_PATH_BELOW) &&
+      static_cast<double>(magnitude) >= SINGLE_PATH_FROM) {
+    return put_single_four_decimals(at, std::signbit(value), magnitude);
+  }
+  return write_fixed(at, value, decimals, significant_digits);
+}
+
+char* write_right_aligned(char* at, int32_t value, int width) {
+  char buffer[16];
+  char* const end = buffer + sizeof buffer;
+  const bool negative = value < 0;
+  // The magnitude as unsigned, so the lowest integer has one too.
+  const uint64_t magnitude =
+      negative ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
+  char* digits = digits_before(end, magnitude, 1);
+  if (negative) *--digits = '-';
+  const int length = static_cast<int>(end - digits);
+  if (length < width) at = std::fill_n(at, width - length, ' ');
+  return std::copy(digits, end, at);
+}
+
 std::string right_aligned(int32_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
-  return digits;
+  char digits[16];
+  const auto length = static_cast<size_t>(write_right_aligned(digits, value, 0) - digits);
+  std::string text;
+  if (static_cast<int>(length) < width) text.assign(static_cast<size_t>(width) - length, ' ');
+  text.append(digits, length);
+  return text;
 }

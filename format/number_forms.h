@@ -4,6 +4,7 @@
 // exact decimal value of the binary number, rounded half away from zero,
 // never in exponent form, and the same under every locale.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,9 @@ constexpr int DOUBLE_DIGITS = 16;
 constexpr int ALL_DIGITS = 400;
 /// Decimals a fixed form has at most.
 constexpr int MAX_DECIMALS = 10;
+/// The longest fixed form: a sign, the 309 digits of the largest double and
+/// one more from rounding up, the point and 10 decimals.
+constexpr size_t LONGEST_FIXED_TEXT = 330;
 
 /// Appends `value` with `decimals` decimals (held to 0 .. 10; with 0 there is
 /// no point) and at most `significant_digits` significant digits: 12.5 with 4
@@ -24,6 +28,11 @@ constexpr int MAX_DECIMALS = 10;
 /// infinity as the largest double.
 void append_fixed(std::string& text, double value, int decimals, int significant_digits = ALL_DIGITS);
 std::string fixed_text(double value, int decimals, int significant_digits = ALL_DIGITS);
+/// append_fixed into a buffer with room for LONGEST_FIXED_TEXT characters at
+/// `at`, for writers that build their lines in place; returns the end.
+char* write_fixed(char* at, double value, int decimals, int significant_digits = ALL_DIGITS);
+/// write_fixed of a single-precision value, quicker for the DXF reals.
+char* write_fixed_single(char* at, float value, int decimals, int significant_digits);
 
 /// append_fixed without a fraction of only zeros: 3200 for 3200.0000, -0
 /// for -0.0000, 12.5000 as it is.
@@ -32,3 +41,6 @@ void append_fixed_trimmed(std::string& text, double value, int decimals, int sig
 /// The integer right-aligned with blanks in `width` characters, or in full
 /// when it is longer: 8 in 6 gives "     8".
 std::string right_aligned(int32_t value, int width);
+/// right_aligned into a buffer with room for the width and 11 characters at
+/// `at`; returns the end.
+char* write_right_aligned(char* at, int32_t value, int width);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 TEST(FixedText, SinglePrecisionFormOfFourDecimals) {
@@ -205,5 +207,30 @@ TEST(FixedText, AgreesWithTheDigitsOfTheExactValue) {
     if (i % 4 == 0) value = static_cast<float>(next() % 160000) / 16.0f;
     if (next() % 2) value = -value;
     ASSERT_EQ(fixed_text(value, 4, SINGLE_DIGITS), reference_real(value)) << std::hexfloat << value;
+  }
+}
+
+// The quick writer of single-precision reals gives the general form's text.
+TEST(FixedText, SingleWriterGivesTheGeneralText) {
+  std::mt19937 random(11);
+  const float edges[] = {0.0f, -0.0f, 1e-11f, 9.9999e-12f, 1e-12f, 0.00005f, 999.99995f, 9999999.0f, 9999999.5f,
+                         1e7f, 12345.678f, -48.5f, 1.03125f, std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN(), 3.4028235e38f, 1e-45f};
+  char text[LONGEST_FIXED_TEXT];
+  for (int i = 0; i < 400000; ++i) {
+    float value = 0.0f;
+    if (i < static_cast<int>(std::size(edges))) {
+      value = edges[i];
+    } else if (i % 2 == 0) {
+      value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+    } else {
+      // Mostly where the quick writer works: magnitudes of 1e-12 to 1e8.
+      value = static_cast<float>(std::pow(10.0, std::uniform_real_distribution<double>(-12, 8)(random)));
+      if (random() % 2 == 0) value = -value;
+    }
+    for (const int digits : {SINGLE_DIGITS, ALL_DIGITS}) {
+      const std::string quick(text, write_fixed_single(text, value, 4, digits));
+      ASSERT_EQ(quick, fixed_text(value, 4, digits)) << value;
+    }
   }
 }

@@ -79,7 +79,7 @@ inline void check_store(DrawingStore& store, StoreChecks checks) {
   if (!checks.packed_texts) return;
   int32_t position = 1;
   for (int32_t t = 0; t < store.text_count; ++t) {
-    check(store.text_start[static_cast<size_t>(t)] == position, "texts are packed in order");
+    check(store.text_start[static_cast<size_t>(t)] == static_cast<uint32_t>(position), "texts are packed in order");
     position += read_text_byte(store.tables, position) + 1;
   }
   check(position - 1 == store.text_bytes_used, "text bytes are the texts'");

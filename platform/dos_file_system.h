@@ -141,6 +141,13 @@ class DosFileSystem {
   /// open finds it, so a user can open it outside the programs.
   virtual int host_path_of(std::string_view name, std::string& host_path) const = 0;
 
+  /// Between these two calls (one command of the shell form) the file
+  /// system may keep what it looked up on the host, folder listings and the
+  /// free space of a drive, instead of asking again for every name; changes
+  /// it makes itself are seen at once. Calls nest; DosCommand pairs them.
+  virtual void begin_command() {}
+  virtual void end_command() {}
+
   /// Counts the calls of function 40h, so tests see how a line was written.
   long write_calls() const { return write_calls_; }
   virtual int open_handles() const = 0;
@@ -152,4 +159,17 @@ class DosFileSystem {
   DiskTransferArea own_transfer_area_;
   DiskTransferArea* transfer_area_ = &own_transfer_area_;
   long write_calls_ = 0;
+};
+
+/// One command of the shell form: the file system keeps its host look-ups
+/// while the object lives.
+class DosCommand {
+ public:
+  explicit DosCommand(DosFileSystem& dos) : dos_(dos) { dos_.begin_command(); }
+  ~DosCommand() { dos_.end_command(); }
+  DosCommand(const DosCommand&) = delete;
+  DosCommand& operator=(const DosCommand&) = delete;
+
+ private:
+  DosFileSystem& dos_;
 };

@@ -155,24 +155,121 @@ bool read_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
   return true;
 }
 
+/// What a folder's listing was read from: adding, removing or renaming an
+/// entry changes the folder's modification time (two changes in one tick
+/// of a coarse file clock may share one).
+struct FolderStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+
+  bool operator==(const FolderStamp& other) const {
+    return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+bool stamp_of(const std::string& folder, FolderStamp& stamp) {
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0) return false;
+  stamp = FolderStamp{status.st_dev, status.st_ino, status.st_mtim};
+  return true;
+}
+
+}  // namespace
+
+bool ask_free_space_again(uint64_t free_bytes, int64_t written_since) {
+  return free_bytes < FREE_SPACE_MARGIN || written_since >= FREE_SPACE_RECHECK_BYTES;
+}
+
+struct HostLookupCache {
+  struct Listing {
+    FolderStamp stamp;
+    std::vector<FolderEntry> entries;
+  };
+  std::map<std::string, Listing> listings;
+  struct FreeSpace {
+    bool known = false;
+    DosDiskSpace space;
+    int64_t written_since = 0;
+  };
+  std::array<FreeSpace, DOS_DRIVES> free_space{};
+};
+
+namespace {
+/// The listing of a folder, null when it cannot be read. Without a cache it
+/// is read into `scratch`; with one it is the kept listing while the folder
+/// is unchanged (`kept` tells), else read anew and kept.
+const std::vector<FolderEntry>* listing_of(const std::string& folder, HostLookupCache* cache,
+                                           std::vector<FolderEntry>& scratch, bool& kept, bool fresh = false) {
+  kept = false;
+  if (cache == nullptr) return read_folder(folder, scratch) ? &scratch : nullptr;
+  FolderStamp stamp;
+  // The status is taken before the listing, so a change while it is read shows later.
+  if (!stamp_of(folder, stamp)) {
+    cache->listings.erase(folder);
+    return read_folder(folder, scratch) ? &scratch : nullptr;
+  }
+  const auto found = cache->listings.find(folder);
+  if (!fresh && found != cache->listings.end() && found->second.stamp == stamp) {
+    kept = true;
+    return &found->second.entries;
+  }
+  HostLookupCache::Listing listing{stamp, {}};
+  if (!read_folder(folder, listing.entries)) {
+    cache->listings.erase(folder);
+    scratch.clear();
+    return nullptr;
+  }
+  HostLookupCache::Listing& stored = cache->listings[folder];
+  stored = std::move(listing);
+  return &stored.entries;
+}
+
+/// The first entry of the folder's listing that `matches`; a kept listing
+/// that has none is read anew, for an entry made since.
+template <typename Matches>
+std::optional<FolderEntry> listed_entry(const std::string& folder, HostLookupCache* cache, Matches matches) {
+  std::vector<FolderEntry> scratch;
+  bool kept = false;
+  for (const bool fresh : {false, true}) {
+    const std::vector<FolderEntry>* entries = listing_of(folder, cache, scratch, kept, fresh);
+    if (entries != nullptr) {
+      if (std::optional<FolderEntry> entry = matches(*entries)) return entry;
+    }
+    if (!kept) break;
+  }
+  return std::nullopt;
+}
+
 /// The entry a DOS name part names in a host folder: the exact host name,
 /// else the entry shown under that DOS name, else a host name that differs
 /// only in case.
-std::optional<FolderEntry> find_entry(const std::string& folder, std::string_view part) {
+std::optional<FolderEntry> find_entry(const std::string& folder, std::string_view part, HostLookupCache* cache) {
   struct stat status {};
   if (stat(child(folder, part).c_str(), &status) == 0) {
     return FolderEntry{std::string(part), {}, kind_of(status), false};
   }
-  std::vector<FolderEntry> entries;
-  read_folder(folder, entries);
   const std::string wanted = upper(part);
-  for (const FolderEntry& entry : entries) {
-    if (entry.dos_name == wanted) return entry;
-  }
-  for (const FolderEntry& entry : entries) {
-    if (same_apart_from_case(entry.host_name, part)) return entry;
-  }
-  return std::nullopt;
+  return listed_entry(folder, cache, [&](const std::vector<FolderEntry>& entries) -> std::optional<FolderEntry> {
+    for (const FolderEntry& entry : entries) {
+      if (entry.dos_name == wanted) return entry;
+    }
+    for (const FolderEntry& entry : entries) {
+      if (same_apart_from_case(entry.host_name, part)) return entry;
+    }
+    return std::nullopt;
+  });
+}
+
+/// The entry of that host name in the folder's listing.
+std::optional<FolderEntry> entry_named(const std::string& folder, std::string_view host_name, HostLookupCache* cache) {
+  return listed_entry(folder, cache, [&](const std::vector<FolderEntry>& entries) -> std::optional<FolderEntry> {
+    for (const FolderEntry& entry : entries) {
+      if (entry.host_name == host_name) return entry;
+    }
+    return std::nullopt;
+  });
 }
 
 std::vector<std::string> host_names_of(std::string_view path) {
@@ -358,7 +455,8 @@ int HostDosFileSystem::locate(std::string_view name, Location& location) const {
       continue;
     }
     if (!valid_part(part, false)) return DOS_PATH_NOT_FOUND;
-    const std::optional<FolderEntry> entry = find_entry(join(root.root, folder), without_final_period(part));
+    const std::optional<FolderEntry> entry =
+        find_entry(join(root.root, folder), without_final_period(part), cache_.get());
     if (!entry || entry->kind != EntryKind::folder) return DOS_PATH_NOT_FOUND;
     folder.push_back(entry->host_name);
   }
@@ -412,10 +510,17 @@ int HostDosFileSystem::free_space(int drive, DosDiskSpace& space) const {
                          clamp_to_32_bits(static_cast<uint64_t>(*target.budget))};
     return DOS_OK;
   }
+  HostLookupCache::FreeSpace* kept = cache_ ? &cache_->free_space[static_cast<size_t>(index)] : nullptr;
+  if (kept != nullptr && kept->known &&
+      !ask_free_space_again(uint64_t{kept->space.bytes_per_sector} * kept->space.free_clusters, kept->written_since)) {
+    space = kept->space;
+    return DOS_OK;
+  }
   struct statvfs info {};
   if (statvfs(target.root.c_str(), &info) != 0) return DOS_INVALID_DRIVE;
   const uint64_t block = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
   space = DosDiskSpace{clamp_to_32_bits(block), 1, clamp_to_32_bits(info.f_bavail), clamp_to_32_bits(info.f_blocks)};
+  if (kept != nullptr) *kept = HostLookupCache::FreeSpace{true, space, 0};
   return DOS_OK;
 }
 
@@ -427,7 +532,7 @@ int HostDosFileSystem::change_directory(std::string_view name) {
     if (!location.folder.empty()) location.folder.pop_back();
   } else if (!part.empty() && part != ".") {
     if (!valid_part(part, false)) return DOS_PATH_NOT_FOUND;
-    const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(part));
+    const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(part), cache_.get());
     if (!entry || entry->kind != EntryKind::folder) return DOS_PATH_NOT_FOUND;
     location.folder.push_back(entry->host_name);
   }
@@ -446,7 +551,7 @@ int HostDosFileSystem::create(std::string_view name, uint16_t attribute, uint16_
   const std::string_view part = without_final_period(location.part);
   Drive& drive = drives_[location.drive];
   int fd = -1;
-  if (const std::optional<FolderEntry> existing = find_entry(location.host_folder, part)) {
+  if (const std::optional<FolderEntry> existing = find_entry(location.host_folder, part, cache_.get())) {
     if (existing->kind != EntryKind::file) return DOS_ACCESS_DENIED;
     const std::string path = child(location.host_folder, existing->host_name);
     struct stat status {};
@@ -459,6 +564,7 @@ int HostDosFileSystem::create(std::string_view name, uint16_t attribute, uint16_
     const mode_t mode = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
     fd = ::open(child(location.host_folder, part).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return dos_error_of_create(errno);
+    if (cache_) cache_->listings.erase(location.host_folder);
   }
   attach(fd, DOS_OPEN_READ_WRITE, location.drive, handle);
   return DOS_OK;
@@ -472,7 +578,8 @@ int HostDosFileSystem::open(std::string_view name, uint8_t access_mode, uint16_t
   if (const int error = locate(name, location); error != DOS_OK) return error;
   if (location.part == "." || location.part == "..") return DOS_ACCESS_DENIED;  // a folder
   if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
-  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part));
+  const std::optional<FolderEntry> entry =
+      find_entry(location.host_folder, without_final_period(location.part), cache_.get());
   if (!entry) return DOS_FILE_NOT_FOUND;
   if (entry->kind != EntryKind::file) return DOS_ACCESS_DENIED;
   const std::string path = child(location.host_folder, entry->host_name);
@@ -525,7 +632,7 @@ int HostDosFileSystem::remove(std::string_view name) {
   Location location;
   if (const int error = locate(name, location); error != DOS_OK) return error;
   if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
-  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part));
+  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part), cache_.get());
   if (!entry) return DOS_FILE_NOT_FOUND;
   if (entry->kind != EntryKind::file) return DOS_ACCESS_DENIED;
   const std::string path = child(location.host_folder, entry->host_name);
@@ -533,6 +640,7 @@ int HostDosFileSystem::remove(std::string_view name) {
   if (stat(path.c_str(), &status) != 0) return DOS_FILE_NOT_FOUND;
   if (read_only(path, status)) return DOS_ACCESS_DENIED;
   if (::unlink(path.c_str()) != 0) return dos_error_of_open(errno);
+  if (cache_) cache_->listings.erase(location.host_folder);
   Drive& drive = drives_[location.drive];
   if (drive.budget) *drive.budget += status.st_size;
   return DOS_OK;
@@ -541,7 +649,7 @@ int HostDosFileSystem::remove(std::string_view name) {
 int HostDosFileSystem::locate_file(std::string_view name, Location& location, std::string& host_path) const {
   if (const int error = locate(name, location); error != DOS_OK) return error;
   if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
-  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part));
+  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part), cache_.get());
   if (!entry) return DOS_FILE_NOT_FOUND;
   if (entry->kind != EntryKind::file) return DOS_ACCESS_DENIED;
   host_path = child(location.host_folder, entry->host_name);
@@ -558,7 +666,7 @@ int HostDosFileSystem::rename(std::string_view old_name, std::string_view new_na
   if (!valid_part(to.part, false)) return DOS_ACCESS_DENIED;
   const std::string_view part = without_final_period(to.part);
   std::string target = child(to.host_folder, part);
-  if (const std::optional<FolderEntry> existing = find_entry(to.host_folder, part)) {
+  if (const std::optional<FolderEntry> existing = find_entry(to.host_folder, part, cache_.get())) {
     if (existing->kind != EntryKind::file) return DOS_ACCESS_DENIED;
     target = child(to.host_folder, existing->host_name);
   }
@@ -594,6 +702,8 @@ int HostDosFileSystem::replace_host_file(const Location& from, const std::string
   if (::rename(source_path.c_str(), target.c_str()) != 0) {
     return errno == EXDEV ? DOS_NOT_SAME_DEVICE : dos_error_of_create(errno);
   }
+  // Both folders changed; a rename is rare enough to look them all up again.
+  if (cache_) cache_->listings.clear();
   Drive& drive = drives_[from.drive];
   if (drive.budget) *drive.budget += replaced_bytes;
   return DOS_OK;
@@ -648,6 +758,7 @@ int HostDosFileSystem::write(uint16_t handle, std::span<const uint8_t> bytes, si
   }
   file->pending.insert(file->pending.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(allowed));
   bytes_written = allowed;
+  if (cache_) cache_->free_space[static_cast<size_t>(file->drive)].written_since += static_cast<int64_t>(allowed);
   if (drive.budget) {
     const int64_t grown = std::max<int64_t>(position + static_cast<int64_t>(allowed) - size, 0);
     *drive.budget = std::max<int64_t>(*drive.budget - grown, 0);
@@ -661,13 +772,9 @@ int HostDosFileSystem::current_directory(int drive, std::string& path) const {
   if (index < 0) return DOS_INVALID_DRIVE;
   path.clear();
   std::string folder = drives_[index].root;
-  std::vector<FolderEntry> entries;
   for (const std::string& host_name : drives_[index].current) {
-    read_folder(folder, entries);
-    std::string dos_name;
-    for (const FolderEntry& entry : entries) {
-      if (entry.host_name == host_name) dos_name = entry.dos_name;
-    }
+    const std::optional<FolderEntry> entry = entry_named(folder, host_name, cache_.get());
+    std::string dos_name = entry ? entry->dos_name : std::string();
     // A folder that cannot be listed still gets a name of accepted characters.
     if (dos_name.empty()) {
       dos_name = shown_as_is(host_name, EntryKind::folder) ? upper(host_name) : make_alias(host_name, 1);
@@ -686,9 +793,16 @@ int HostDosFileSystem::find_first(std::string_view pattern, uint8_t attributes) 
   if (const int error = locate(pattern, location); error != DOS_OK) return error;
   if (!valid_part(location.part, true)) return DOS_FILE_NOT_FOUND;
   const std::string wanted = upper(location.part);
-  std::vector<FolderEntry> entries;
-  if (!read_folder(location.host_folder, entries)) return DOS_PATH_NOT_FOUND;
-  for (const FolderEntry& entry : entries) {
+  std::vector<FolderEntry> scratch;
+  bool kept = false;
+  const std::vector<FolderEntry>* listed = listing_of(location.host_folder, cache_.get(), scratch, kept);
+  // A kept listing without a match is read anew, for an entry made since.
+  const auto matches = [&](const FolderEntry& entry) { return wildcard_matches(wanted, entry.dos_name); };
+  if (listed != nullptr && kept && std::none_of(listed->begin(), listed->end(), matches)) {
+    listed = listing_of(location.host_folder, cache_.get(), scratch, kept, true);
+  }
+  if (listed == nullptr) return DOS_PATH_NOT_FOUND;
+  for (const FolderEntry& entry : *listed) {
     if (entry.hidden || entry.kind == EntryKind::other) continue;
     if (entry.kind == EntryKind::folder && !(attributes & DOS_ATTR_DIRECTORY)) continue;
     if (!wildcard_matches(wanted, entry.dos_name)) continue;
@@ -722,7 +836,7 @@ int HostDosFileSystem::host_path_of(std::string_view name, std::string& host_pat
   Location location;
   if (const int error = locate(name, location); error != DOS_OK) return error;
   if (!valid_part(location.part, false)) return DOS_FILE_NOT_FOUND;
-  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part));
+  const std::optional<FolderEntry> entry = find_entry(location.host_folder, without_final_period(location.part), cache_.get());
   if (!entry) return DOS_FILE_NOT_FOUND;
   host_path = child(location.host_folder, entry->host_name);
   return DOS_OK;
@@ -745,15 +859,20 @@ int HostDosFileSystem::dos_name_of(std::string_view host_path, std::string& dos_
   std::string name = std::string(1, static_cast<char>('A' + best)) + ":";
   std::string folder = root;
   for (const std::string& part : host_names_of(std::string_view(path).substr(root == "/" ? 0 : root.size()))) {
-    std::vector<FolderEntry> entries;
-    read_folder(folder, entries);
-    const auto entry = std::find_if(entries.begin(), entries.end(),
-                                    [&](const FolderEntry& e) { return e.host_name == part; });
-    if (entry == entries.end()) return DOS_PATH_NOT_FOUND;
+    const std::optional<FolderEntry> entry = entry_named(folder, part, cache_.get());
+    if (!entry) return DOS_PATH_NOT_FOUND;
     name += "\\" + entry->dos_name;
     folder = child(folder, part);
   }
   if (name.size() == 2) name += "\\";
   dos_name = std::move(name);
   return DOS_OK;
+}
+
+void HostDosFileSystem::begin_command() {
+  if (command_depth_++ == 0) cache_ = std::make_unique<HostLookupCache>();
+}
+
+void HostDosFileSystem::end_command() {
+  if (command_depth_ > 0 && --command_depth_ == 0) cache_.reset();
 }

@@ -27,12 +27,34 @@
 // sorted before names are given out, so a folder's aliases stay the same
 // while its contents do. Entries whose host name starts with a period are
 // hidden: they have an alias that opens them, but no search finds them.
+//
+// Look-ups kept during a command. Between begin_command and end_command a
+// folder's listing is read once and used again while the folder (its inode
+// and modification time) stays the same; a name it lacks is looked for in
+// a fresh listing, for a change in the same tick of the file clock, and a
+// file the file system creates drops its folder's listing. The free space of a host drive is asked again once
+// 4 MiB have been written to it since, or at every call when it is below
+// 64 MiB, so the free-space watch of a writer sees what it saw when it
+// asked every time.
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "platform/dos_file_system.h"
 #include "platform/machine_profile.h"
+
+struct HostLookupCache;
+
+/// Free space below this is asked of the host at every call of a command.
+constexpr uint64_t FREE_SPACE_MARGIN = uint64_t{64} << 20;
+/// Bytes written to a drive after which a command asks its free space again.
+constexpr int64_t FREE_SPACE_RECHECK_BYTES = int64_t{4} << 20;
+/// Whether a drive's free space, free_bytes when last asked and
+/// written_since bytes ago, is asked of the host again during a command.
+/// A writer's watch that stops below a few thousand bytes decides alike on
+/// the kept figure: the drive has at least the margin less what was written.
+bool ask_free_space_again(uint64_t free_bytes, int64_t written_since);
 
 class HostDosFileSystem final : public DosFileSystem {
  public:
@@ -69,6 +91,8 @@ class HostDosFileSystem final : public DosFileSystem {
   int dos_name_of(std::string_view host_path, std::string& dos_name) const override;
   int host_path_of(std::string_view name, std::string& host_path) const override;
   int open_handles() const override;
+  void begin_command() override;
+  void end_command() override;
 
  private:
   struct Drive {
@@ -106,4 +130,7 @@ class HostDosFileSystem final : public DosFileSystem {
   std::array<Drive, DOS_DRIVES> drives_{};
   int current_drive_ = 2;
   std::array<OpenFile, DOS_HANDLE_TABLE_SIZE> files_{};
+  /// The look-ups kept while a command runs; none outside one.
+  int command_depth_ = 0;
+  std::unique_ptr<HostLookupCache> cache_;
 };

@@ -583,3 +583,100 @@ TEST(DosFileSystemHostNames, HostPathsBecomeTheNamesThatOpenThem) {
   EXPECT_EQ(read_whole(dos, name, content), DOS_OK);
   EXPECT_EQ(content, "A");
 }
+
+namespace {
+timespec modified_time(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0);
+  return status.st_mtim;
+}
+
+/// Sets the folder's modification time: back to what it was, as a coarse
+/// file clock gives two changes in one tick, or on to a later tick.
+void set_modified_time(const std::string& folder, timespec when) {
+  const timespec times[2] = {{0, UTIME_OMIT}, when};
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+/// Every DOS name of the folder as a file system that keeps nothing gives them.
+std::vector<std::string> fresh_names(const ScopedTempDir& dir, std::string_view pattern) {
+  HostDosFileSystem fresh(dir.profile(), dir.path());
+  return found_names(fresh, pattern);
+}
+}  // namespace
+
+TEST(DosFileSystemCommand, KeptListingsGiveTheNamesOfAFreshLook) {
+  ScopedTempDir dir;
+  dir.write("plans/my house plan.pl2", "A");
+  dir.write("plans/garage.pl2", "B");
+  HostDosFileSystem dos(dir.profile(), dir.path());
+  const DosCommand command(dos);
+  std::string name;
+  ASSERT_EQ(dos.dos_name_of(dir.host("plans/my house plan.pl2"), name), DOS_OK);
+  EXPECT_EQ(name, "C:\\PLANS\\MYHOUS_1.PL2");
+
+  // Made by the host in the same clock tick as the listing, as the shell
+  // makes its output: a name the kept listing lacks is looked for anew.
+  const timespec listed_at = modified_time(dir.host("plans"));
+  dir.write("plans/my house 2.pl2", "C");
+  set_modified_time(dir.host("plans"), listed_at);
+  ASSERT_EQ(dos.dos_name_of(dir.host("plans/my house 2.pl2"), name), DOS_OK);
+  std::string content;
+  EXPECT_EQ(read_whole(dos, name, content), DOS_OK);
+  EXPECT_EQ(content, "C");
+  EXPECT_EQ(found_names(dos, "C:\\PLANS\\*.*"), fresh_names(dir, "C:\\PLANS\\*.*"));
+
+  // Made through the file system: seen at once.
+  uint16_t handle = 0;
+  ASSERT_EQ(dos.create("C:\\PLANS\\MADE.PL2", 0, handle), DOS_OK);
+  dos.close(handle);
+  EXPECT_EQ(found_names(dos, "C:\\PLANS\\*.*"), fresh_names(dir, "C:\\PLANS\\*.*"));
+
+  // Removed and renamed by the host: the folder's times tell.
+  std::filesystem::remove(dir.host("plans/my house plan.pl2"));
+  std::filesystem::rename(dir.host("plans/garage.pl2"), dir.host("plans/my house 3.pl2"));
+  set_modified_time(dir.host("plans"), {listed_at.tv_sec + 5, listed_at.tv_nsec});
+  EXPECT_EQ(found_names(dos, "C:\\PLANS\\*.*"), fresh_names(dir, "C:\\PLANS\\*.*"));
+  EXPECT_EQ(read_whole(dos, "C:\\PLANS\\GARAGE.PL2", content), DOS_FILE_NOT_FOUND);
+  ASSERT_EQ(dos.dos_name_of(dir.host("plans/my house 3.pl2"), name), DOS_OK);
+  EXPECT_EQ(read_whole(dos, name, content), DOS_OK);
+  EXPECT_EQ(content, "B");
+}
+
+TEST(DosFileSystemCommand, FreeSpaceIsAskedAgainAfterWritesOrWhenLow) {
+  const struct {
+    uint64_t free_bytes;
+    int64_t written_since;
+    bool ask;
+  } cases[] = {
+      {uint64_t{1} << 40, 0, false},
+      {uint64_t{1} << 40, FREE_SPACE_RECHECK_BYTES - 1, false},
+      {uint64_t{1} << 40, FREE_SPACE_RECHECK_BYTES, true},
+      {FREE_SPACE_MARGIN, 0, false},
+      {FREE_SPACE_MARGIN - 1, 0, true},  // a drive near full is asked every time
+      {0, 0, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ask_free_space_again(c.free_bytes, c.written_since), c.ask) << c.free_bytes << " " << c.written_since;
+  }
+
+  // In a command, a host drive with room keeps one figure while the writes stay below the recheck.
+  ScopedTempDir dir;
+  HostDosFileSystem dos(dir.profile(), dir.path());
+  const DosCommand command(dos);
+  DosDiskSpace first, later;
+  ASSERT_EQ(dos.free_space(0, first), DOS_OK);
+  if (uint64_t{first.bytes_per_sector} * first.free_clusters < FREE_SPACE_MARGIN) {
+    GTEST_SKIP() << "the drive is nearly full";
+  }
+  uint16_t handle = 0;
+  ASSERT_EQ(dos.create("C:\\SOME.DAT", 0, handle), DOS_OK);
+  const std::vector<uint8_t> bytes(100000, 'x');
+  size_t written = 0;
+  ASSERT_EQ(dos.write(handle, bytes, written), DOS_OK);
+  ASSERT_EQ(dos.commit(handle), DOS_OK);
+  dos.close(handle);
+  ASSERT_EQ(dos.free_space(0, later), DOS_OK);
+  EXPECT_EQ(later.free_clusters, first.free_clusters);
+  EXPECT_EQ(later.bytes_per_sector, first.bytes_per_sector);
+}

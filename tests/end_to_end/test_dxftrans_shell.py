@@ -58,7 +58,6 @@ class ShellTranslation(unittest.TestCase):
         self.assertEqual(result.stderr.splitlines(), [
             f"dxftrans: warning: long.pl3: line {lines}: the file ends at a 0x1A mark; 9 bytes after it were not read"])
         self.assertEqual((self.dir / "long.dxf").read_bytes(), (GOLDEN / "LINES.DXF").read_bytes())
-
     def test_failures_name_the_file_and_exit_1(self):
         result = run(["-q", "--template", "head.sys", "missing.pl2", "my lines.pl3", "notes.txt"], self.dir)
         self.assertEqual(result.returncode, 1)
