@@ -122,13 +122,14 @@ TEST(ArcImport, WallsOfACircleFollowTheExtrusion) {
   EXPECT_EQ(ImportedDxf(entities(circle({{210, "0"}, {220, "0"}, {230, "1"}}))).entities(), ring);
   EXPECT_EQ(ImportedDxf(entities(circle({{230, "4"}}))).entities(), ring);
 
-  // Leaning walls: thickness 2 along (0, 3, 4) is (0, 1.2, 1.6) in DXF terms.
+  // Leaning walls: thickness 2 along (0, 3, 4) is (0, 1.2, 1.6) in DXF
+  // terms. The circle lies in the plane across that direction (see
+  // TiltedArcsAndCircles): a line record, then one wall per step.
   ImportedDxf leaning(entities(circle({{210, "0"}, {220, "3"}, {230, "4"}})));
   ASSERT_EQ(leaning.s.store.entity_count, 9);
+  EXPECT_EQ(leaning.entities()[0].substr(0, 2), "1 ");
   const std::vector<Point> face = points_of(leaning.s.store, 2);
-  expect_near(face[2], {face[1].x, face[1].y + 1.2f, -1 - 1.6f});
-  // The arc itself stays in the X-Y plane.
-  EXPECT_EQ(leaning.entities()[0], ring[0]);
+  expect_near(face[2], {face[1].x, face[1].y + 1.2f, face[1].z - 1.6f});
 }
 
 TEST(ArcImport, WallsOfAnArcRunFromItsStartToItsEnd) {

@@ -137,9 +137,10 @@ TEST(BlockConversion, MirroringKeepsTheDrawnSideOfCurvesAndArcs) {
     place_block_entity(curve, mirror);
     EXPECT_EQ(curve.type_code, to);
   }
-  // A nested reference combines scales by multiplication, rotations by addition.
+  // Under equal X and Y scales a nested reference combines scales by
+  // multiplication, rotations by addition: the same map as both in turn.
   BlockPlacement outer;
-  outer.scale = {2.0f, 3.0f, 4.0f};
+  outer.scale = {2.0f, 2.0f, 4.0f};
   outer.rotation = 0.5f;
   CurrentEntity nested;
   nested.type_code = TYPE_BLOCK_REFERENCE;
@@ -148,7 +149,21 @@ TEST(BlockConversion, MirroringKeepsTheDrawnSideOfCurvesAndArcs) {
   nested.attribute_2 = 0.25f;
   place_block_entity(nested, outer);
   EXPECT_EQ((std::vector<float>{nested.x[2], nested.y[2], nested.z[2], nested.attribute_2}),
-            (std::vector<float>{-2.0f, 3.0f, 2.0f, 0.75f}));
+            (std::vector<float>{-2.0f, 2.0f, 2.0f, 0.75f}));
+  EXPECT_EQ(nested.count, 2) << "no frame needed";
+}
+
+TEST(BlockConversion, NestedReferencesUnderUnequalOrMirroringScalesKeepTheirShape) {
+  // Block B is a unit line along X; block A holds B turned by 90 or 45
+  // degrees. Scaling A by 2 in X leaves the turned line upright (the
+  // rotation comes first); mirroring A in X mirrors the 45-degree line.
+  const std::string blocks =
+      section("BLOCKS", block("B", line("0", "0", "1", "0")) + block("UP", insert("B", "0", "0", {{50, "90"}})) +
+                            block("SLANT", insert("B", "0", "0", {{50, "45"}})));
+  ImportedDxf stretched(blocks + section("ENTITIES", insert("UP", "10", "0", {{41, "2"}})) + END);
+  EXPECT_EQ(drawing_entities(stretched.s.store), Entities{"1 L1 C1: 10 0 0 | 10 1 0"});
+  ImportedDxf mirrored(blocks + section("ENTITIES", insert("SLANT", "0", "0", {{41, "-1"}})) + END);
+  EXPECT_EQ(drawing_entities(mirrored.s.store), Entities{"1 L1 C1: 0 0 0 | -0.707107 0.707107 0"});
 }
 
 TEST(BlockConversion, NestedBlocksUndefinedReferencesAndDimensions) {
@@ -222,7 +237,7 @@ TEST(EntityDeletion, RemovesPointsTextAndRecordAndLowersLaterIndexes) {
   TestStore s(StoreBinding::EXPANDED);
   s.entity(1, 2, 0.0f);
   s.store_entity_now();
-  s.entity(TYPE_BLOCK_REFERENCE, 2, 10.0f).text = "NAME";
+  s.entity(TYPE_ATTRIBUTE, 2, 10.0f).text = "NAME";
   s.store_entity_now();
   s.entity(3, 1, 20.0f).text = "AFTER";
   s.store_entity_now();
@@ -248,7 +263,7 @@ TEST(EntityDeletion, TogetherEqualsOneAtATime) {
     for (TestStore* s : {&one, &together}) {
       std::mt19937 same(static_cast<unsigned>(round));
       for (int k = 0; k < 60; ++k) {
-        const int type = same() % 3 == 0 ? TYPE_BLOCK_REFERENCE : static_cast<int>(1 + same() % 2 * 2);
+        const int type = same() % 3 == 0 ? TYPE_ATTRIBUTE : static_cast<int>(1 + same() % 2 * 2);
         s->entity(type, 1 + static_cast<int>(same() % 5), static_cast<float>(k)).text = std::to_string(same());
         s->store_entity_now();
       }
@@ -274,17 +289,33 @@ TEST(BlockConversion, MarkingAndRemovingTogetherGivesTheOneByOneResult) {
   }
 }
 
-TEST(BlockConversion, SamenessWhenTheTextStoreOverflows) {
-  // 600 references to a block of a 40-character name: the 20000 text bytes
-  // hold 487 such names, then empty ones, then none, so the last references
-  // keep no text of their own. With the file's references met before the
-  // blocks, every expansion stores a nested reference's name in the room
-  // the processed ones freed.
+TEST(BlockConversion, TenThousandReferencesExpandWholeWithoutTheTextStore) {
+  // Block names are not texts of the store: 10000 references of a
+  // 40-character name (the 20000 text bytes would hold 487 of them) all
+  // expand in a store of the menu's size, and the text store stays empty.
+  const std::string name(40, 'N');
+  std::string references;
+  for (int i = 0; i < MAX_REFERENCES; ++i) references += insert(name, std::to_string(i % 100), std::to_string(i / 100));
+  ImportedDxf dxf(section("BLOCKS", block(name, line("0", "0", "1", "0") + line("0", "0", "0", "1"))) +
+                      section("ENTITIES", references) + END,
+                  StoreBinding::EXPANDED, expanded_entity_capacity(35), 200000);
+  EXPECT_EQ(dxf.report().references_expanded, MAX_REFERENCES);
+  EXPECT_EQ(dxf.report().references_left, 0);
+  EXPECT_EQ(dxf.s.store.entity_count, 2 + 2 * MAX_REFERENCES);
+  EXPECT_EQ(dxf.s.store.text_count, 0);
+  EXPECT_EQ(dxf.s.store.report.entities_refused, 0);
+}
+
+TEST(BlockConversion, SamenessWithTextsInBlocksAndAFullTextStore) {
+  // Texts in a block fill the text store as its copies are made; with the
+  // references met before the blocks, nested references are stored after
+  // the processed ones, and a small store fills.
   const std::string outer(40, 'O');
   std::string references;
   for (int i = 0; i < 600; ++i) references += insert(outer, std::to_string(i), "0");
+  const std::string text = dxf_groups({{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, std::string(40, 'T')}});
   const std::string blocks =
-      block(outer, line("0", "0", "1", "0") + insert("INNER", "0", "1")) + block("INNER", line("0", "0", "0", "1"));
+      block(outer, line("0", "0", "1", "0") + text + insert("INNER", "0", "1")) + block("INNER", line("0", "0", "0", "1"));
   expect_same_conversion(section("ENTITIES", references) + section("BLOCKS", blocks) + END, 30000, 200000,
                          "references first");
   expect_same_conversion(section("BLOCKS", blocks) + section("ENTITIES", references) + END, 30000, 200000,

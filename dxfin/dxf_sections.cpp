@@ -1,5 +1,6 @@
 #include "dxfin/dxf_sections.h"
 
+#include "dxf/colours.h"
 #include "dxf/group_codes.h"
 #include "dxf/line_types.h"
 #include "dxfin/arc_import.h"
@@ -35,6 +36,7 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::REPEAT, dxf_repeat_entity, 0},
       {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
       {dxf_name::POLYLINE, dxf_polyline_entity, 0},
+      {dxf_name::LIGHT_POLYLINE, dxf_light_polyline_entity, 0},
   };
 }
 
@@ -49,6 +51,16 @@ void skip_positive(DxfImport& import) {
 
 bool same_name(const std::string& text, std::string_view name) {
   return text.size() == name.size() && !text.empty() && text[0] == name[0] && text == name;
+}
+
+/// Current programs write "ByBlock" where R12 ones write "BYBLOCK".
+bool same_name_ignoring_case(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != name[i]) return false;
+  }
+  return true;
 }
 
 /// The count of the entity name passed over; `last` remembers the name
@@ -76,9 +88,37 @@ const std::vector<EntityImporterEntry>& entity_importers() {
   return table;
 }
 
+namespace {
+/// What a block entity drawn BYBLOCK gets outside any block: CAD programs draw it white.
+constexpr int BY_BLOCK_OUTSIDE_BLOCKS = 7;
+constexpr uint32_t TRUE_COLOUR_BITS = 0xFFFFFF;
+
+/// Group 62 or 420 of a LAYER entry or an entity as a drawing colour; 0
+/// and 256 stand for themselves, anything else not a colour is 1.
+int32_t colour_of_group(const DxfGroup& group) {
+  const int32_t value = round_to_integer(group.value);
+  if (group.code == dxf_code::TRUE_COLOUR) return drawing_colour_of_true_colour(static_cast<uint32_t>(value) & TRUE_COLOUR_BITS);
+  if (value == dxf_value::COLOUR_BY_BLOCK || value == dxf_value::COLOUR_BY_LAYER) return value;
+  return drawing_colour_of_number(value);
+}
+}  // namespace
+
 void dxf_set_colour(DxfImport& import) {
-  const int32_t colour = round_to_integer(import.group().value);
-  import.store.current_entity.colour = colour < 1 || colour > 16 ? 1 : colour;
+  const int32_t colour = colour_of_group(import.group());
+  // BYLAYER keeps the layer's colour, which the layer lookup gives.
+  if (colour == dxf_value::COLOUR_BY_LAYER) return;
+  CurrentEntity& entity = import.store.current_entity;
+  if (colour == dxf_value::COLOUR_BY_BLOCK) {
+    entity.colour = import.in_block ? COLOUR_BY_BLOCK : BY_BLOCK_OUTSIDE_BLOCKS;
+    return;
+  }
+  entity.colour = colour;
+}
+
+void dxf_set_line_type(DxfImport& import) {
+  // Other names keep the layer's line type, as BYLAYER does.
+  if (!same_name_ignoring_case(import.group().text, dxf_name::BY_BLOCK)) return;
+  import.store.current_entity.line_type = import.in_block ? LINE_TYPE_BY_BLOCK : 0;
 }
 
 void dxf_take_extrusion(DxfImport& import) {
@@ -118,7 +158,9 @@ void dxf_read_layer_entry(DxfImport& import) {
     const DxfGroup& group = import.group();
     switch (group.code) {
       case dxf_code::NAME: name = group.text; break;
-      case dxf_code::COLOUR: colour = round_to_integer(group.value); break;
+      // A negative colour marks a layer that is off: such a layer is colour 1.
+      case dxf_code::COLOUR:
+      case dxf_code::TRUE_COLOUR: colour = colour_of_group(group); break;
       case dxf_code::LINE_TYPE_NAME: line_type = line_type_index(group.text); break;
       default: break;
     }
@@ -128,8 +170,7 @@ void dxf_read_layer_entry(DxfImport& import) {
     ++import.report.layers_dropped;
     return;
   }
-  // A negative colour marks a layer that is off.
-  if (colour < 1 || colour > 16) colour = 1;
+  if (colour < FIRST_DRAWING_COLOUR || colour > LAST_DRAWING_COLOUR) colour = 1;
   const auto index = static_cast<size_t>(import.layer_count++);
   import.store.layer_names[index] = name.substr(0, DrawingStore::LAYER_NAME_LENGTH);
   import.layer_colour[index] = static_cast<uint8_t>(colour);

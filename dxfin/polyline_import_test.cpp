@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@ std::string entities(const std::string& content) {
   return dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}}) + content + dxf_groups({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
-std::string vertex(const std::string& x, const std::string& y, bool bulge = false) {
-  return bulge ? body({{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {30, "0"}, {42, "0.5"}})
-               : body({{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {30, "0"}});
+std::string vertex(const std::string& x, const std::string& y, const std::string& bulge = "") {
+  return bulge.empty() ? body({{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {30, "0"}})
+                       : body({{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {30, "0"}, {42, bulge}});
 }
 
 std::string seqend() { return body({{0, "SEQEND"}, {8, "0"}}); }
@@ -29,34 +30,79 @@ std::string closing_line() { return body({{0, "LINE"}, {10, "9"}, {20, "9"}, {11
 
 struct RunCase {
   const char* name;
+  const char* flags;
   std::string vertices;
   Entities expected;
 };
 }  // namespace
 
-TEST(PolylineImport, RunsSplitAtBulgeChangesAndShareTheirEndVertex) {
+TEST(PolylineImport, StraightRunsAndOneExactArcPerBulgedSegment) {
+  // Expected arcs as ezdxf.math.bulge_to_arc gives them: type 16 runs
+  // counter-clockwise from its second point to its third.
   const std::vector<RunCase> cases = {
-      {"no bulges, closed flag adds nothing",
-       vertex("0", "0") + vertex("1", "0") + vertex("1", "1") + vertex("0", "1"),
+      {"no bulges, open", "0", vertex("0", "0") + vertex("1", "0") + vertex("1", "1") + vertex("0", "1"),
        {"1 L1 C1: 0 0 0 | 1 0 0 | 1 1 0 | 0 1 0"}},
-      {"A, B(bulge), C, D",
-       vertex("0", "0") + vertex("1", "0", true) + vertex("2", "1") + vertex("3", "1"),
-       {"1 L1 C1: 0 0 0 | 1 0 0", "4 L1 C1: 1 0 0 | 2 1 0", "1 L1 C1: 2 1 0 | 3 1 0"}},
-      {"every vertex but the last bulged",
-       vertex("0", "0", true) + vertex("1", "1", true) + vertex("2", "0", true) + vertex("3", "1"),
-       {"4 L1 C1: 0 0 0 | 1 1 0 | 2 0 0 | 3 1 0"}},
-      {"only the last vertex bulged",
-       vertex("0", "0") + vertex("1", "1") + vertex("2", "0", true),
-       {"1 L1 C1: 0 0 0 | 1 1 0 | 2 0 0"}},
+      {"no bulges, closed: back to the first vertex", "1",
+       vertex("0", "0") + vertex("1", "0") + vertex("1", "1") + vertex("0", "1"),
+       {"1 L1 C1: 0 0 0 | 1 0 0 | 1 1 0 | 0 1 0 | 0 0 0"}},
+      {"closed, its last vertex already on the first", "1", vertex("0", "0") + vertex("1", "0") + vertex("0", "0"),
+       {"1 L1 C1: 0 0 0 | 1 0 0 | 0 0 0"}},
+      {"A, B(bulge), C, D", "0", vertex("0", "0") + vertex("1", "0", "0.5") + vertex("2", "1") + vertex("3", "1"),
+       {"1 L1 C1: 0 0 0 | 1 0 0", "16 L1 C1: 1.125 0.875 0 | 1 0 0 | 2 1 0", "1 L1 C1: 2 1 0 | 3 1 0"}},
+      {"every vertex but the last bulged", "0",
+       vertex("0", "0", "0.5") + vertex("1", "1", "0.5") + vertex("2", "0", "0.5") + vertex("3", "1"),
+       {"16 L1 C1: 0.125 0.875 0 | 0 0 0 | 1 1 0", "16 L1 C1: 1.875 0.875 0 | 1 1 0 | 2 0 0",
+        "16 L1 C1: 2.125 0.875 0 | 2 0 0 | 3 1 0"}},
+      {"a clockwise bulge: start and end change places", "0", vertex("0", "0", "-0.5") + vertex("4", "0"),
+       {"16 L1 C1: 2 -1.5 0 | 4 0 0 | 0 0 0"}},
+      {"only the last vertex bulged, open: no segment leaves it", "0",
+       vertex("0", "0") + vertex("1", "1") + vertex("2", "0", "0.5"), {"1 L1 C1: 0 0 0 | 1 1 0 | 2 0 0"}},
+      {"closed, the last vertex bulged: the closing segment is its arc", "1",
+       vertex("0", "0") + vertex("0", "1", "1"), {"1 L1 C1: 0 0 0 | 0 1 0", "16 L1 C1: 0 0.5 0 | 0 1 0 | 0 0 0"}},
+      {"a circle of two half circles", "1", vertex("0", "0", "1") + vertex("4", "0", "1"),
+       {"16 L1 C1: 2 0 0 | 0 0 0 | 4 0 0", "16 L1 C1: 2 0 0 | 4 0 0 | 0 0 0"}},
+      {"one vertex: a point", "1", vertex("5", "5"), {"1 L1 C1: 5 5 0"}},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ImportedDxf dxf(entities(body({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "1"}}) + c.vertices + seqend() +
+    ImportedDxf dxf(entities(body({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, c.flags}}) + c.vertices + seqend() +
                              closing_line()));
     Entities expected = c.expected;
     expected.push_back("1 L1 C1: 9 9 0 | 8 9 0");
     EXPECT_EQ(dxf.entities(), expected);
   }
+}
+
+TEST(PolylineImport, FittedPolylinesAreOneSmoothCurveWithoutTheFrame) {
+  // Spline-fit (4): the fitted vertices (flag 8) are the curve, the frame's
+  // control points (flag 16) are not drawn; bulges of a fitted polyline
+  // give no arcs. Curve-fit (2), closed (1): one closed curve.
+  const std::string spline = body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {70, "16"}}) +
+                             body({{0, "VERTEX"}, {10, "1"}, {20, "2"}, {70, "8"}, {42, "0.3"}}) +
+                             body({{0, "VERTEX"}, {10, "9"}, {20, "9"}, {70, "16"}}) +
+                             body({{0, "VERTEX"}, {10, "2"}, {20, "3"}, {70, "8"}}) +
+                             body({{0, "VERTEX"}, {10, "3"}, {20, "2"}, {70, "8"}});
+  ImportedDxf fitted(entities(body({{0, "POLYLINE"}, {70, "4"}}) + spline + seqend()));
+  EXPECT_EQ(fitted.entities(), Entities{"4 L1 C1: 1 2 0 | 2 3 0 | 3 2 0"});
+  ImportedDxf curve(entities(body({{0, "POLYLINE"}, {70, "3"}}) + vertex("0", "0", "0.4") + vertex("1", "1", "0.4") +
+                             vertex("2", "0", "0.4") + seqend()));
+  EXPECT_EQ(curve.entities(), Entities{"4 L1 C1: 0 0 0 | 1 1 0 | 2 0 0 | 0 0 0"});
+}
+
+TEST(PolylineImport, APolylineKeepsItsOwnColourWhateverItsVerticesSay) {
+  const std::string layers = dxf_groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"},
+                                         {2, "BLUE"}, {62, "5"}, {6, "DASHED"}, {0, "LAYER"}, {2, "RED"}, {62, "1"},
+                                         {0, "ENDTAB"}, {0, "ENDSEC"}});
+  const std::string vertices = body({{0, "VERTEX"}, {8, "RED"}, {62, "2"}, {10, "0"}, {20, "0"}}) +
+                               body({{0, "VERTEX"}, {8, "RED"}, {10, "1"}, {20, "0"}});
+  // Its layer's colour and line type, or its own colour; the vertices'
+  // layer is where it goes.
+  ImportedDxf by_layer(layers + entities(body({{0, "POLYLINE"}, {8, "BLUE"}}) + vertices + seqend()));
+  EXPECT_EQ(by_layer.entities(), Entities{"1 L1 C5: 0 0 0 | 1 0 0"});
+  load_entity(by_layer.s.store, 1);
+  EXPECT_EQ(by_layer.s.store.current_entity.line_type, 1);
+  ImportedDxf own(layers + entities(body({{0, "POLYLINE"}, {8, "BLUE"}, {62, "3"}}) + vertices + seqend()));
+  EXPECT_EQ(own.entities(), Entities{"1 L1 C3: 0 0 0 | 1 0 0"});
 }
 
 TEST(PolylineImport, APolylineKeepsAtMost200PointsTheLastVertexReplacingPoint200) {
@@ -83,25 +129,34 @@ TEST(PolylineImport, ThicknessCountsOnlyWhenAVertexCarriesIt) {
                                             "31 L1 C1: 1 0 0 | 1 1 0 | 1 1 -2 | 1 0 -2 | 1 0 0"}));
 }
 
-TEST(PolylineImport, ElevationReachesEveryVertexOfASplitPolylineOnce) {
+TEST(PolylineImport, ElevationReachesEveryVertexAndArcOnce) {
   ImportedDxf dxf(entities(polyline() + body({{0, "VERTEX"}, {38, "1"}, {10, "0"}, {20, "0"}}) +
-                           vertex("1", "0", true) + vertex("2", "1") + vertex("3", "1") + seqend()));
-  EXPECT_EQ(dxf.entities(), (Entities{"1 L1 C1: 0 0 -1 | 1 0 -1", "4 L1 C1: 1 0 -1 | 2 1 -1",
-                                      "1 L1 C1: 2 1 -1 | 3 1 -1"}));
+                           vertex("1", "0", "1") + vertex("3", "0") + vertex("4", "0") + seqend()));
+  EXPECT_EQ(dxf.entities(), (Entities{"1 L1 C1: 0 0 -1 | 1 0 -1", "16 L1 C1: 2 0 -1 | 1 0 -1 | 3 0 -1",
+                                      "1 L1 C1: 3 0 -1 | 4 0 -1"}));
 }
 
-TEST(PolylineImport, ABulgedRunOfTwoPointsIsACurveButGetsNoWalls) {
-  ImportedDxf plain(entities(polyline() + vertex("0", "0", true) + vertex("4", "0") + seqend()));
-  EXPECT_EQ(plain.entities(), Entities{"4 L1 C1: 0 0 0 | 4 0 0"});
-
-  ImportedDxf walls(entities(polyline() + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "1"}, {42, "1"}}) +
-                             vertex("4", "0") + seqend() + closing_line()));
-  EXPECT_EQ(walls.entities(), Entities{"1 L1 C1: 9 9 0 | 8 9 0"});
-}
-
-TEST(PolylineImport, ABulgedRunWithThicknessGetsWallsAlongItsSampledCurve) {
+TEST(PolylineImport, ABulgedSegmentWithThicknessGetsTheWallsOfItsArc) {
+  // A half circle of radius 2 from (0, 0) to (4, 0), below its chord: the
+  // arc, then one wall per step of the arc's approximation, 1 high.
   ImportedDxf dxf(entities(polyline() + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "1"}, {42, "1"}}) +
-                           vertex("1", "1", true) + vertex("2", "0") + seqend()));
+                           vertex("4", "0") + seqend()));
+  const Entities stored = dxf.entities();
+  ASSERT_GE(stored.size(), 3u);
+  EXPECT_EQ(stored[0], "16 L1 C1: 2 0 0 | 0 0 0 | 4 0 0");
+  for (size_t k = 1; k < stored.size(); ++k) {
+    load_entity(dxf.s.store, static_cast<int32_t>(k + 1));
+    const CurrentEntity& e = dxf.s.store.current_entity;
+    EXPECT_EQ(e.type_code, 31);
+    EXPECT_NEAR(std::hypot(e.x[1] - 2.0f, e.y[1]), 2.0f, 1e-5);
+    EXPECT_LE(e.y[1], 1e-5f) << "below the chord";
+    EXPECT_EQ(e.z[3], -1.0f);
+  }
+}
+
+TEST(PolylineImport, AFittedPolylineWithThicknessGetsWallsAlongItsSampledCurve) {
+  ImportedDxf dxf(entities(body({{0, "POLYLINE"}, {70, "4"}}) + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "1"}}) +
+                           vertex("1", "1") + vertex("2", "0") + seqend()));
   // 12 points a span from each knot on and the last point: 25 points, 24 walls.
   ASSERT_EQ(dxf.s.store.entity_count, 24);
   EXPECT_EQ(dxf.entities().front().substr(0, 16), "31 L1 C1: 0 0 0 ");
@@ -123,7 +178,8 @@ TEST(PolylineImport, AMeshBecomesAHeaderAndItsRows) {
                                          {2, "0"}, {62, "7"}, {0, "LAYER"}, {2, "RED"}, {62, "2"}, {0, "ENDTAB"},
                                          {0, "ENDSEC"}});
   // Vertex 2 has no Z: it keeps the Z of vertex 1. Vertex 4 is on layer RED,
-  // and so is the second row; colours of vertices have no effect.
+  // and so is the second row, in the mesh's own colour; colours of vertices
+  // have no effect.
   ImportedDxf dxf(layers +
                   entities(body({{0, "POLYLINE"}, {8, "0"}, {70, "16"}, {71, "2"}, {72, "3"}}) +
                            body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {30, "1"}}) +
@@ -133,7 +189,7 @@ TEST(PolylineImport, AMeshBecomesAHeaderAndItsRows) {
                            body({{0, "VERTEX"}, {10, "1"}, {20, "1"}}) + body({{0, "VERTEX"}, {10, "2"}, {20, "1"}}) +
                            seqend() + closing_line()));
   EXPECT_EQ(dxf.entities(), (Entities{"32 L0 C7: 2 rows", "33 L0 C7: 0 0 -1 | 1 0 -1 | 2 0 0",
-                                      "33 L1 C2: 0 1 0 | 1 1 0 | 2 1 0", "1 L1 C2: 9 9 0 | 8 9 0"}));
+                                      "33 L1 C7: 0 1 0 | 1 1 0 | 2 1 0", "1 L1 C7: 9 9 0 | 8 9 0"}));
 }
 
 TEST(PolylineImport, AMeshTheDrawingCannotHoldIsPassedOverWhole) {

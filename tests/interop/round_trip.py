@@ -1,0 +1,237 @@
+"""A DXF file through dxftrans and back: DXF -> three-dimensional drawing ->
+DXF, then every primitive of ezdxf's exploded reference of the first file
+is looked for in the second.
+
+The reference is ezdxf's own reading of the input: recursive_decompose
+expands block references (arrays too) and dimensions, to_primitives
+flattens curves. A primitive is kept when each of its flattened vertices,
+and the middle of each of its segments, lies within the tolerance of some
+segment of the round trip's output; the tolerance is 1e-3 of the
+reference's largest extent. A text is kept when the output holds a text of
+the same string whose insertion point lies within the tolerance of the
+reference's. The output is taken as our export writes it: POLYLINE
+vertices in order (mesh rows and columns), LINEs, ARCs and CIRCLEs
+flattened, 3DFACE outlines and TEXT.
+
+    /usr/bin/python3 round_trip.py [FILE.dxf ...]   prints the share per file
+"""
+import collections
+import math
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+import ezdxf
+from ezdxf import disassemble, recover
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", ROOT / "build"))
+CORPUS = ROOT.parents[1] / "shared" / "corpus" / "dxf"
+if not CORPUS.is_dir():
+    CORPUS = pathlib.Path("/work/shared/corpus/dxf")
+
+RELATIVE_TOLERANCE = 1e-3
+TEXT_TYPES = {"TEXT", "ATTRIB", "ATTDEF"}
+# The DXF entities the import reads (after block references and dimensions
+# are expanded into what they hold).
+READ_TYPES = {"LINE", "POINT", "TRACE", "SOLID", "3DFACE", "ARC", "CIRCLE", "POLYLINE", "LWPOLYLINE"} | TEXT_TYPES
+
+
+def dxftrans(*arguments, cwd):
+    result = subprocess.run([str(BUILD / "dxftrans"), "-q", *arguments], cwd=cwd, capture_output=True,
+                            stdin=subprocess.DEVNULL, timeout=300)
+    if result.returncode != 0:
+        raise AssertionError(result.stderr.decode("utf-8", "replace"))
+
+
+def read_document(path):
+    """ezdxf's reading of a file; None when even its recovering reader fails."""
+    try:
+        return ezdxf.readfile(path)
+    except Exception:  # the reader is strict; the recovering one reads what it can
+        pass
+    try:
+        return recover.readfile(path)[0]
+    except Exception:
+        return None
+
+
+class SegmentGrid:
+    """Segments in space, bucketed in cubes, for the distance of a point to the nearest."""
+
+    def __init__(self, cell):
+        self.cell = cell
+        self.cells = collections.defaultdict(list)
+        self.texts = collections.defaultdict(list)
+
+    def key(self, p):
+        return tuple(math.floor(c / self.cell) for c in p)
+
+    def add_segment(self, a, b):
+        length = math.dist(a, b)
+        steps = max(1, min(int(length / (self.cell / 2)) + 1, 100000))
+        keys = {self.key([a[i] + (b[i] - a[i]) * s / steps for i in range(3)]) for s in range(steps + 1)}
+        for k in keys:
+            self.cells[k].append((a, b))
+
+    def add_chain(self, points, closed=False):
+        points = [tuple(p) for p in points]
+        if len(points) == 1:
+            self.add_segment(points[0], points[0])
+        for a, b in zip(points, points[1:]):
+            self.add_segment(a, b)
+        if closed and len(points) > 2:
+            self.add_segment(points[-1], points[0])
+
+    def add_text(self, text, point):
+        self.texts[text.strip()].append(tuple(point))
+
+    def near(self, p, tolerance):
+        kx, ky, kz = self.key(p)
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                for dz in (-1, 0, 1):
+                    for a, b in self.cells.get((kx + dx, ky + dy, kz + dz), ()):
+                        if point_segment_distance(p, a, b) <= tolerance:
+                            return True
+        return False
+
+
+def point_segment_distance(p, a, b):
+    ab = [b[i] - a[i] for i in range(3)]
+    ap = [p[i] - a[i] for i in range(3)]
+    square = sum(c * c for c in ab)
+    t = 0.0 if square == 0 else max(0.0, min(1.0, sum(ab[i] * ap[i] for i in range(3)) / square))
+    return math.dist(p, [a[i] + t * ab[i] for i in range(3)])
+
+
+def reference_primitives(doc, flattening):
+    """(DXF type, points to find, is a text, text, insertion point) for every primitive of the reference."""
+    primitives = []
+    for entity in disassemble.recursive_decompose(doc.modelspace()):
+        kind = entity.dxftype()
+        if kind in TEXT_TYPES:
+            text = entity.dxf.tag if kind == "ATTDEF" else entity.dxf.text
+            if not text.strip():
+                continue  # draws nothing
+            insert = entity.ocs().to_wcs(entity.dxf.insert)
+            primitives.append((kind, [tuple(insert)], text.strip()))
+            continue
+        try:
+            primitive = disassemble.make_primitive(entity, flattening)
+            if primitive.mesh is not None:
+                mesh = primitive.mesh
+                points = [tuple(v) for v in mesh.vertices]
+                for face in mesh.faces:
+                    for i, j in zip(face, list(face[1:]) + [face[0]]):
+                        points.append(tuple((mesh.vertices[i] + mesh.vertices[j]) / 2))
+            else:
+                vertices = [tuple(v) for v in primitive.vertices()]
+                points = vertices + [tuple((a[i] + b[i]) / 2 for i in range(3)) for a, b in zip(vertices, vertices[1:])]
+        except Exception:  # a primitive ezdxf itself cannot build is no reference
+            continue
+        if points:
+            primitives.append((kind, points, None))
+    return primitives
+
+
+def output_geometry(doc, cell, flattening):
+    grid = SegmentGrid(cell)
+    for entity in doc.modelspace():
+        kind = entity.dxftype()
+        if kind == "POLYLINE":
+            if entity.is_polygon_mesh:
+                rows, columns = entity.dxf.m_count, entity.dxf.n_count
+                points = [tuple(v.dxf.location) for v in entity.vertices]
+                grid_rows = [points[r * columns:(r + 1) * columns] for r in range(rows)]
+                for row in grid_rows:
+                    grid.add_chain(row)
+                for c in range(columns):
+                    grid.add_chain([row[c] for row in grid_rows if c < len(row)])
+            else:
+                grid.add_chain([tuple(v.dxf.location) for v in entity.vertices], entity.is_closed)
+        elif kind == "LINE":
+            grid.add_chain([entity.dxf.start, entity.dxf.end])
+        elif kind in ("ARC", "CIRCLE"):
+            # ezdxf cannot flatten an arc smaller than the flattening distance: it is its centre.
+            radius = entity.dxf.radius
+            points = entity.flattening(flattening) if radius > flattening else [entity.dxf.center]
+            grid.add_chain([tuple(p) for p in points])
+        elif kind == "3DFACE":
+            grid.add_chain([tuple(p) for p in entity.wcs_vertices()], closed=True)
+        elif kind == "TEXT":
+            grid.add_text(entity.dxf.text, entity.dxf.insert)
+            if entity.dxf.hasattr("align_point"):
+                grid.add_text(entity.dxf.text, entity.dxf.align_point)
+    return grid
+
+
+def extent(primitives):
+    points = [p for _, ps, _ in primitives for p in ps]
+    if not points:
+        return 1.0
+    size = max(max(p[i] for p in points) - min(p[i] for p in points) for i in range(3))
+    return size if size > 0 else 1.0
+
+
+def compare(reference, output_dxf):
+    """{DXF type: (primitives, kept)} of the reference document against the output file."""
+    size = extent(reference_primitives(reference, None) or [("", [(0, 0, 0)], None)])
+    tolerance = RELATIVE_TOLERANCE * size
+    primitives = reference_primitives(reference, tolerance / 4)
+    output = read_document(output_dxf)
+    # An output ezdxf cannot read keeps nothing.
+    grid = SegmentGrid(1.0) if output is None else output_geometry(output, max(size / 256, tolerance * 2),
+                                                                   tolerance / 4)
+    counts = collections.defaultdict(lambda: [0, 0])
+    for kind, points, text in primitives:
+        if text is not None:
+            kept = any(math.dist(points[0], p) <= tolerance for p in grid.texts.get(text, ()))
+        else:
+            kept = all(grid.near(p, tolerance) for p in points)
+        counts[kind][0] += 1
+        counts[kind][1] += kept
+    return {kind: tuple(c) for kind, c in counts.items()}
+
+
+def round_trip(source, folder):
+    """Imports source (three-dimensional), exports the drawing again and compares;
+    None when ezdxf cannot read the source."""
+    folder = pathlib.Path(folder)
+    reference = read_document(source)
+    if reference is None:
+        return None
+    dxftrans("--3d", "-o", str(folder / "TRIP.PL3"), str(source), cwd=folder)
+    dxftrans("-o", str(folder / "TRIP.DXF"), str(folder / "TRIP.PL3"), cwd=folder)
+    return compare(reference, folder / "TRIP.DXF")
+
+
+def shares(counts, types=None):
+    total = sum(n for kind, (n, _) in counts.items() if types is None or kind in types)
+    kept = sum(k for kind, (_, k) in counts.items() if types is None or kind in types)
+    return total, kept
+
+
+def main(files):
+    files = [pathlib.Path(f) for f in files] or sorted(CORPUS.glob("*.dxf"))
+    all_total = all_kept = read_total = read_kept = 0
+    with tempfile.TemporaryDirectory(prefix="dxf-round-trip-") as folder:
+        for source in files:
+            counts = round_trip(source.resolve(), folder)
+            if counts is None:
+                print(f"{source.name}: ezdxf cannot read it")
+                continue
+            total, kept = shares(counts)
+            rtotal, rkept = shares(counts, READ_TYPES)
+            all_total, all_kept, read_total, read_kept = (all_total + total, all_kept + kept, read_total + rtotal,
+                                                          read_kept + rkept)
+            lost = {kind: n - k for kind, (n, k) in sorted(counts.items()) if n != k}
+            print(f"{source.name}: {kept}/{total} kept, types read {rkept}/{rtotal}; lost {lost}")
+    print(f"all: {all_kept}/{all_total} = {all_kept / max(all_total, 1):.4f}; "
+          f"types read: {read_kept}/{read_total} = {read_kept / max(read_total, 1):.4f}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
