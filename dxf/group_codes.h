@@ -69,6 +69,10 @@ constexpr int16_t INSERT_COLUMN_COUNT = 70;
 constexpr int16_t INSERT_ROW_COUNT = 71;
 constexpr int16_t INSERT_COLUMN_SPACING = 44;
 constexpr int16_t INSERT_ROW_SPACING = 45;
+/// DIMENSION: where its anonymous block is drawn, in its own coordinate system.
+constexpr int16_t DIMENSION_BLOCK_X = 12;
+constexpr int16_t DIMENSION_BLOCK_Y = 22;
+constexpr int16_t DIMENSION_BLOCK_Z = 32;
 /// A polyface mesh face record: the numbers of its 3 or 4 corner vertices
 /// (from 1; negative: the edge that leaves the corner is invisible).
 constexpr int16_t FACE_FIRST_VERTEX = 71;

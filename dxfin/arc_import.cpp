@@ -16,6 +16,8 @@ constexpr float SMALLEST_WALL_RADIUS = 0.01f;
 /// The store's tolerance for one corner: a wall between points closer than
 /// this in all three coordinates has no width.
 constexpr float CORNER_TOLERANCE = 0.0001f;
+/// From this semi-axis on, the ellipse steps are the finest, pi / 95.
+constexpr float FINEST_STEP_AXIS = 570.0f;
 /// The fourth point of a three-dimensional arc lies this far from its end.
 constexpr float PLANE_POINT_DX = 10.0f;
 constexpr float PLANE_POINT_DY = 11.0f;
@@ -54,21 +56,12 @@ void swap_points(CurrentEntity& e, int a, int b) {
 /// 0 gives only walls, around a circle of radius 0.01.
 void store_arc_chain(DxfImport& import, const PlaneArc& arc, const Ocs& ocs) {
   CurrentEntity& e = import.store.current_entity;
-  EllipseArc chain;
-  chain.cx = arc.centre.x;
-  chain.cy = arc.centre.y;
-  chain.z = arc.centre.z;
-  chain.a = arc.radius;
-  chain.start = arc.start_angle;
-  chain.end = arc.end_angle;
   const bool no_radius = !(arc.radius > 0.0f);
-  if (no_radius) {
-    if (import.thickness == 0.0f) return;
-    chain.a = SMALLEST_WALL_RADIUS;
-    chain.end = chain.start;
+  if (no_radius && import.thickness == 0.0f) return;
+  if (!arc_points(e, arc.centre, no_radius ? SMALLEST_WALL_RADIUS : arc.radius, arc.start_angle,
+                  no_radius ? arc.start_angle : arc.end_angle)) {
+    return;
   }
-  if (!approximate_ellipse_arc(chain, e)) return;
-  drop_step_at_end(e);
   ocs_to_drawing(ocs, e, 1, e.count);
   e.type_code = TYPE_LINE;
   if (!no_radius) {
@@ -100,6 +93,24 @@ void build_arc_walls(DxfImport& import) {
   if (!approximate_ellipse_arc(arc, e)) return;
   drop_step_at_end(e);
   build_walls(import, import.thickness, import.extrusion);
+}
+
+bool arc_points(CurrentEntity& e, ChainPoint centre, float radius, float start, float end) {
+  if (!(radius > 0.0f)) return false;
+  // The steps of an ellipse this large, on a circle of the arc's radius.
+  EllipseArc fine;
+  fine.a = FINEST_STEP_AXIS;
+  fine.start = start;
+  fine.end = end;
+  approximate_ellipse_arc(fine, e);
+  drop_step_at_end(e);
+  const float scale = radius / FINEST_STEP_AXIS;
+  for (int i = 1; i <= e.count; ++i) {
+    e.x[i] = centre.x + e.x[i] * scale;
+    e.y[i] = centre.y + e.y[i] * scale;
+    e.z[i] = centre.z;
+  }
+  return true;
 }
 
 void store_plane_arc(DxfImport& import, const PlaneArc& arc, const Ocs& ocs) {

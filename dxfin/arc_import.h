@@ -9,7 +9,7 @@
 // three-point arc; seen from above, one whose extrusion points down runs
 // clockwise, so its start and end change places. An arc in a tilted plane
 // cannot be a three-point arc of the drawing: it becomes a line record (type
-// 1) following the arc, at the density of the export's ellipse steps.
+// 1) following the arc (see arc_points).
 //
 // Beyond the file's rules: a centre without its X or Y group lies at 0 (the
 // DXF default), not where the entity before left it; an ARC or CIRCLE cut
@@ -39,6 +39,13 @@ struct PlaneArc {
 /// record in a tilted plane), with walls when import.thickness is not 0,
 /// on the current layer with current_entity's colour and line type.
 void store_plane_arc(DxfImport& import, const PlaneArc& arc, const Ocs& ocs);
+
+/// Replaces the points of `e` with points along a circular arc in the
+/// drawing plane, counter-clockwise from start to end (radians; a full turn
+/// when they are equal), in the export's finest ellipse step (pi / 95, at
+/// most 191 points a turn), each at Z `z`. False, and `e` left alone, for a
+/// radius not above 0.
+bool arc_points(CurrentEntity& e, ChainPoint centre, float radius, float start, float end);
 
 /// The walls of the arc in points 1 to 3 of current_entity (centre, start,
 /// end), counter-clockwise from start to end (a circle all round), at the

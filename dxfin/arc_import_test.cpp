@@ -126,10 +126,12 @@ TEST(ArcImport, WallsOfACircleFollowTheExtrusion) {
   // terms. The circle lies in the plane across that direction (see
   // TiltedArcsAndCircles): a line record, then one wall per step.
   ImportedDxf leaning(entities(circle({{210, "0"}, {220, "3"}, {230, "4"}})));
-  ASSERT_EQ(leaning.s.store.entity_count, 9);
+  ASSERT_GT(leaning.s.store.entity_count, 100);
   EXPECT_EQ(leaning.entities()[0].substr(0, 2), "1 ");
-  const std::vector<Point> face = points_of(leaning.s.store, 2);
-  expect_near(face[2], {face[1].x, face[1].y + 1.2f, face[1].z - 1.6f});
+  for (int32_t k = 2; k <= leaning.s.store.entity_count; ++k) {
+    const std::vector<Point> face = points_of(leaning.s.store, k);
+    expect_near(face[2], {face[1].x, face[1].y + 1.2f, face[1].z - 1.6f});
+  }
 }
 
 TEST(ArcImport, WallsOfAnArcRunFromItsStartToItsEnd) {

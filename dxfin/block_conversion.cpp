@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/status.h"
-#include "dxf/ellipse_approximation.h"
 #include "dxf/geometry.h"
+#include "dxfin/arc_import.h"
 #include "dxfin/entity_deletion.h"
 
 namespace {
@@ -249,24 +249,14 @@ bool keeps_circles(const BlockPlacement& p) {
 }
 
 /// A three-point arc of the block as a line record along it, still in the
-/// block's coordinates, its points as dense as the export's ellipse steps
-/// make them for the copy's largest radius.
-void arc_to_chain(CurrentEntity& e, const BlockPlacement& p) {
-  const LinearMap m = whole_map(p);
-  const float stretch = std::max({length_of(m.x_column), length_of(m.y_column), 1e-6f});
+/// block's coordinates.
+void arc_to_chain(CurrentEntity& e) {
   const Vector2 to_start = vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]);
   const Vector2 to_end = vector_2d(e.x[1], e.y[1], e.x[3], e.y[3]);
-  const DxfVector centre = point_of(e, 1);
-  EllipseArc arc;
-  arc.a = to_start.length * stretch;
-  arc.start = direction_angle(to_start.dx, to_start.dy);
-  arc.end = e.x[2] == e.x[3] && e.y[2] == e.y[3] ? arc.start : direction_angle(to_end.dx, to_end.dy);
+  const float start = direction_angle(to_start.dx, to_start.dy);
+  const float end = e.x[2] == e.x[3] && e.y[2] == e.y[3] ? start : direction_angle(to_end.dx, to_end.dy);
   e.type_code = TYPE_LINE;
-  if (!approximate_ellipse_arc(arc, e)) {
-    e.count = 1;  // no radius: the centre
-    return;
-  }
-  for (int i = 1; i <= e.count; ++i) set_point(e, i, {centre.x + e.x[i] / stretch, centre.y + e.y[i] / stretch, centre.z});
+  if (!arc_points(e, {e.x[1], e.y[1], e.z[1]}, to_start.length, start, end)) e.count = 1;  // no radius: the centre
 }
 
 /// A nested reference's placement after this one: its scales multiplied
@@ -336,7 +326,7 @@ BlockPlacement block_placement(const DxfImport& import, int block, const Current
 void place_block_entity(CurrentEntity& e, const BlockPlacement& p) {
   if (e.colour == COLOUR_BY_BLOCK) e.colour = p.colour;
   if (e.line_type == LINE_TYPE_BY_BLOCK) e.line_type = p.line_type;
-  if (e.type_code == TYPE_ARC && e.count >= 3 && !keeps_circles(p)) arc_to_chain(e, p);
+  if (e.type_code == TYPE_ARC && e.count >= 3 && !keeps_circles(p)) arc_to_chain(e);
   if (p.mirrors) {
     // The copy keeps its drawn side.
     if (e.type_code == TYPE_CLOCKWISE_ARC) {

@@ -154,14 +154,28 @@ void dxf_insert_entity(DxfImport& import, int) {
 
 void dxf_dimension_entity(DxfImport& import, int) {
   Reference r;
+  import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
   read_group(import);
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
-    if (group.code == dxf_code::NAME) r.name = group.text;
-    if (group.code == dxf_code::LAYER_NAME) dxf_lookup_layer(import);
+    switch (group.code) {
+      case dxf_code::NAME: r.name = group.text; break;
+      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+      // The anonymous block is drawn where it was defined, moved by the
+      // dimension's group 12 when it has one (in its own coordinate system).
+      case dxf_code::DIMENSION_BLOCK_X: r.insertion.x = group.value; break;
+      case dxf_code::DIMENSION_BLOCK_Y: r.insertion.y = group.value; break;
+      case dxf_code::DIMENSION_BLOCK_Z: r.insertion.z = -group.value; break;
+      default: dxf_take_extrusion(import); break;
+    }
     read_group(import);
   }
-  // The anonymous block is drawn where it was defined.
+  const Ocs ocs = entity_ocs(import);
+  if (!ocs.is_world) {
+    // Only the move is in the dimension's plane: the block itself is not turned.
+    const LinearMap frame = drawing_frame(ocs);
+    r.insertion = apply(frame, r.insertion);
+  }
   store_reference(import, r);
 }
 

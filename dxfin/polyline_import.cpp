@@ -108,10 +108,15 @@ class PolylineBuilder {
  private:
   bool bulged(const Vertex& v) const { return !curve_ && !three_d_ && v.bulge != 0.0f; }
 
-  /// A point more for the run; at 200 points the new one takes the last one's place.
+  /// A point more for the run. A run of 200 points, the most a record
+  /// holds, is stored, and the next record goes on from its last point.
   void append(Point p) {
-    if (count_ < CurrentEntity::MAX_POINTS) ++count_;
-    run_[static_cast<size_t>(count_)] = p;
+    if (count_ == CurrentEntity::MAX_POINTS) {
+      store_run();
+      run_[1] = run_[static_cast<size_t>(count_)];
+      count_ = 1;
+    }
+    run_[static_cast<size_t>(++count_)] = p;
   }
 
   Ocs ocs() const { return three_d_ ? Ocs{} : entity_ocs(import_); }

@@ -8,8 +8,9 @@
 // segment back to the first vertex, bulged by the last vertex's bulge. A
 // curve-fit or spline-fit polyline (flags 2, 4) becomes one smooth curve
 // (type 4) through its fitted vertices, without the spline's frame control
-// points. A run keeps at most 200 points: a vertex beyond them takes the
-// place of point 200. With a thickness given by a VERTEX (or an LWPOLYLINE)
+// points. A record holds at most 200 points: a longer run goes on in the
+// next record from the last point of the one before. With a thickness
+// given by a VERTEX (or an LWPOLYLINE)
 // the runs and arcs get walls. A 2-D polyline's vertices lie in its own
 // coordinate system (dxf/ocs.h); a 3-D one (flag 8) has world coordinates
 // and straight segments.

@@ -105,17 +105,26 @@ TEST(PolylineImport, APolylineKeepsItsOwnColourWhateverItsVerticesSay) {
   EXPECT_EQ(own.entities(), Entities{"1 L1 C3: 0 0 0 | 1 0 0"});
 }
 
-TEST(PolylineImport, APolylineKeepsAtMost200PointsTheLastVertexReplacingPoint200) {
+TEST(PolylineImport, ALongPolylineGoesOnInTheNextRecordFromPoint200) {
+  // 450 vertices, closed: records of 200 points, each starting on the last
+  // point of the one before, the last ending on the first vertex.
   std::string vertices;
-  for (int i = 1; i <= 250; ++i) vertices += vertex(std::to_string(i), "0");
-  ImportedDxf dxf(entities(polyline() + vertices + seqend()));
-  ASSERT_EQ(dxf.s.store.entity_count, 1);
-  load_entity(dxf.s.store, 1);
-  const CurrentEntity& e = dxf.s.store.current_entity;
-  EXPECT_EQ(e.type_code, 1);
-  ASSERT_EQ(e.count, 200);
-  EXPECT_EQ(e.x[199], 199.0f);
-  EXPECT_EQ(e.x[200], 250.0f);
+  for (int i = 1; i <= 450; ++i) vertices += vertex(std::to_string(i), "0");
+  ImportedDxf dxf(entities(body({{0, "POLYLINE"}, {8, "0"}, {70, "1"}}) + vertices + seqend()));
+  ASSERT_EQ(dxf.s.store.entity_count, 3);
+  const struct {
+    int count;
+    float first_x, last_x;
+  } records[] = {{200, 1, 200}, {200, 200, 399}, {53, 399, 1}};
+  for (int k = 1; k <= 3; ++k) {
+    load_entity(dxf.s.store, k);
+    const CurrentEntity& e = dxf.s.store.current_entity;
+    const auto& r = records[k - 1];
+    EXPECT_EQ(e.type_code, 1) << k;
+    ASSERT_EQ(e.count, r.count) << k;
+    EXPECT_EQ(e.x[1], r.first_x) << k;
+    EXPECT_EQ(e.x[e.count], r.last_x) << k;
+  }
 }
 
 TEST(PolylineImport, ThicknessCountsOnlyWhenAVertexCarriesIt) {

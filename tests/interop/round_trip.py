@@ -2,9 +2,9 @@
 DXF, then every primitive of ezdxf's exploded reference of the first file
 is looked for in the second.
 
-The reference is ezdxf's own reading of the input: recursive_decompose
-expands block references (arrays too) and dimensions, to_primitives
-flattens curves. A primitive is kept when each of its flattened vertices,
+The reference is ezdxf's own reading of the input: its block references
+(arrays too) and dimensions expanded as recursive_decompose expands them,
+curves flattened by make_primitive. A primitive is kept when each of its flattened vertices,
 and the middle of each of its segments, lies within the tolerance of some
 segment of the round trip's output; the tolerance is 1e-3 of the
 reference's largest extent. A text is kept when the output holds a text of
@@ -25,6 +25,9 @@ import tempfile
 
 import ezdxf
 from ezdxf import disassemble, recover
+from ezdxf.entities import Insert
+from ezdxf.path import make_path
+from ezdxf.protocols import SupportsVirtualEntities, virtual_entities
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", ROOT / "build"))
@@ -107,29 +110,67 @@ def point_segment_distance(p, a, b):
     return math.dist(p, [a[i] + t * ab[i] for i in range(3)])
 
 
+def decompose(entities, label=None):
+    """(entity, the DXF type it counts under) for everything the entities draw,
+    as ezdxf's recursive_decompose gives it: block references (arrays too)
+    and dimensions become what their blocks hold, each counted as itself;
+    the parts of other entities that ezdxf draws with simpler ones (LEADER,
+    MLINE, ACAD_TABLE, ...) count under that entity's type."""
+    for entity in entities:
+        if isinstance(entity, Insert):
+            if entity.mcount > 1:
+                yield from decompose(entity.multi_insert(), label)
+                continue
+            for attrib in entity.attribs:
+                yield attrib, label or "ATTRIB"
+            yield from decompose(virtual_entities(entity), label)
+        elif isinstance(entity, SupportsVirtualEntities):
+            kind = entity.dxftype()
+            yield from decompose(virtual_entities(entity), label or (None if kind == "DIMENSION" else kind))
+        else:
+            yield entity, label or entity.dxftype()
+
+
+def is_mesh(entity):
+    return entity.dxftype() == "POLYLINE" and (entity.is_polygon_mesh or entity.is_poly_face_mesh)
+
+
+def fitted_points(polyline):
+    """A spline-fit polyline is drawn through its fitted vertices; ezdxf's own path also runs through the frame."""
+    ocs = polyline.ocs()
+    return [ocs.to_wcs(v.dxf.location) for v in polyline.vertices if not v.dxf.flags & 16]
+
+
 def reference_primitives(doc, flattening):
-    """(DXF type, points to find, is a text, text, insertion point) for every primitive of the reference."""
+    """(DXF type, points to find, text) for every primitive of the reference; text is None but for texts."""
     primitives = []
-    for entity in disassemble.recursive_decompose(doc.modelspace()):
-        kind = entity.dxftype()
-        if kind in TEXT_TYPES:
-            text = entity.dxf.tag if kind == "ATTDEF" else entity.dxf.text
+    for entity, kind in decompose(doc.modelspace()):
+        if entity.dxftype() in TEXT_TYPES:
+            text = entity.dxf.tag if entity.dxftype() == "ATTDEF" else entity.dxf.text
             if not text.strip():
                 continue  # draws nothing
             insert = entity.ocs().to_wcs(entity.dxf.insert)
             primitives.append((kind, [tuple(insert)], text.strip()))
             continue
         try:
-            primitive = disassemble.make_primitive(entity, flattening)
-            if primitive.mesh is not None:
-                mesh = primitive.mesh
-                points = [tuple(v) for v in mesh.vertices]
-                for face in mesh.faces:
-                    for i, j in zip(face, list(face[1:]) + [face[0]]):
-                        points.append(tuple((mesh.vertices[i] + mesh.vertices[j]) / 2))
-            else:
-                vertices = [tuple(v) for v in primitive.vertices()]
+            if entity.dxftype() == "POLYLINE" and entity.is_2d_polyline and entity.dxf.flags & 4:
+                points = [tuple(v) for v in fitted_points(entity)]
+            elif entity.dxftype() in ("POLYLINE", "LWPOLYLINE") and not is_mesh(entity):
+                # Widths are not drawn: the line itself, which ezdxf draws as a filled outline.
+                vertices = [tuple(v) for v in make_path(entity).flattening(flattening or 1.0)]
                 points = vertices + [tuple((a[i] + b[i]) / 2 for i in range(3)) for a, b in zip(vertices, vertices[1:])]
+            else:
+                primitive = disassemble.make_primitive(entity, flattening)
+                if primitive.mesh is not None:
+                    mesh = primitive.mesh
+                    points = [tuple(v) for v in mesh.vertices]
+                    for face in mesh.faces:
+                        for i, j in zip(face, list(face[1:]) + [face[0]]):
+                            points.append(tuple((mesh.vertices[i] + mesh.vertices[j]) / 2))
+                else:
+                    vertices = [tuple(v) for v in primitive.vertices()]
+                    points = vertices + [tuple((a[i] + b[i]) / 2 for i in range(3))
+                                         for a, b in zip(vertices, vertices[1:])]
         except Exception:  # a primitive ezdxf itself cannot build is no reference
             continue
         if points:
@@ -188,7 +229,10 @@ def compare(reference, output_dxf):
     counts = collections.defaultdict(lambda: [0, 0])
     for kind, points, text in primitives:
         if text is not None:
-            kept = any(math.dist(points[0], p) <= tolerance for p in grid.texts.get(text, ()))
+            # An ATTDEF is drawn by its tag; the import keeps "tag: default".
+            candidates = [p for t, ps in grid.texts.items() if t == text or (kind == "ATTDEF" and t.startswith(text + ":"))
+                          for p in ps]
+            kept = any(math.dist(points[0], p) <= tolerance for p in candidates)
         else:
             kept = all(grid.near(p, tolerance) for p in points)
         counts[kind][0] += 1
