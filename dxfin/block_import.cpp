@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "console/status.h"
 #include "dxfin/block_conversion.h"
+#include "dxfin/text_import.h"
 #include "dxf/geometry.h"
 #include "dxf/group_codes.h"
 #include "dxfin/dxf_sections.h"
@@ -35,6 +37,32 @@ DxfVector apply(const LinearMap& m, DxfVector v) {
   return {m.x_column.x * v.x + m.y_column.x * v.y + m.z_column.x * v.z,
           m.x_column.y * v.x + m.y_column.y * v.y + m.z_column.y * v.z,
           m.x_column.z * v.x + m.y_column.z * v.y + m.z_column.z * v.z};
+}
+
+/// The ATTRIBs that follow an array INSERT, each as a text at the first
+/// copy and moved by every offset for the others; the SEQEND after them is
+/// left for the dispatcher to pass over.
+void repeat_attributes(DxfImport& import, const std::vector<DxfVector>& offsets) {
+  DrawingStore& store = import.store;
+  CurrentEntity& e = store.current_entity;
+  while (import.group().code == dxf_code::STRUCTURE && import.group().text == dxf_name::ATTRIBUTE) {
+    const int32_t before = store.entity_count;
+    dxf_text_entity(import, TEXT_KIND_ATTRIBUTE);
+    if (store.entity_count == before) continue;
+    const int32_t attribute = store.entity_count;
+    for (const DxfVector& offset : offsets) {
+      load_entity(store, attribute);
+      store.current_layer = e.layer;
+      for (int p = 1; p <= e.count; ++p) {
+        e.x[p] += offset.x;
+        e.y[p] += offset.y;
+        e.z[p] += offset.z;
+      }
+      const int32_t count_before = store.entity_count;
+      store_entity(store, import.console);
+      if (store.entity_count == count_before) return;  // the store is full and has said so
+    }
+  }
 }
 
 /// Stores one type-88 reference; false when the store refused it.
@@ -109,12 +137,14 @@ void dxf_insert_entity(DxfImport& import, int) {
   int rows = 1;
   float column_spacing = 0.0f;
   float row_spacing = 0.0f;
+  bool attributes_follow = false;
   import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
   read_group(import);
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
       case dxf_code::NAME: r.name = group.text; break;
+      case dxf_code::ENTITIES_FOLLOW: attributes_follow = round_to_integer(group.value) == dxf_value::ENTITIES_FOLLOW; break;
       case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
       case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
       case dxf_code::COLOUR:
@@ -130,7 +160,7 @@ void dxf_insert_entity(DxfImport& import, int) {
       case dxf_code::INSERT_ROW_COUNT: rows = round_to_integer(group.value); break;
       case dxf_code::INSERT_COLUMN_SPACING: column_spacing = group.value; break;
       case dxf_code::INSERT_ROW_SPACING: row_spacing = group.value; break;
-      default: dxf_take_extrusion(import); break;  // group 66: the ATTRIBs that follow are texts of their own
+      default: dxf_take_extrusion(import); break;
     }
     read_group(import);
   }
@@ -141,6 +171,7 @@ void dxf_insert_entity(DxfImport& import, int) {
   rows = std::max(rows, 1);
   const float c = std::cos(r.rotation);
   const float s = std::sin(r.rotation);
+  std::vector<DxfVector> offsets;
   for (int i = 0; i < columns; ++i) {
     for (int j = 0; j < rows; ++j) {
       const float along = static_cast<float>(i) * column_spacing;
@@ -148,8 +179,10 @@ void dxf_insert_entity(DxfImport& import, int) {
       const DxfVector offset = i == 0 && j == 0 ? DxfVector{} : DxfVector{along * c - across * s, along * s + across * c, 0.0f};
       // A full store has told its message; every further copy would be refused too.
       if (!store_reference(import, r, offset)) return;
+      if (i != 0 || j != 0) offsets.push_back(r.ocs.is_world ? offset : apply(drawing_frame(r.ocs), offset));
     }
   }
+  if (attributes_follow && !offsets.empty()) repeat_attributes(import, offsets);
 }
 
 void dxf_dimension_entity(DxfImport& import, int) {

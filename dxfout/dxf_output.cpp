@@ -1,11 +1,14 @@
 #include "dxfout/dxf_output.h"
 
+#include <string_view>
+
 #include "console/dos_files.h"
 #include "dxf/line_types.h"
 
 namespace {
 constexpr size_t BLOCK_BYTES = 64 * 1024;
 constexpr int CODE_WIDTH = 3;
+constexpr std::string_view NOT_IN_NAMES = "<>/\\\":;?*|=`";
 }  // namespace
 
 void dxf_flush(DxfOutput& out) {
@@ -41,7 +44,10 @@ std::string dxf_layer_name(const DrawingStore& store, int layer) {
   std::string name;
   if (layer >= 0 && layer < DrawingStore::LAYER_SLOTS) {
     for (char c : store.layer_names[static_cast<size_t>(layer)]) {
-      if (c != ' ') name.push_back(c);
+      if (c == ' ') continue;
+      // Characters a DXF name may not hold: other programs refuse the file.
+      const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+      name.push_back(control || NOT_IN_NAMES.find(c) != std::string_view::npos ? '_' : c);
     }
   }
   if (name.empty()) name = "LAYER" + std::to_string(layer);

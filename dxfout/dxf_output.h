@@ -51,8 +51,9 @@ void dxf_flush(DxfOutput& out);
 /// The group code line, right-aligned in three ("  0", " 10", ...), and the
 /// value line.
 void dxf_group(DxfOutput& out, int16_t code, std::string_view value);
-/// The layer's name with every blank removed, or LAYER and the number when
-/// that leaves nothing.
+/// The layer's name with every blank removed and "_" for each character a
+/// DXF name may not hold (<>/\":;?*|=` and control characters), or LAYER
+/// and the number when that leaves nothing.
 std::string dxf_layer_name(const DrawingStore& store, int layer);
 /// v / drawing_scale in the real form (a scale of 0 counts as 1).
 std::string dxf_coord(const DxfOutput& out, float v);

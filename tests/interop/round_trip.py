@@ -19,6 +19,7 @@ import collections
 import math
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -89,7 +90,7 @@ class SegmentGrid:
             self.add_segment(points[-1], points[0])
 
     def add_text(self, text, point):
-        self.texts[text.strip()].append(tuple(point))
+        self.texts[comparable_text(text)].append(tuple(point))
 
     def near(self, p, tolerance):
         kx, ky, kz = self.key(p)
@@ -100,6 +101,13 @@ class SegmentGrid:
                         if point_segment_distance(p, a, b) <= tolerance:
                             return True
         return False
+
+
+def comparable_text(text):
+    """Texts compared in ASCII: the drawing's character set and the DXF file's code page
+    decide how other characters come back, so each of them (or its \\U+XXXX escape) is one "?"."""
+    text = re.sub(r"\\U\+[0-9A-Fa-f]{4}", "?", text.strip())
+    return "".join(c if " " <= c <= "~" else "?" for c in text)
 
 
 def point_segment_distance(p, a, b):
@@ -150,10 +158,10 @@ def reference_primitives(doc, flattening):
             if not text.strip():
                 continue  # draws nothing
             insert = entity.ocs().to_wcs(entity.dxf.insert)
-            primitives.append((kind, [tuple(insert)], text.strip()))
+            primitives.append((kind, [tuple(insert)], comparable_text(text)))
             continue
         try:
-            if entity.dxftype() == "POLYLINE" and entity.is_2d_polyline and entity.dxf.flags & 4:
+            if entity.dxftype() == "POLYLINE" and not is_mesh(entity) and entity.dxf.flags & 4:
                 points = [tuple(v) for v in fitted_points(entity)]
             elif entity.dxftype() in ("POLYLINE", "LWPOLYLINE") and not is_mesh(entity):
                 # Widths are not drawn: the line itself, which ezdxf draws as a filled outline.
