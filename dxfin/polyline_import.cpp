@@ -48,6 +48,11 @@ struct Point {
   float z = 0.0f;
 };
 
+/// A point of the run being collected, left unset until it is written.
+struct RunPoint {
+  float x, y, z;
+};
+
 /// One vertex as read: Z the drawing's way, in the polyline's own system
 /// for a 2-D polyline.
 struct Vertex {
@@ -100,6 +105,7 @@ class PolylineBuilder {
   /// The closing segment of a closed polyline, then the last run. A
   /// polyline of one vertex is a line record of one point.
   void finish() {
+    if (vertices_ == 0) return;
     const bool ends_on_first = last_.at.x == first_.at.x && last_.at.y == first_.at.y && last_.at.z == first_.at.z;
     if (closed_ && vertices_ >= 2 && !(ends_on_first && !bulged(last_))) add(first_);
     if (count_ >= 2 || (count_ == 1 && !stored_any_)) store_run();
@@ -116,7 +122,7 @@ class PolylineBuilder {
       run_[1] = run_[static_cast<size_t>(count_)];
       count_ = 1;
     }
-    run_[static_cast<size_t>(++count_)] = p;
+    run_[static_cast<size_t>(++count_)] = {p.x, p.y, p.z};
   }
 
   Ocs ocs() const { return three_d_ ? Ocs{} : entity_ocs(import_); }
@@ -124,7 +130,7 @@ class PolylineBuilder {
   void store_run() {
     CurrentEntity& e = import_.store.current_entity;
     for (int i = 1; i <= count_; ++i) {
-      const Point& p = run_[static_cast<size_t>(i)];
+      const RunPoint& p = run_[static_cast<size_t>(i)];
       e.x[i] = p.x;
       e.y[i] = p.y;
       e.z[i] = p.z + import_.elevation;
@@ -178,7 +184,8 @@ class PolylineBuilder {
   const bool spline_;
   const bool three_d_;
   const bool closed_;
-  std::array<Point, CurrentEntity::MAX_POINTS + 1> run_{};
+  /// Points 1 to count_; written before they are read.
+  std::array<RunPoint, CurrentEntity::MAX_POINTS + 1> run_;
   int count_ = 0;
   Vertex first_;
   Vertex last_;
@@ -222,36 +229,24 @@ void build_polyface(DxfImport& import, const std::vector<Vertex>& vertices) {
   }
 }
 
-/// Group 70, 71 to 74 or 42 of a vertex.
-bool take_vertex_group(Vertex& v, const DxfGroup& group) {
-  if (group.code >= dxf_code::FACE_FIRST_VERTEX && group.code <= dxf_code::FACE_LAST_VERTEX) {
-    v.corners[static_cast<size_t>(group.code - dxf_code::FACE_FIRST_VERTEX)] = round_to_integer(group.value);
-    return true;
-  }
-  switch (group.code) {
-    case dxf_code::FLAGS: v.flags = round_to_integer(group.value); return true;
-    case dxf_code::BULGE: v.bulge = group.value; return true;
-    default: return false;
-  }
-}
-
 /// The VERTEX entities up to and with the SEQEND, entered with the first
-/// VERTEX's code-0 group passed over. False when another entity came
-/// before any SEQEND.
-bool read_vertices(DxfImport& import, const HeaderStyle& style, std::vector<Vertex>& vertices) {
+/// VERTEX's code-0 group passed over; each vertex goes to `take` once its
+/// groups are read. False when another entity came before any SEQEND.
+template <typename TakeVertex>
+bool read_vertices(DxfImport& import, const HeaderStyle& style, TakeVertex&& take) {
   Vertex v;
   read_group(import);
   while (continues_polyline(import.group())) {
     const DxfGroup& group = import.group();
     if (group.code == dxf_code::STRUCTURE) {
-      if (v.has_point || (v.flags & dxf_value::POLYFACE_RECORD) != 0) vertices.push_back(v);
+      if (v.has_point || (v.flags & dxf_value::POLYFACE_RECORD) != 0) take(v);
       v = Vertex{};
       if (group.text == dxf_name::SEQUENCE_END) {
         read_group(import);
         skip_positive(import);
         return true;
       }
-    } else if (!take_vertex_group(v, group)) {
+    } else {
       switch (group.code) {
         case dxf_code::LAYER_NAME:
           dxf_lookup_layer(import);
@@ -271,6 +266,14 @@ bool read_vertices(DxfImport& import, const HeaderStyle& style, std::vector<Vert
           break;
         case dxf_code::ELEVATION: import.elevation = -group.value; break;
         case dxf_code::THICKNESS: import.thickness = -group.value; break;
+        case dxf_code::BULGE: v.bulge = group.value; break;
+        case dxf_code::FLAGS: v.flags = round_to_integer(group.value); break;
+        case dxf_code::FACE_FIRST_VERTEX:
+        case dxf_code::FACE_FIRST_VERTEX + 1:
+        case dxf_code::FACE_FIRST_VERTEX + 2:
+        case dxf_code::FACE_LAST_VERTEX:
+          v.corners[static_cast<size_t>(group.code - dxf_code::FACE_FIRST_VERTEX)] = round_to_integer(group.value);
+          break;
         default: dxf_take_extrusion(import); break;  // a vertex's colour is not drawn
       }
     }
@@ -395,17 +398,17 @@ void dxf_polyline_entity(DxfImport& import, int /*kind*/) {
     dxf_mesh_vertices(import, style, rows, columns);
     return;
   }
-  std::vector<Vertex> vertices;
-  const bool ended = read_vertices(import, style, vertices);
   if ((flags & dxf_value::POLYFACE_MESH) != 0) {
-    if (ended) build_polyface(import, vertices);
+    std::vector<Vertex> vertices;
+    if (read_vertices(import, style, [&vertices](const Vertex& v) { vertices.push_back(v); })) {
+      build_polyface(import, vertices);
+    }
     return;
   }
   PolylineBuilder builder(import, flags);
-  for (const Vertex& v : vertices) builder.add(v);
   // Unterminated, the polyline keeps the arcs and runs that were complete
   // before the next entity came; the last run is not stored.
-  if (ended && !vertices.empty()) builder.finish();
+  if (read_vertices(import, style, [&builder](const Vertex& v) { builder.add(v); })) builder.finish();
 }
 
 void dxf_light_polyline_entity(DxfImport& import, int /*kind*/) {
@@ -445,5 +448,5 @@ void dxf_light_polyline_entity(DxfImport& import, int /*kind*/) {
   // Only the closed flag counts: an LWPOLYLINE is always a plain 2-D polyline.
   PolylineBuilder builder(import, flags & dxf_value::POLYLINE_CLOSED);
   for (const Vertex& v : vertices) builder.add(v);
-  if (!vertices.empty()) builder.finish();
+  builder.finish();
 }
