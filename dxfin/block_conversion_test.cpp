@@ -323,3 +323,87 @@ TEST(BlockConversion, SamenessWithTextsInBlocksAndAFullTextStore) {
   expect_same_conversion(section("ENTITIES", references) + section("BLOCKS", blocks) + END, 1200, 200000,
                          "a store that fills");
 }
+
+TEST(BlockConversion, ArraysAndReferencesInTheirOwnPlane) {
+  const std::string blocks = section("BLOCKS", block("B", line("0", "0", "1", "0")));
+  // Two columns 10 apart and three rows 5 apart, turned with the insert by
+  // 90 degrees: columns run up, rows to the left.
+  ImportedDxf array(blocks + section("ENTITIES", insert("B", "0", "0", {{50, "90"}, {70, "2"}, {71, "3"},
+                                                                        {44, "10"}, {45, "5"}})) + END);
+  EXPECT_EQ(drawing_entities(array.s.store), (Entities{"1 L1 C1: 0 0 0 | -4.37114e-08 1 0",
+                                                       "1 L1 C1: -5 -2.18557e-07 0 | -5 1 0",
+                                                       "1 L1 C1: -10 -4.37114e-07 0 | -10 1 0",
+                                                       "1 L1 C1: -4.37114e-07 10 0 | -4.80825e-07 11 0",
+                                                       "1 L1 C1: -5 10 0 | -5 11 0",
+                                                       "1 L1 C1: -10 10 0 | -10 11 0"}));
+  // An insert whose Z points down: its insertion point and the block are
+  // mirrored in X, at the plane's Z 2 (drawing Z 2).
+  ImportedDxf down(blocks + section("ENTITIES", insert("B", "10", "3", {{30, "2"}, {230, "-1"}})) + END);
+  EXPECT_EQ(drawing_entities(down.s.store), Entities{"1 L1 C1: -10 3 2 | -11 3 2"});
+  // A dimension's block is drawn moved by its group 12.
+  ImportedDxf dimension(section("BLOCKS", block("*D1", line("0", "0", "1", "0"))) +
+                        section("ENTITIES", dxf_groups({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {10, "5"},
+                                                        {20, "-7"}, {12, "0"}, {22, "-7"}})) +
+                        END);
+  EXPECT_EQ(drawing_entities(dimension.s.store), Entities{"1 L1 C1: 0 -7 0 | 1 -7 0"});
+}
+
+TEST(BlockConversion, ArcsUnderUnequalScalesFollowTheEllipse) {
+  // A quarter arc of radius 1 and a circle, scaled 3 in X and 1 in Y.
+  const std::string blocks =
+      section("BLOCKS", block("ROUND", dxf_groups({{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"},
+                                                   {51, "90"}, {0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"},
+                                                   {40, "1"}})));
+  ImportedDxf dxf(blocks + section("ENTITIES", insert("ROUND", "0", "0", {{41, "3"}})) + END);
+  DrawingStore& store = dxf.s.store;
+  int chains = 0;
+  for (int32_t k = 1; k <= store.entity_count; ++k) {
+    load_entity(store, k);
+    const CurrentEntity& e = store.current_entity;
+    if (e.layer > LAST_DRAWING_LAYER) continue;
+    ++chains;
+    EXPECT_EQ(e.type_code, TYPE_LINE);
+    ASSERT_GT(e.count, 40);
+    for (int i = 1; i <= e.count; ++i) {
+      EXPECT_NEAR(e.x[i] * e.x[i] / 9 + e.y[i] * e.y[i], 1.0, 1e-5) << "on the ellipse x^2/9 + y^2 = 1";
+    }
+    EXPECT_NEAR(e.x[1], 3.0f, 1e-5);
+  }
+  EXPECT_EQ(chains, 2);
+  // Equal scales keep the arcs three-point arcs.
+  ImportedDxf even(blocks + section("ENTITIES", insert("ROUND", "0", "0", {{41, "3"}, {42, "3"}})) + END);
+  EXPECT_EQ(drawing_entities(even.s.store), (Entities{"16 L1 C1: 0 0 0 | 3 0 0 | -1.31134e-07 3 0",
+                                                      "16 L1 C1: 0 0 0 | 3 0 0 | 3 0 0"}));
+}
+
+TEST(BlockConversion, ByBlockTakesTheReferencesColourAndLineType) {
+  const std::string layers = dxf_groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"},
+                                         {2, "0"}, {62, "7"}, {0, "LAYER"}, {2, "DOORS"}, {62, "3"},
+                                         {6, "DASHED"}, {0, "ENDTAB"}, {0, "ENDSEC"}});
+  // In the block: a line drawn BYBLOCK, one BYLAYER on layer 0, one red;
+  // block B is drawn inside block A BYBLOCK too.
+  const std::string by_block = dxf_groups({{0, "LINE"}, {8, "0"}, {62, "0"}, {6, "ByBlock"}, {10, "0"}, {20, "0"},
+                                           {11, "1"}, {21, "0"}});
+  const std::string blocks =
+      section("BLOCKS",
+              block("B", by_block + dxf_groups({{0, "LINE"}, {8, "0"}, {62, "256"}, {6, "BYLAYER"}, {10, "0"},
+                                                {20, "5"}, {11, "1"}, {21, "5"}}) +
+                             dxf_groups({{0, "LINE"}, {8, "0"}, {62, "1"}, {10, "0"}, {20, "9"}, {11, "1"},
+                                         {21, "9"}})) +
+                  block("A", dxf_groups({{0, "INSERT"}, {8, "0"}, {62, "0"}, {6, "BYBLOCK"}, {2, "B"}, {10, "0"},
+                                         {20, "0"}})));
+  ImportedDxf dxf(layers + blocks +
+                  section("ENTITIES", dxf_groups({{0, "INSERT"}, {8, "DOORS"}, {2, "B"}, {10, "0"}, {20, "0"},
+                                                  {0, "INSERT"}, {8, "0"}, {62, "5"}, {2, "A"}, {10, "20"},
+                                                  {20, "0"}})) +
+                  END);
+  EXPECT_EQ(drawing_entities(dxf.s.store), (Entities{"1 L1 C3: 0 0 0 | 1 0 0", "1 L1 C7: 0 5 0 | 1 5 0",
+                                                     "1 L1 C1: 0 9 0 | 1 9 0", "1 L0 C5: 20 0 0 | 21 0 0",
+                                                     "1 L0 C7: 20 5 0 | 21 5 0", "1 L0 C1: 20 9 0 | 21 9 0"}));
+  std::vector<int> line_types;
+  for (int32_t k = 1; k <= dxf.s.store.entity_count; ++k) {
+    load_entity(dxf.s.store, k);
+    if (dxf.s.store.current_entity.layer <= LAST_DRAWING_LAYER) line_types.push_back(dxf.s.store.current_entity.line_type);
+  }
+  EXPECT_EQ(line_types, (std::vector<int>{1, 0, 0, 0, 0, 0})) << "DOORS is dashed; layer 0 and A continuous";
+}

@@ -228,3 +228,45 @@ TEST(PolylineImport, AMeshStopsAfterItsRowsAndAShortLastRowIsNotStored) {
   EXPECT_EQ(short_row.entities(),
             (Entities{"32 L1 C1: 2 rows", "33 L1 C1: 0 0 0 | 1 0 0 | 2 0 0", "1 L1 C1: 9 9 0 | 8 9 0"}));
 }
+
+TEST(PolylineImport, APolyfaceMeshGivesOneFacePerFaceRecord) {
+  // Four corner vertices (flags 192) and two face records (flags 128) of a
+  // square folded along its diagonal; a negative corner number marks an
+  // invisible edge, which is an edge of the face all the same.
+  const auto corner = [](const char* x, const char* y, const char* z) {
+    return body({{0, "VERTEX"}, {8, "0"}, {10, x}, {20, y}, {30, z}, {70, "192"}});
+  };
+  const auto face = [](const char* a, const char* b, const char* c) {
+    return body({{0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "128"}, {71, a}, {72, b}, {73, c}});
+  };
+  const std::string mesh = body({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "64"}, {71, "4"}, {72, "2"}}) +
+                           corner("0", "0", "0") + corner("1", "0", "0") + corner("1", "1", "1") +
+                           corner("0", "1", "0") + face("1", "2", "-3") + face("1", "3", "4") + seqend();
+  Imported3d solid(entities(mesh));
+  EXPECT_EQ(entity_texts(solid.s.store), (Entities{"31 L1 C1: 0 0 0 | 1 0 0 | 1 1 -1 | 0 0 0",
+                                                  "31 L1 C1: 0 0 0 | 1 1 -1 | 0 1 0 | 0 0 0"}));
+  ImportedDxf flat(entities(mesh));
+  EXPECT_EQ(flat.entities(), (Entities{"1 L1 C1: 0 0 0 | 1 0 0 | 1 1 -1 | 0 0 0",
+                                       "1 L1 C1: 0 0 0 | 1 1 -1 | 0 1 0 | 0 0 0"}))
+      << "in two-dimensional output each face is its outline";
+}
+
+TEST(PolylineImport, AnLwpolylineGivesWhatThePolylineOfItsVerticesGives) {
+  // Closed, one bulged segment, elevation 2, in a plane whose Z points down.
+  const std::string light = body({{0, "LWPOLYLINE"}, {8, "0"}, {90, "3"}, {70, "1"}, {38, "2"}, {10, "0"},
+                                  {20, "0"}, {10, "4"}, {20, "0"}, {42, "1"}, {10, "4"}, {20, "4"}, {210, "0"},
+                                  {220, "0"}, {230, "-1"}});
+  const std::string heavy = body({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "1"}, {210, "0"}, {220, "0"},
+                                  {230, "-1"}}) +
+                            body({{0, "VERTEX"}, {8, "0"}, {38, "2"}, {10, "0"}, {20, "0"}}) +
+                            body({{0, "VERTEX"}, {8, "0"}, {10, "4"}, {20, "0"}, {42, "1"}}) +
+                            body({{0, "VERTEX"}, {8, "0"}, {10, "4"}, {20, "4"}}) + seqend();
+  const Entities expected = {"1 L1 C1: 0 0 2 | -4 0 2", "16 L1 C1: -4 2 2 | -4 4 2 | -4 0 2",
+                             "1 L1 C1: -4 4 2 | 0 0 2"};
+  EXPECT_EQ(ImportedDxf(entities(light)).entities(), expected);
+  EXPECT_EQ(ImportedDxf(entities(heavy)).entities(), expected);
+  // A thickness of its own gives walls, as a VERTEX's does.
+  ImportedDxf thick(entities(body({{0, "LWPOLYLINE"}, {8, "0"}, {39, "1"}, {10, "0"}, {20, "0"}, {10, "1"},
+                                   {20, "0"}})));
+  EXPECT_EQ(thick.entities(), Entities{"31 L1 C1: 0 0 0 | 1 0 0 | 1 0 -1 | 0 0 -1 | 0 0 0"});
+}
