@@ -154,7 +154,7 @@ void dxf_arc_entity(DxfImport& import, int /*kind*/) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
       case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
       case dxf_code::X: cx = group.value; break;
       case dxf_code::Y: cy = group.value; break;

@@ -16,6 +16,9 @@
 
 namespace {
 
+/// Drawing layers 0 to 20 are the layer table's entries 0 to 20.
+constexpr int LAST_TABLE_LAYER = 20;
+
 bool is_block_layer(int layer) { return layer > LAST_DRAWING_LAYER; }
 
 std::string_view kept_name(std::string_view name) { return name.substr(0, DxfImport::BLOCK_NAME_LENGTH); }
@@ -320,12 +323,19 @@ BlockPlacement block_placement(const DxfImport& import, int block, const Current
   }
   p.colour = reference.colour;
   p.line_type = reference.line_type;
+  if (reference.layer <= LAST_TABLE_LAYER) {
+    const bool in_table = reference.layer < import.layer_count;
+    p.layer_colour = in_table ? import.layer_colour[static_cast<size_t>(reference.layer)] : 1;
+    p.layer_line_type = in_table ? import.layer_line_type[static_cast<size_t>(reference.layer)] : 0;
+  }
   return p;
 }
 
 void place_block_entity(CurrentEntity& e, const BlockPlacement& p) {
   if (e.colour == COLOUR_BY_BLOCK) e.colour = p.colour;
   if (e.line_type == LINE_TYPE_BY_BLOCK) e.line_type = p.line_type;
+  if (e.colour == COLOUR_BY_DRAWN_LAYER) e.colour = p.layer_colour;
+  if (e.line_type == LINE_TYPE_BY_DRAWN_LAYER) e.line_type = p.layer_line_type;
   if (e.type_code == TYPE_ARC && e.count >= 3 && !keeps_circles(p)) arc_to_chain(e);
   if (p.mirrors) {
     // The copy keeps its drawn side.

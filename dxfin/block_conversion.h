@@ -8,7 +8,8 @@
 // is dropped without copies.
 //
 // A copy keeps its entity's colour and line type, except that one drawn
-// BYBLOCK takes the reference's. Arcs stay three-point arcs where the
+// BYBLOCK takes the reference's, and one on layer 0 drawn BYLAYER those of
+// the reference's layer. Arcs stay three-point arcs where the
 // reference keeps circles round (equal X and Y scales, its plane level);
 // elsewhere they become line records following the ellipse or tilted curve
 // they are drawn as.
@@ -65,6 +66,10 @@ struct BlockPlacement {
   /// For the entities of the block drawn BYBLOCK.
   int colour = 1;
   int line_type = 0;
+  /// For those on layer 0 drawn in their layer's colour and line type: the
+  /// reference's layer's (the markers again for a reference in a block).
+  int layer_colour = COLOUR_BY_DRAWN_LAYER;
+  int layer_line_type = LINE_TYPE_BY_DRAWN_LAYER;
 };
 
 /// The block of that name (the first one defined), 0 for none. A name is

@@ -112,8 +112,9 @@ TEST(BlockConversion, ScaledRotatedAndMirroredInserts) {
   ImportedDxf unit_z(blocks + section("ENTITIES", insert("DOOR", "3", "4", {{43, "1.0"}})) + END);
   ImportedDxf no_z(blocks + section("ENTITIES", insert("DOOR", "3", "4")) + END);
   EXPECT_EQ(unit_z.entities(), no_z.entities());
-  EXPECT_EQ(unit_z.entities(), (Entities{"1 L22 C1: 1 1 0 | 2 1 0", "1 L1 C1: 3 4 0 | 4 4 0"}))
-      << "the definition stays on its pseudo-layer; the reference is gone";
+  EXPECT_EQ(unit_z.entities(), (Entities{"1 L22 C255: 1 1 0 | 2 1 0", "1 L1 C1: 3 4 0 | 4 4 0"}))
+      << "the definition stays on its pseudo-layer (its layer-0 colour to come from the reference); the "
+         "reference is gone";
 }
 
 TEST(BlockConversion, MirroringKeepsTheDrawnSideOfCurvesAndArcs) {
@@ -397,7 +398,9 @@ TEST(BlockConversion, ByBlockTakesTheReferencesColourAndLineType) {
                                                   {0, "INSERT"}, {8, "0"}, {62, "5"}, {2, "A"}, {10, "20"},
                                                   {20, "0"}})) +
                   END);
-  EXPECT_EQ(drawing_entities(dxf.s.store), (Entities{"1 L1 C3: 0 0 0 | 1 0 0", "1 L1 C7: 0 5 0 | 1 5 0",
+  // Entities of a block on layer 0 are drawn on the reference's layer: BYLAYER
+  // is that layer's colour and line type.
+  EXPECT_EQ(drawing_entities(dxf.s.store), (Entities{"1 L1 C3: 0 0 0 | 1 0 0", "1 L1 C3: 0 5 0 | 1 5 0",
                                                      "1 L1 C1: 0 9 0 | 1 9 0", "1 L0 C5: 20 0 0 | 21 0 0",
                                                      "1 L0 C7: 20 5 0 | 21 5 0", "1 L0 C1: 20 9 0 | 21 9 0"}));
   std::vector<int> line_types;
@@ -405,5 +408,5 @@ TEST(BlockConversion, ByBlockTakesTheReferencesColourAndLineType) {
     load_entity(dxf.s.store, k);
     if (dxf.s.store.current_entity.layer <= LAST_DRAWING_LAYER) line_types.push_back(dxf.s.store.current_entity.line_type);
   }
-  EXPECT_EQ(line_types, (std::vector<int>{1, 0, 0, 0, 0, 0})) << "DOORS is dashed; layer 0 and A continuous";
+  EXPECT_EQ(line_types, (std::vector<int>{1, 1, 1, 0, 0, 0})) << "DOORS is dashed; layer 0 continuous";
 }

@@ -145,7 +145,7 @@ void dxf_insert_entity(DxfImport& import, int) {
     switch (group.code) {
       case dxf_code::NAME: r.name = group.text; break;
       case dxf_code::ENTITIES_FOLLOW: attributes_follow = round_to_integer(group.value) == dxf_value::ENTITIES_FOLLOW; break;
-      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
       case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
       case dxf_code::COLOUR:
       case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
@@ -193,7 +193,7 @@ void dxf_dimension_entity(DxfImport& import, int) {
     const DxfGroup& group = import.group();
     switch (group.code) {
       case dxf_code::NAME: r.name = group.text; break;
-      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
       // The anonymous block is drawn where it was defined, moved by the
       // dimension's group 12 when it has one (in its own coordinate system).
       case dxf_code::DIMENSION_BLOCK_X: r.insertion.x = group.value; break;

@@ -33,6 +33,10 @@ constexpr int BLOCK_LAYER_BASE = LAST_DRAWING_LAYER;
 /// (BYBLOCK); block conversion gives its copies the reference's.
 constexpr int COLOUR_BY_BLOCK = 0;
 constexpr int LINE_TYPE_BY_BLOCK = 127;
+/// Likewise for an entity of a block on layer 0 that takes its layer's
+/// colour or line type: its copies take those of the layer they go to.
+constexpr int COLOUR_BY_DRAWN_LAYER = 255;
+constexpr int LINE_TYPE_BY_DRAWN_LAYER = 126;
 
 struct DxfVector {
   float x = 0.0f;

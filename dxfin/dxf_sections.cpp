@@ -115,6 +115,13 @@ void dxf_set_colour(DxfImport& import) {
   entity.colour = colour;
 }
 
+void dxf_take_layer(DxfImport& import) {
+  dxf_lookup_layer(import);
+  if (!import.in_block || import.group().text != "0") return;
+  import.store.current_entity.colour = COLOUR_BY_DRAWN_LAYER;
+  import.store.current_entity.line_type = LINE_TYPE_BY_DRAWN_LAYER;
+}
+
 void dxf_set_line_type(DxfImport& import) {
   // Other names keep the layer's line type, as BYLAYER does.
   if (!same_name_ignoring_case(import.group().text, dxf_name::BY_BLOCK)) return;

@@ -55,6 +55,12 @@ void dxf_lookup_layer(DxfImport& import);
 /// and 7 outside; anything else is 1.
 void dxf_set_colour(DxfImport& import);
 
+/// Group 8 of an entity: dxf_lookup_layer; inside a block definition an
+/// entity on layer 0 is drawn on the layer of the reference that expands
+/// it, so the colour and line type it takes from its layer are
+/// COLOUR_BY_DRAWN_LAYER and LINE_TYPE_BY_DRAWN_LAYER.
+void dxf_take_layer(DxfImport& import);
+
 /// Group 6 of an entity: BYBLOCK (in any case) is LINE_TYPE_BY_BLOCK inside
 /// a block definition and 0 outside; every other name keeps the line type
 /// of the entity's layer.

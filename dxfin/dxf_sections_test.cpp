@@ -124,7 +124,8 @@ TEST(DxfSections, AMissingEndblkRunsTheBlockToTheEndOfTheSection) {
   ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "OPEN"}}) + point_on("0", "1") +
                       dxf_groups({{0, "ENDSEC"}}) + entities(point_on("0", "2")) + END,
                   StoreBinding::CONVENTIONAL, 3000, 10000, false);
-  EXPECT_EQ(dxf.entities(), (Entities{"1 L22 C1: 1 0 0", "1 L1 C1: 2 0 0"}));
+  // On layer 0 in a block: the colour of the layer it is drawn on, once expanded.
+  EXPECT_EQ(dxf.entities(), (Entities{"1 L22 C255: 1 0 0", "1 L1 C1: 2 0 0"}));
 }
 
 TEST(DxfSections, AnEndblkInTheEntitiesSectionEndsIt) {

@@ -143,7 +143,7 @@ void dxf_line_entity(DxfImport& import, int kind) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
       case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
       case dxf_code::ELEVATION: import.elevation = -group.value; break;
       case dxf_code::THICKNESS: import.thickness = -group.value; break;
@@ -188,7 +188,7 @@ void dxf_face_entity(DxfImport& import, int kind) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     if (group.code == dxf_code::LAYER_NAME) {
-      dxf_lookup_layer(import);
+      dxf_take_layer(import);
     } else if (group.code == dxf_code::LINE_TYPE_NAME) {
       dxf_set_line_type(import);
     } else if (group.code == dxf_code::COLOUR || group.code == dxf_code::TRUE_COLOUR) {

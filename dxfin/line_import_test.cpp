@@ -72,7 +72,7 @@ TEST(LineImport, LinesNeverJoinAcrossABlockDefinition) {
                       dxf_groups({{0, "ENDBLK"}, {0, "BLOCK"}, {2, "B"}}) + line("1", "0", "2", "0") +
                       dxf_groups({{0, "ENDBLK"}, {0, "ENDSEC"}}) + entities(line("2", "0", "3", "0")),
                   StoreBinding::CONVENTIONAL, 3000, 10000, false);
-  EXPECT_EQ(dxf.entities(), (Entities{"1 L22 C1: 0 0 0 | 1 0 0", "1 L23 C1: 1 0 0 | 2 0 0",
+  EXPECT_EQ(dxf.entities(), (Entities{"1 L22 C255: 0 0 0 | 1 0 0", "1 L23 C255: 1 0 0 | 2 0 0",
                                       "1 L1 C1: 2 0 0 | 3 0 0"}));
 }
 

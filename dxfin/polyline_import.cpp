@@ -83,15 +83,19 @@ void restore_style(DxfImport& import, const HeaderStyle& style) {
 /// arcs and smooth curves, storing each as it is complete.
 class PolylineBuilder {
  public:
-  PolylineBuilder(DxfImport& import, int flags)
+  /// `plane_z`: the Z of a 2-D polyline's plane that its header gives (0
+  /// for none), which its vertices take in place of their own.
+  PolylineBuilder(DxfImport& import, int flags, float plane_z = 0.0f)
       : import_(import),
+        plane_z_(plane_z),
         curve_((flags & (dxf_value::POLYLINE_CURVE_FIT | dxf_value::POLYLINE_SPLINE_FIT)) != 0),
         spline_((flags & dxf_value::POLYLINE_SPLINE_FIT) != 0),
         three_d_((flags & dxf_value::POLYLINE_3D) != 0),
         closed_((flags & dxf_value::POLYLINE_CLOSED) != 0) {}
 
-  void add(const Vertex& v) {
+  void add(Vertex v) {
     if (spline_ && (v.flags & dxf_value::SPLINE_FRAME_POINT) != 0) return;
+    if (!three_d_ && plane_z_ != 0.0f) v.at.z = plane_z_;
     if (vertices_ > 0 && bulged(last_)) {
       if (count_ >= 2) store_run();
       store_arc(last_, v);
@@ -180,6 +184,7 @@ class PolylineBuilder {
   }
 
   DxfImport& import_;
+  const float plane_z_;
   const bool curve_;
   const bool spline_;
   const bool three_d_;
@@ -348,7 +353,7 @@ void dxf_mesh_vertices(DxfImport& import, const HeaderStyle& style, int rows, in
 /// The groups of an entity's head that set its style.
 bool take_style_group(DxfImport& import, HeaderStyle& style) {
   switch (import.group().code) {
-    case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+    case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
     case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
     case dxf_code::COLOUR:
     case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
@@ -369,6 +374,7 @@ void dxf_polyline_entity(DxfImport& import, int /*kind*/) {
   int32_t flags = 0;
   int32_t rows = 0;
   int32_t columns = 0;
+  float plane_z = 0.0f;
   HeaderStyle style;
   import.thickness = 0.0f;
   import.elevation = 0.0f;
@@ -380,6 +386,8 @@ void dxf_polyline_entity(DxfImport& import, int /*kind*/) {
         case dxf_code::FLAGS: flags = round_to_integer(group.value); break;
         case dxf_code::MESH_ROWS: rows = round_to_integer(group.value); break;
         case dxf_code::MESH_COLUMNS: columns = round_to_integer(group.value); break;
+        // The header's point is (0, 0, elevation).
+        case dxf_code::Z: plane_z = -group.value; break;
         default: dxf_take_extrusion(import); break;
       }
     }
@@ -405,7 +413,7 @@ void dxf_polyline_entity(DxfImport& import, int /*kind*/) {
     }
     return;
   }
-  PolylineBuilder builder(import, flags);
+  PolylineBuilder builder(import, flags, plane_z);
   // Unterminated, the polyline keeps the arcs and runs that were complete
   // before the next entity came; the last run is not stored.
   if (read_vertices(import, style, [&builder](const Vertex& v) { builder.add(v); })) builder.finish();

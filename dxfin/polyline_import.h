@@ -12,8 +12,9 @@
 // next record from the last point of the one before. With a thickness
 // given by a VERTEX (or an LWPOLYLINE)
 // the runs and arcs get walls. A 2-D polyline's vertices lie in its own
-// coordinate system (dxf/ocs.h); a 3-D one (flag 8) has world coordinates
-// and straight segments.
+// coordinate system (dxf/ocs.h), in the plane at the elevation its header's
+// point gives (Z of group 30; when that is 0, each vertex's own Z); a 3-D
+// one (flag 8) has world coordinates and straight segments.
 //
 // A polygon mesh (flag 16) becomes a mesh header (type 32) and one row
 // record (type 33) per row. A polyface mesh (flag 64) becomes one face

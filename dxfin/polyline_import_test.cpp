@@ -145,6 +145,20 @@ TEST(PolylineImport, ElevationReachesEveryVertexAndArcOnce) {
                                       "1 L1 C1: 3 0 -1 | 4 0 -1"}));
 }
 
+TEST(PolylineImport, ThePlaneOfA2dPolylineIsAtItsHeadersElevation) {
+  // The header's group 30 places the plane (vertices of 2-D polylines often
+  // say 0); without one each vertex keeps its own Z; a 3-D polyline's
+  // vertices are where they say.
+  const std::string vertices = body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+                               body({{0, "VERTEX"}, {10, "1"}, {20, "0"}, {30, "5"}}) + seqend();
+  ImportedDxf raised(entities(body({{0, "POLYLINE"}, {10, "0"}, {20, "0"}, {30, "2"}}) + vertices));
+  EXPECT_EQ(raised.entities(), Entities{"1 L1 C1: 0 0 -2 | 1 0 -2"});
+  ImportedDxf own(entities(body({{0, "POLYLINE"}, {10, "0"}, {20, "0"}, {30, "0"}}) + vertices));
+  EXPECT_EQ(own.entities(), Entities{"1 L1 C1: 0 0 0 | 1 0 -5"});
+  ImportedDxf space(entities(body({{0, "POLYLINE"}, {30, "2"}, {70, "8"}}) + vertices));
+  EXPECT_EQ(space.entities(), Entities{"1 L1 C1: 0 0 0 | 1 0 -5"});
+}
+
 TEST(PolylineImport, ABulgedSegmentWithThicknessGetsTheWallsOfItsArc) {
   // A half circle of radius 2 from (0, 0) to (4, 0), below its chord: the
   // arc, then one wall per step of the arc's approximation, 1 high.

@@ -60,7 +60,7 @@ void dxf_text_entity(DxfImport& import, int kind) {
     const DxfGroup& group = import.group();
     switch (group.code) {
       case dxf_code::PRIMARY_TEXT: text = group.text.substr(0, MAX_TEXT_LENGTH); break;
-      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
       case dxf_code::X: e.x[1] = group.value; break;
       case dxf_code::Y: e.y[1] = group.value; break;
       case dxf_code::Z: e.z[1] = -group.value; break;

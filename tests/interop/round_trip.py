@@ -16,6 +16,7 @@ flattened, 3DFACE outlines and TEXT.
     /usr/bin/python3 round_trip.py [FILE.dxf ...]   prints the share per file
 """
 import collections
+import logging
 import math
 import os
 import pathlib
@@ -35,6 +36,10 @@ BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", ROOT / "build"))
 CORPUS = ROOT.parents[1] / "shared" / "corpus" / "dxf"
 if not CORPUS.is_dir():
     CORPUS = pathlib.Path("/work/shared/corpus/dxf")
+
+# ezdxf tells what it recovers and which fonts it lacks for its text outlines.
+logging.getLogger("ezdxf").setLevel(logging.ERROR)
+logging.getLogger("matplotlib").setLevel(logging.ERROR)
 
 RELATIVE_TOLERANCE = 1e-3
 TEXT_TYPES = {"TEXT", "ATTRIB", "ATTDEF"}
