@@ -174,8 +174,8 @@ void Conversion::run() {
     if (reference == 0) break;
     load_entity(store_, reference);
     const CurrentEntity& loaded = store_.current_entity;
-    const auto name = static_cast<size_t>(loaded.attribute_1);
-    const int block = name < block_of_name_.size() ? block_of_name_[name] : 0;
+    const int name = reference_name_index(import_, loaded);
+    const int block = name < 0 ? 0 : block_of_name_[static_cast<size_t>(name)];
     bool refused = false;
     if (block != 0) {
       ++import_.report.references_expanded;
@@ -201,14 +201,8 @@ void Conversion::run() {
   }
 }
 
-DxfVector apply(const LinearMap& m, DxfVector v) {
-  return {m.x_column.x * v.x + m.y_column.x * v.y + m.z_column.x * v.z,
-          m.x_column.y * v.x + m.y_column.y * v.y + m.z_column.y * v.z,
-          m.x_column.z * v.x + m.y_column.z * v.y + m.z_column.z * v.z};
-}
-
 LinearMap compose(const LinearMap& outer, const LinearMap& inner) {
-  return {apply(outer, inner.x_column), apply(outer, inner.y_column), apply(outer, inner.z_column)};
+  return {apply_map(outer, inner.x_column), apply_map(outer, inner.y_column), apply_map(outer, inner.z_column)};
 }
 
 /// The rotation and the scales of a placement, then its frame, as one map.
@@ -227,13 +221,23 @@ void set_point(CurrentEntity& e, int i, DxfVector v) {
   e.z[i] = v.z;
 }
 
+/// The scales, the rotation and the frame of a reference.
+void take_reference_map(const CurrentEntity& reference, BlockPlacement& p) {
+  p.scale = point_of(reference, 2);
+  p.rotation = reference.attribute_2;
+  p.sine = std::sin(p.rotation);
+  p.cosine = std::cos(p.rotation);
+  p.framed = reference.count >= FRAMED_REFERENCE_POINTS;
+  if (p.framed) p.frame = {point_of(reference, 3), point_of(reference, 4), point_of(reference, 5)};
+}
+
 /// A block point where the placement puts it.
 DxfVector place_point(const BlockPlacement& p, DxfVector v) {
   const float dx = (v.x - p.base.x) * p.scale.x;
   const float dy = (v.y - p.base.y) * p.scale.y;
   const float dz = (v.z - p.base.z) * p.scale.z;
   if (!p.framed) return {dx * p.cosine - dy * p.sine + p.insertion.x, dx * p.sine + dy * p.cosine + p.insertion.y, p.insertion.z + dz};
-  const DxfVector turned = apply(p.frame, {dx * p.cosine - dy * p.sine, dx * p.sine + dy * p.cosine, dz});
+  const DxfVector turned = apply_map(p.frame, {dx * p.cosine - dy * p.sine, dx * p.sine + dy * p.cosine, dz});
   return {turned.x + p.insertion.x, turned.y + p.insertion.y, turned.z + p.insertion.z};
 }
 
@@ -276,12 +280,7 @@ void place_nested_reference(CurrentEntity& e, const BlockPlacement& p) {
     return;
   }
   BlockPlacement inner;
-  inner.scale = point_of(e, 2);
-  inner.rotation = e.attribute_2;
-  inner.sine = std::sin(inner.rotation);
-  inner.cosine = std::cos(inner.rotation);
-  inner.framed = e.count >= FRAMED_REFERENCE_POINTS;
-  if (inner.framed) inner.frame = {point_of(e, 3), point_of(e, 4), point_of(e, 5)};
+  take_reference_map(e, inner);
   const LinearMap both = compose(whole_map(p), whole_map(inner));
   set_point(e, 2, {1.0f, 1.0f, 1.0f});
   set_point(e, 3, both.x_column);
@@ -300,21 +299,34 @@ int find_block(const DxfImport& import, std::string_view name) {
   return 0;
 }
 
+DxfVector apply_map(const LinearMap& m, DxfVector v) {
+  return {m.x_column.x * v.x + m.y_column.x * v.y + m.z_column.x * v.z,
+          m.x_column.y * v.x + m.y_column.y * v.y + m.z_column.y * v.z,
+          m.x_column.z * v.x + m.y_column.z * v.y + m.z_column.z * v.z};
+}
+
+LinearMap drawing_frame(const Ocs& ocs) {
+  return {{ocs.x_axis.x, ocs.x_axis.y, -ocs.x_axis.z},
+          {ocs.y_axis.x, ocs.y_axis.y, -ocs.y_axis.z},
+          {-ocs.z_axis.x, -ocs.z_axis.y, ocs.z_axis.z}};
+}
+
+int reference_name_index(const DxfImport& import, const CurrentEntity& reference) {
+  const float number = reference.attribute_1;
+  const bool known = number >= 0.0f && number < static_cast<float>(import.reference_names.size());
+  return known ? static_cast<int>(number) : -1;
+}
+
 std::string_view reference_name(const DxfImport& import, const CurrentEntity& reference) {
-  const auto number = static_cast<size_t>(reference.attribute_1);
-  return number < import.reference_names.size() ? std::string_view(import.reference_names[number]) : std::string_view();
+  const int number = reference_name_index(import, reference);
+  return number < 0 ? std::string_view() : std::string_view(import.reference_names[static_cast<size_t>(number)]);
 }
 
 BlockPlacement block_placement(const DxfImport& import, int block, const CurrentEntity& reference) {
   BlockPlacement p;
   p.base = import.block_base[static_cast<size_t>(block)];
   p.insertion = point_of(reference, 1);
-  p.scale = point_of(reference, 2);
-  p.rotation = reference.attribute_2;
-  p.sine = std::sin(p.rotation);
-  p.cosine = std::cos(p.rotation);
-  p.framed = reference.count >= FRAMED_REFERENCE_POINTS;
-  if (p.framed) p.frame = {point_of(reference, 3), point_of(reference, 4), point_of(reference, 5)};
+  take_reference_map(reference, p);
   if (p.framed) {
     const LinearMap m = whole_map(p);
     p.mirrors = m.x_column.x * m.y_column.y - m.x_column.y * m.y_column.x < 0.0f;

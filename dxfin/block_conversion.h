@@ -49,6 +49,13 @@ struct LinearMap {
   DxfVector z_column{0.0f, 0.0f, 1.0f};
 };
 
+/// The map applied to a vector.
+DxfVector apply_map(const LinearMap& map, DxfVector v);
+
+/// An entity's coordinate system as a map of drawing coordinates, whose Z
+/// points the other way from the DXF Z its axes are given in.
+LinearMap drawing_frame(const Ocs& ocs);
+
 /// Where one reference puts its block: a point moves from the base point,
 /// is scaled, rotated, taken through the frame (when there is one) and put
 /// at the insertion point.
@@ -75,6 +82,10 @@ struct BlockPlacement {
 /// The block of that name (the first one defined), 0 for none. A name is
 /// compared with its first 40 characters, as block names are kept.
 int find_block(const DxfImport& import, std::string_view name);
+
+/// The number of the block name of the reference loaded in `reference`
+/// (in import.reference_names), -1 for none.
+int reference_name_index(const DxfImport& import, const CurrentEntity& reference);
 
 /// The block name of the reference loaded in `reference`.
 std::string_view reference_name(const DxfImport& import, const CurrentEntity& reference);

@@ -25,20 +25,6 @@ struct Reference {
   Ocs ocs;
 };
 
-/// The reference's coordinate system as a map of drawing coordinates,
-/// whose Z points the other way from the DXF Z its axes are given in.
-LinearMap drawing_frame(const Ocs& ocs) {
-  return {{ocs.x_axis.x, ocs.x_axis.y, -ocs.x_axis.z},
-          {ocs.y_axis.x, ocs.y_axis.y, -ocs.y_axis.z},
-          {-ocs.z_axis.x, -ocs.z_axis.y, ocs.z_axis.z}};
-}
-
-DxfVector apply(const LinearMap& m, DxfVector v) {
-  return {m.x_column.x * v.x + m.y_column.x * v.y + m.z_column.x * v.z,
-          m.x_column.y * v.x + m.y_column.y * v.y + m.z_column.y * v.z,
-          m.x_column.z * v.x + m.y_column.z * v.y + m.z_column.z * v.z};
-}
-
 /// The ATTRIBs that follow an array INSERT, each as a text at the first
 /// copy and moved by every offset for the others; the SEQEND after them is
 /// left for the dispatcher to pass over.
@@ -73,7 +59,7 @@ bool store_reference(DxfImport& import, const Reference& r, DxfVector offset = {
   e.count = REFERENCE_POINTS;
   if (!r.ocs.is_world) {
     const LinearMap frame = drawing_frame(r.ocs);
-    insertion = apply(frame, insertion);
+    insertion = apply_map(frame, insertion);
     e.count = FRAMED_REFERENCE_POINTS;
     e.x[3] = frame.x_column.x, e.y[3] = frame.x_column.y, e.z[3] = frame.x_column.z;
     e.x[4] = frame.y_column.x, e.y[4] = frame.y_column.y, e.z[4] = frame.y_column.z;
@@ -179,7 +165,7 @@ void dxf_insert_entity(DxfImport& import, int) {
       const DxfVector offset = i == 0 && j == 0 ? DxfVector{} : DxfVector{along * c - across * s, along * s + across * c, 0.0f};
       // A full store has told its message; every further copy would be refused too.
       if (!store_reference(import, r, offset)) return;
-      if (i != 0 || j != 0) offsets.push_back(r.ocs.is_world ? offset : apply(drawing_frame(r.ocs), offset));
+      if (i != 0 || j != 0) offsets.push_back(r.ocs.is_world ? offset : apply_map(drawing_frame(r.ocs), offset));
     }
   }
   if (attributes_follow && !offsets.empty()) repeat_attributes(import, offsets);
@@ -207,7 +193,7 @@ void dxf_dimension_entity(DxfImport& import, int) {
   if (!ocs.is_world) {
     // Only the move is in the dimension's plane: the block itself is not turned.
     const LinearMap frame = drawing_frame(ocs);
-    r.insertion = apply(frame, r.insertion);
+    r.insertion = apply_map(frame, r.insertion);
   }
   store_reference(import, r);
 }
