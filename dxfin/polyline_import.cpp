@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
 #include "console/status.h"
@@ -17,6 +17,8 @@
 namespace {
 /// The mesh header's row count is one byte.
 constexpr int MAX_MESH_ROWS = 255;
+/// Beyond this a single-precision coordinate is no longer finite.
+constexpr double FLOAT_LIMIT = 3.0e38;
 constexpr int FACE_CORNERS = 4;
 
 void skip_positive(DxfImport& import) {
@@ -96,9 +98,11 @@ class PolylineBuilder {
   void add(Vertex v) {
     if (spline_ && (v.flags & dxf_value::SPLINE_FRAME_POINT) != 0) return;
     if (!three_d_ && plane_z_ != 0.0f) v.at.z = plane_z_;
-    if (vertices_ > 0 && bulged(last_)) {
+    PlaneArc arc;
+    if (vertices_ > 0 && bulged(last_) && bulge_arc(last_, v, arc)) {
       if (count_ >= 2) store_run();
-      store_arc(last_, v);
+      stored_any_ = true;
+      store_plane_arc(import_, arc, ocs());
       count_ = 0;
     }
     append(v.at);
@@ -158,29 +162,29 @@ class PolylineBuilder {
 
   /// The bulged segment from one vertex to the next as an exact arc: the
   /// bulge is the tangent of a quarter of the arc's angle, positive
-  /// counter-clockwise.
-  void store_arc(const Vertex& from, const Vertex& to) {
+  /// counter-clockwise. False for a segment of no length, or a bulge so
+  /// large that the arc cannot be drawn: the segment is then straight.
+  bool bulge_arc(const Vertex& from, const Vertex& to, PlaneArc& arc) const {
     const double dx = static_cast<double>(to.at.x) - from.at.x;
     const double dy = static_cast<double>(to.at.y) - from.at.y;
     const double chord = std::hypot(dx, dy);
-    if (!(chord > 0.0)) return;
     const double b = from.bulge;
     // The centre lies across the chord's middle, (1 - b^2) / 4b chords away.
     const double across = (1.0 - b * b) / (4.0 * b);
     const double cx = (from.at.x + dx / 2) - dy * across;
     const double cy = (from.at.y + dy / 2) + dx * across;
+    const double radius = chord * (1.0 + b * b) / (4.0 * std::fabs(b));
+    if (!(chord > 0.0) || !std::isfinite(cx) || !std::isfinite(cy) || !(radius < FLOAT_LIMIT)) return false;
     const Point& start = b > 0 ? from.at : to.at;
     const Point& end = b > 0 ? to.at : from.at;
     const float z = from.at.z + import_.elevation;
-    PlaneArc arc;
     arc.centre = {static_cast<float>(cx), static_cast<float>(cy), z};
     arc.start = {start.x, start.y, z};
     arc.end = {end.x, end.y, z};
-    arc.radius = static_cast<float>(chord * (1.0 + b * b) / (4.0 * std::fabs(b)));
+    arc.radius = static_cast<float>(radius);
     arc.start_angle = static_cast<float>(std::atan2(start.y - cy, start.x - cx));
     arc.end_angle = static_cast<float>(std::atan2(end.y - cy, end.x - cx));
-    stored_any_ = true;
-    store_plane_arc(import_, arc, ocs());
+    return std::fabs(cx) < FLOAT_LIMIT && std::fabs(cy) < FLOAT_LIMIT;
   }
 
   DxfImport& import_;
@@ -212,9 +216,9 @@ void build_polyface(DxfImport& import, const std::vector<Vertex>& vertices) {
     e.count = 0;
     for (const int number : v.corners) {
       // An invisible edge is still an edge of the face.
-      const auto index = static_cast<size_t>(std::abs(number));
-      if (index < 1 || index > corners.size()) continue;
-      const Point& p = corners[index - 1];
+      const int64_t index = number < 0 ? -static_cast<int64_t>(number) : number;
+      if (index < 1 || index > static_cast<int64_t>(corners.size())) continue;
+      const Point& p = corners[static_cast<size_t>(index - 1)];
       ++e.count;
       e.x[e.count] = p.x;
       e.y[e.count] = p.y;
