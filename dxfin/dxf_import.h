@@ -129,7 +129,9 @@ inline int32_t innermost_repeat_start(const DxfImport& import) {
 
 /// The coordinate system of the entity being read, by import.extrusion.
 inline Ocs entity_ocs(const DxfImport& import) {
-  return ocs_for_extrusion(import.extrusion.x, import.extrusion.y, import.extrusion.z);
+  const DxfVector& e = import.extrusion;
+  if (e.x == 0.0f && e.y == 0.0f && e.z > 0.0f) return Ocs{};  // the common case, at once
+  return ocs_for_extrusion(e.x, e.y, e.z);
 }
 
 /// The next group of the file into import.group().

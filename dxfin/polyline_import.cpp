@@ -95,42 +95,53 @@ class PolylineBuilder {
         three_d_((flags & dxf_value::POLYLINE_3D) != 0),
         closed_((flags & dxf_value::POLYLINE_CLOSED) != 0) {}
 
-  void add(Vertex v) {
+  void add(const Vertex& v) {
     if (spline_ && (v.flags & dxf_value::SPLINE_FRAME_POINT) != 0) return;
-    if (!three_d_ && plane_z_ != 0.0f) v.at.z = plane_z_;
-    PlaneArc arc;
-    if (vertices_ > 0 && bulged(last_) && bulge_arc(last_, v, arc)) {
-      if (count_ >= 2) store_run();
-      stored_any_ = true;
-      store_plane_arc(import_, arc, ocs());
-      count_ = 0;
-    }
-    append(v.at);
-    last_ = v;
-    if (vertices_++ == 0) first_ = v;
+    add_point({v.at.x, v.at.y, !three_d_ && plane_z_ != 0.0f ? plane_z_ : v.at.z, v.bulge});
   }
 
   /// The closing segment of a closed polyline, then the last run. A
   /// polyline of one vertex is a line record of one point.
   void finish() {
     if (vertices_ == 0) return;
-    const bool ends_on_first = last_.at.x == first_.at.x && last_.at.y == first_.at.y && last_.at.z == first_.at.z;
-    if (closed_ && vertices_ >= 2 && !(ends_on_first && !bulged(last_))) add(first_);
+    const bool ends_on_first = last_.x == first_.x && last_.y == first_.y && last_.z == first_.z;
+    if (closed_ && vertices_ >= 2 && !(ends_on_first && !bulged(last_))) add_point(first_);
     if (count_ >= 2 || (count_ == 1 && !stored_any_)) store_run();
   }
 
  private:
-  bool bulged(const Vertex& v) const { return !curve_ && !three_d_ && v.bulge != 0.0f; }
+  /// A vertex of the run: where it lies (its plane's Z given) and the bulge
+  /// of the segment that leaves it.
+  struct RunVertex {
+    float x, y, z, bulge;
+  };
+
+  void add_point(const RunVertex& v) {
+    if (vertices_ > 0 && bulged(last_)) {
+      PlaneArc arc;
+      if (bulge_arc(last_, v, arc)) {
+        if (count_ >= 2) store_run();
+        stored_any_ = true;
+        store_plane_arc(import_, arc, ocs());
+        count_ = 0;
+      }
+    }
+    append({v.x, v.y, v.z});
+    last_ = v;
+    if (vertices_++ == 0) first_ = v;
+  }
+
+  bool bulged(const RunVertex& v) const { return !curve_ && !three_d_ && v.bulge != 0.0f; }
 
   /// A point more for the run. A run of 200 points, the most a record
   /// holds, is stored, and the next record goes on from its last point.
-  void append(Point p) {
+  void append(RunPoint p) {
     if (count_ == CurrentEntity::MAX_POINTS) {
       store_run();
       run_[1] = run_[static_cast<size_t>(count_)];
       count_ = 1;
     }
-    run_[static_cast<size_t>(++count_)] = {p.x, p.y, p.z};
+    run_[static_cast<size_t>(++count_)] = p;
   }
 
   Ocs ocs() const { return three_d_ ? Ocs{} : entity_ocs(import_); }
@@ -164,20 +175,20 @@ class PolylineBuilder {
   /// bulge is the tangent of a quarter of the arc's angle, positive
   /// counter-clockwise. False for a segment of no length, or a bulge so
   /// large that the arc cannot be drawn: the segment is then straight.
-  bool bulge_arc(const Vertex& from, const Vertex& to, PlaneArc& arc) const {
-    const double dx = static_cast<double>(to.at.x) - from.at.x;
-    const double dy = static_cast<double>(to.at.y) - from.at.y;
+  bool bulge_arc(const RunVertex& from, const RunVertex& to, PlaneArc& arc) const {
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dy = static_cast<double>(to.y) - from.y;
     const double chord = std::hypot(dx, dy);
     const double b = from.bulge;
     // The centre lies across the chord's middle, (1 - b^2) / 4b chords away.
     const double across = (1.0 - b * b) / (4.0 * b);
-    const double cx = (from.at.x + dx / 2) - dy * across;
-    const double cy = (from.at.y + dy / 2) + dx * across;
+    const double cx = (from.x + dx / 2) - dy * across;
+    const double cy = (from.y + dy / 2) + dx * across;
     const double radius = chord * (1.0 + b * b) / (4.0 * std::fabs(b));
     if (!(chord > 0.0) || !std::isfinite(cx) || !std::isfinite(cy) || !(radius < FLOAT_LIMIT)) return false;
-    const Point& start = b > 0 ? from.at : to.at;
-    const Point& end = b > 0 ? to.at : from.at;
-    const float z = from.at.z + import_.elevation;
+    const RunVertex& start = b > 0 ? from : to;
+    const RunVertex& end = b > 0 ? to : from;
+    const float z = from.z + import_.elevation;
     arc.centre = {static_cast<float>(cx), static_cast<float>(cy), z};
     arc.start = {start.x, start.y, z};
     arc.end = {end.x, end.y, z};
@@ -196,8 +207,8 @@ class PolylineBuilder {
   /// Points 1 to count_; written before they are read.
   std::array<RunPoint, CurrentEntity::MAX_POINTS + 1> run_;
   int count_ = 0;
-  Vertex first_;
-  Vertex last_;
+  RunVertex first_{};
+  RunVertex last_{};
   int vertices_ = 0;
   bool stored_any_ = false;
 };
