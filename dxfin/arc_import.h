@@ -43,7 +43,7 @@ void store_plane_arc(DxfImport& import, const PlaneArc& arc, const Ocs& ocs);
 /// Replaces the points of `e` with points along a circular arc in the
 /// drawing plane, counter-clockwise from start to end (radians; a full turn
 /// when they are equal), in the export's finest ellipse step (pi / 95, at
-/// most 191 points a turn), each at Z `z`. False, and `e` left alone, for a
+/// most 191 points a turn), each at the centre's Z. False, and `e` left alone, for a
 /// radius not above 0.
 bool arc_points(CurrentEntity& e, ChainPoint centre, float radius, float start, float end);
 
