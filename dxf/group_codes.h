@@ -85,17 +85,42 @@ constexpr int16_t END_TANGENT_Z = 33;
 constexpr int16_t EXTRUSION_X = 210;
 constexpr int16_t EXTRUSION_Y = 220;
 constexpr int16_t EXTRUSION_Z = 230;
+
+/// An entity's colour as 0xRRGGBB; it stands before its group 62.
+constexpr int16_t TRUE_COLOUR = 420;
+// INSERT arrays: columns along the insert's X axis, rows along its Y axis.
+constexpr int16_t INSERT_COLUMN_COUNT = 70;
+constexpr int16_t INSERT_ROW_COUNT = 71;
+constexpr int16_t INSERT_COLUMN_SPACING = 44;
+constexpr int16_t INSERT_ROW_SPACING = 45;
+/// DIMENSION: where its anonymous block is drawn, in its own coordinate system.
+constexpr int16_t DIMENSION_BLOCK_X = 12;
+constexpr int16_t DIMENSION_BLOCK_Y = 22;
+constexpr int16_t DIMENSION_BLOCK_Z = 32;
+/// A polyface mesh face record: the numbers of its 3 or 4 corner vertices
+/// (from 1; negative: the edge that leaves the corner is invisible).
+constexpr int16_t FACE_FIRST_VERTEX = 71;
+constexpr int16_t FACE_LAST_VERTEX = 74;
 }  // namespace dxf_code
 
 /// Values of the flag and choice groups.
 namespace dxf_value {
 constexpr int16_t ENTITIES_FOLLOW = 1;  // group 66
-// POLYLINE group 70, bits.
+// Group 62 of an entity: the colour of the reference that draws its block, of its layer.
+constexpr int16_t COLOUR_BY_BLOCK = 0;
+constexpr int16_t COLOUR_BY_LAYER = 256;
+// POLYLINE and LWPOLYLINE group 70, bits.
+constexpr int16_t POLYLINE_CLOSED = 1;
+constexpr int16_t POLYLINE_CURVE_FIT = 2;
+constexpr int16_t POLYLINE_SPLINE_FIT = 4;
 constexpr int16_t POLYLINE_3D = 8;
 constexpr int16_t POLYGON_MESH = 16;
-// VERTEX group 70.
+constexpr int16_t POLYFACE_MESH = 64;
+// VERTEX group 70, bits.
+constexpr int16_t SPLINE_FRAME_POINT = 16;  // a control point of a spline-fit polyline: not drawn
 constexpr int16_t VERTEX_3D = 32;
 constexpr int16_t MESH_VERTEX = 64;
+constexpr int16_t POLYFACE_RECORD = 128;  // with MESH_VERTEX a polyface's vertex, alone a face record
 // TEXT group 72.
 constexpr int16_t JUSTIFY_LEFT = 0;
 constexpr int16_t JUSTIFY_CENTER = 1;
@@ -124,6 +149,9 @@ constexpr std::string_view SEQUENCE_END = "SEQEND";
 constexpr std::string_view VERTEX = "VERTEX";
 /// The group 0 value that ends the file.
 constexpr std::string_view END_OF_FILE = "EOF";
+// Group 6 of an entity: the line type of its layer or of the reference that draws its block.
+constexpr std::string_view BY_LAYER = "BYLAYER";
+constexpr std::string_view BY_BLOCK = "BYBLOCK";
 
 constexpr std::string_view LINE = "LINE";
 constexpr std::string_view POINT = "POINT";
@@ -136,6 +164,7 @@ constexpr std::string_view CIRCLE = "CIRCLE";
 constexpr std::string_view TEXT = "TEXT";
 constexpr std::string_view ATTRIBUTE = "ATTRIB";
 constexpr std::string_view POLYLINE = "POLYLINE";
+constexpr std::string_view LIGHT_POLYLINE = "LWPOLYLINE";
 constexpr std::string_view INSERT = "INSERT";
 constexpr std::string_view DIMENSION = "DIMENSION";
 constexpr std::string_view REPEAT = "REPEAT";

@@ -1,6 +1,7 @@
 #include "dxfin/arc_import.h"
 
 #include <cmath>
+#include <utility>
 
 #include "dxf/ellipse_approximation.h"
 #include "dxf/geometry.h"
@@ -15,6 +16,8 @@ constexpr float SMALLEST_WALL_RADIUS = 0.01f;
 /// The store's tolerance for one corner: a wall between points closer than
 /// this in all three coordinates has no width.
 constexpr float CORNER_TOLERANCE = 0.0001f;
+/// From this semi-axis on, the ellipse steps are the finest, pi / 95.
+constexpr float FINEST_STEP_AXIS = 570.0f;
 /// The fourth point of a three-dimensional arc lies this far from its end.
 constexpr float PLANE_POINT_DX = 10.0f;
 constexpr float PLANE_POINT_DY = 11.0f;
@@ -33,6 +36,40 @@ void drop_step_at_end(CurrentEntity& e) {
   e.y[before] = e.y[last];
   e.z[before] = e.z[last];
   e.count = before;
+}
+
+void set_point(CurrentEntity& e, int i, ChainPoint p) {
+  e.x[i] = p.x;
+  e.y[i] = p.y;
+  e.z[i] = p.z;
+}
+
+void swap_points(CurrentEntity& e, int a, int b) {
+  std::swap(e.x[a], e.x[b]);
+  std::swap(e.y[a], e.y[b]);
+  std::swap(e.z[a], e.z[b]);
+}
+
+/// An arc in a tilted plane: a line record through points along it, in its
+/// plane's coordinates first, then in the world's. With a thickness the
+/// line also gets walls; like a three-point arc of radius 0, one of radius
+/// 0 gives only walls, around a circle of radius 0.01.
+void store_arc_chain(DxfImport& import, const PlaneArc& arc, const Ocs& ocs) {
+  CurrentEntity& e = import.store.current_entity;
+  const bool no_radius = !(arc.radius > 0.0f);
+  if (no_radius && import.thickness == 0.0f) return;
+  if (!arc_points(e, arc.centre, no_radius ? SMALLEST_WALL_RADIUS : arc.radius, arc.start_angle,
+                  no_radius ? arc.start_angle : arc.end_angle)) {
+    return;
+  }
+  ocs_to_drawing(ocs, e, 1, e.count);
+  e.type_code = TYPE_LINE;
+  if (!no_radius) {
+    const CurrentEntity line = e;
+    store_entity(import.store, import.console);
+    e = line;
+  }
+  build_walls(import, import.thickness, import.extrusion);
 }
 }  // namespace
 
@@ -58,8 +95,54 @@ void build_arc_walls(DxfImport& import) {
   build_walls(import, import.thickness, import.extrusion);
 }
 
-void dxf_arc_entity(DxfImport& import, int /*kind*/) {
+bool arc_points(CurrentEntity& e, ChainPoint centre, float radius, float start, float end) {
+  if (!(radius > 0.0f)) return false;
+  // The steps of an ellipse this large, on a circle of the arc's radius.
+  EllipseArc fine;
+  fine.a = FINEST_STEP_AXIS;
+  fine.start = start;
+  fine.end = end;
+  approximate_ellipse_arc(fine, e);
+  drop_step_at_end(e);
+  const float scale = radius / FINEST_STEP_AXIS;
+  for (int i = 1; i <= e.count; ++i) {
+    e.x[i] = centre.x + e.x[i] * scale;
+    e.y[i] = centre.y + e.y[i] * scale;
+    e.z[i] = centre.z;
+  }
+  return true;
+}
+
+void store_plane_arc(DxfImport& import, const PlaneArc& arc, const Ocs& ocs) {
   CurrentEntity& e = import.store.current_entity;
+  if (!ocs.is_level) {
+    store_arc_chain(import, arc, ocs);
+    return;
+  }
+  set_point(e, 1, arc.centre);
+  set_point(e, 2, arc.start);
+  set_point(e, 3, arc.end);
+  ocs_to_drawing(ocs, e, 1, 3);
+  // Seen from above, an arc whose plane faces down runs clockwise.
+  if (ocs.is_upside_down) swap_points(e, 2, 3);
+  e.count = 3;
+  if (import.is_3d) {
+    e.x[4] = e.x[3] + PLANE_POINT_DX;
+    e.y[4] = e.y[3] + PLANE_POINT_DY;
+    e.z[4] = e.z[3];
+    e.count = 4;
+  }
+  // Compared as values, so a centre at -0 is not told from one at 0.
+  const bool on_centre = e.x[2] == e.x[1] && e.y[2] == e.y[1] && e.z[2] == e.z[1];
+  if (!on_centre) {
+    e.type_code = TYPE_ARC;
+    // The store keeps the points of an arc as they are: the walls start from them.
+    store_entity(import.store, import.console);
+  }
+  build_arc_walls(import);
+}
+
+void dxf_arc_entity(DxfImport& import, int /*kind*/) {
   read_group(import);
   import.thickness = 0.0f;
   import.elevation = 0.0f;
@@ -71,7 +154,8 @@ void dxf_arc_entity(DxfImport& import, int /*kind*/) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
+      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
       case dxf_code::X: cx = group.value; break;
       case dxf_code::Y: cy = group.value; break;
       case dxf_code::Z: cz = -group.value; break;
@@ -80,7 +164,8 @@ void dxf_arc_entity(DxfImport& import, int /*kind*/) {
       case dxf_code::RADIUS: radius = group.value; break;
       case dxf_code::START_ANGLE: start = radians(group.value); break;
       case dxf_code::END_ANGLE: end = radians(group.value); break;
-      case dxf_code::COLOUR: dxf_set_colour(import); break;
+      case dxf_code::COLOUR:
+      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
       default: dxf_take_extrusion(import); break;
     }
     read_group(import);
@@ -88,28 +173,12 @@ void dxf_arc_entity(DxfImport& import, int /*kind*/) {
   // The file ended inside the entity: nothing of it is kept.
   if (import.group().code < 0) return;
   cz += import.elevation;
-  e.x[1] = cx;
-  e.y[1] = cy;
-  e.z[1] = cz;
-  e.x[2] = cx + radius * std::cos(start);
-  e.y[2] = cy + radius * std::sin(start);
-  e.z[2] = cz;
-  e.x[3] = cx + radius * std::cos(end);
-  e.y[3] = cy + radius * std::sin(end);
-  e.z[3] = cz;
-  e.count = 3;
-  if (import.is_3d) {
-    e.x[4] = e.x[3] + PLANE_POINT_DX;
-    e.y[4] = e.y[3] + PLANE_POINT_DY;
-    e.z[4] = e.z[3];
-    e.count = 4;
-  }
-  // Compared as values, so a centre at -0 is not told from one at 0.
-  const bool on_centre = e.x[2] == cx && e.y[2] == cy && e.z[2] == cz;
-  if (!on_centre) {
-    e.type_code = TYPE_ARC;
-    // The store keeps the points of an arc as they are: the walls start from them.
-    store_entity(import.store, import.console);
-  }
-  build_arc_walls(import);
+  PlaneArc arc;
+  arc.centre = {cx, cy, cz};
+  arc.start = {cx + radius * std::cos(start), cy + radius * std::sin(start), cz};
+  arc.end = {cx + radius * std::cos(end), cy + radius * std::sin(end), cz};
+  arc.radius = radius;
+  arc.start_angle = start;
+  arc.end_angle = end;
+  store_plane_arc(import, arc, entity_ocs(import));
 }

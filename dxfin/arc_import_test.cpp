@@ -18,20 +18,6 @@ std::string entities(const std::string& content) {
 
 std::string body(std::initializer_list<std::pair<int, std::string_view>> groups) { return dxf_groups(groups); }
 
-/// A DXF text imported for a three-dimensional drawing.
-struct Imported3d {
-  explicit Imported3d(std::string dxf) : text(std::move(dxf)), s(StoreBinding::CONVENTIONAL) {
-    s.store.show_messages = false;
-    import = std::make_unique<DxfImport>(s.store, s.t.console, DxfLineSource(text));
-    import->is_3d = true;
-    start_dxf_import(*import);
-    dxf_parse_sections(*import);
-  }
-  std::string text;
-  TestStore s;
-  std::unique_ptr<DxfImport> import;
-};
-
 struct Point {
   float x, y, z;
 };
@@ -122,13 +108,16 @@ TEST(ArcImport, WallsOfACircleFollowTheExtrusion) {
   EXPECT_EQ(ImportedDxf(entities(circle({{210, "0"}, {220, "0"}, {230, "1"}}))).entities(), ring);
   EXPECT_EQ(ImportedDxf(entities(circle({{230, "4"}}))).entities(), ring);
 
-  // Leaning walls: thickness 2 along (0, 3, 4) is (0, 1.2, 1.6) in DXF terms.
+  // Leaning walls: thickness 2 along (0, 3, 4) is (0, 1.2, 1.6) in DXF
+  // terms. The circle lies in the plane across that direction (see
+  // TiltedArcsAndCircles): a line record, then one wall per step.
   ImportedDxf leaning(entities(circle({{210, "0"}, {220, "3"}, {230, "4"}})));
-  ASSERT_EQ(leaning.s.store.entity_count, 9);
-  const std::vector<Point> face = points_of(leaning.s.store, 2);
-  expect_near(face[2], {face[1].x, face[1].y + 1.2f, -1 - 1.6f});
-  // The arc itself stays in the X-Y plane.
-  EXPECT_EQ(leaning.entities()[0], ring[0]);
+  ASSERT_GT(leaning.s.store.entity_count, 100);
+  EXPECT_EQ(leaning.entities()[0].substr(0, 2), "1 ");
+  for (int32_t k = 2; k <= leaning.s.store.entity_count; ++k) {
+    const std::vector<Point> face = points_of(leaning.s.store, k);
+    expect_near(face[2], {face[1].x, face[1].y + 1.2f, face[1].z - 1.6f});
+  }
 }
 
 TEST(ArcImport, WallsOfAnArcRunFromItsStartToItsEnd) {
@@ -147,4 +136,42 @@ TEST(ArcImport, AnArcCutShortByTheEndOfTheFileIsNotKept) {
   ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "CIRCLE"}, {10, "1"}, {40, "2"}, {39, "1"},
                               {8, "0"}}));
   EXPECT_EQ(dxf.s.store.entity_count, 0);
+}
+
+TEST(ArcImport, AnArcWhoseExtrusionPointsDownIsMirroredAndRunsTheOtherWay) {
+  // The arc counter-clockwise from 0 to 90 degrees around (10, 5) in a plane
+  // whose Z points down: seen from above it runs clockwise around (-10, 5),
+  // from (-11, 5) to (-10, 6), so the three-point arc starts at (-10, 6).
+  const std::string arc = body({{0, "ARC"}, {10, "10"}, {20, "5"}, {30, "2"}, {40, "1"}, {50, "0"}, {51, "90"},
+                                {210, "0"}, {220, "0"}, {230, "-1"}});
+  ImportedDxf flat(entities(arc));
+  ASSERT_EQ(flat.s.store.entity_count, 1);
+  const std::vector<Point> points = points_of(flat.s.store, 1);
+  ASSERT_EQ(points.size(), 3u);
+  expect_near(points[0], {-10, 5, 2});  // DXF Z -2: the plane's Z 2 along a downward axis
+  expect_near(points[1], {-10, 6, 2});
+  expect_near(points[2], {-11, 5, 2});
+  // An extrusion of (0, 0, 1), given or not, leaves every bit as it was.
+  const std::string upright = body({{0, "ARC"}, {10, "10"}, {20, "5"}, {40, "1"}, {50, "0"}, {51, "90"}});
+  EXPECT_EQ(ImportedDxf(entities(upright)).entities(),
+            ImportedDxf(entities(upright + body({{210, "0"}, {220, "0"}, {230, "1"}}))).entities());
+}
+
+TEST(ArcImport, TiltedArcsAndCirclesBecomeLinesInTheirPlane) {
+  // A circle of radius 2 around (1, 2, 3) in the plane whose Z is world X:
+  // its system's X is world Y and its Y world Z, so the centre is (3, 1, 2).
+  Imported3d dxf(entities(body({{0, "CIRCLE"}, {10, "1"}, {20, "2"}, {30, "3"}, {40, "2"}, {210, "1"},
+                                {220, "0"}, {230, "0"}})));
+  ASSERT_EQ(dxf.s.store.entity_count, 1);
+  load_entity(dxf.s.store, 1);
+  const CurrentEntity& e = dxf.s.store.current_entity;
+  EXPECT_EQ(e.type_code, 1);
+  ASSERT_GT(e.count, 100) << "the export's finest steps: a point every 1.9 degrees";
+  EXPECT_LE(e.count, 200);
+  for (int i = 1; i <= e.count; ++i) {
+    EXPECT_NEAR(e.x[i], 3.0f, 1e-5);
+    EXPECT_NEAR(std::hypot(e.y[i] - 1.0f, -e.z[i] - 2.0f), 2.0f, 1e-5);
+  }
+  EXPECT_EQ(e.x[1], e.x[e.count]);
+  EXPECT_EQ(e.y[1], e.y[e.count]) << "a circle closes";
 }

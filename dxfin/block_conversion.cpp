@@ -2,6 +2,7 @@
 
 #include "format/record_types.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -9,9 +10,14 @@
 #include <vector>
 
 #include "console/status.h"
+#include "dxf/geometry.h"
+#include "dxfin/arc_import.h"
 #include "dxfin/entity_deletion.h"
 
 namespace {
+
+/// Drawing layers 0 to 20 are the layer table's entries 0 to 20.
+constexpr int LAST_TABLE_LAYER = 20;
 
 bool is_block_layer(int layer) { return layer > LAST_DRAWING_LAYER; }
 
@@ -31,9 +37,7 @@ class Conversion {
   void make_room(int block, int32_t& reference, int32_t& scan);
   /// False when the store refused a copy for lack of room.
   bool expand(int block, const BlockPlacement& placement);
-  void note_stored(int text_count_before);
-  /// Takes the processed reference out of the scan: marked for removal, or
-  /// removed at once when texts may no longer be told apart.
+  /// Takes the processed reference out of the scan: marked for removal.
   void retire(int32_t reference, int32_t& scan);
   void remove_marked(int32_t& scan);
   void prune_members();
@@ -41,27 +45,24 @@ class Conversion {
 
   DxfImport& import_;
   DrawingStore& store_;
-  std::unordered_map<std::string, int> blocks_;
+  /// The block of each reference name, 0 for none.
+  std::vector<int> block_of_name_;
   /// The entity numbers on each block's pseudo-layer, ascending.
   std::array<std::vector<int32_t>, DrawingStore::LAYER_SLOTS> members_;
   std::vector<uint8_t> marked_;
   std::vector<EntityRemoval> removals_;
-  /// Text-carrying entities whose text index names no text of their own
-  /// (their text was refused by a full text store).
-  int32_t textless_ = 0;
-  /// A text was stored while such entities exist: their indexes may now
-  /// name it, and only removal at once keeps every index as it would be.
-  bool texts_shared_ = false;
-  bool one_by_one_ = false;
 };
 
 void Conversion::take_stock() {
-  for (int b = 1; b <= import_.block_count; ++b) blocks_.try_emplace(import_.block_name[static_cast<size_t>(b)], b);
+  std::unordered_map<std::string, int> blocks;
+  for (int b = 1; b <= import_.block_count; ++b) blocks.try_emplace(import_.block_name[static_cast<size_t>(b)], b);
+  for (const std::string& name : import_.reference_names) {
+    const auto found = blocks.find(name);
+    block_of_name_.push_back(found == blocks.end() ? 0 : found->second);
+  }
   for (int32_t k = 1; k <= store_.entity_count; ++k) {
-    EntityRecord record;
-    read_entity(store_.tables, k, ENTITY_ALL_FIELDS, record);
-    if (is_block_layer(record.layer)) members_[record.layer].push_back(k);
-    if (carries_text(record.type_code) && record.text_index >= store_.text_count) ++textless_;
+    const auto layer = static_cast<int>(read_entity_field(store_.tables, k, entity_field::LAYER));
+    if (is_block_layer(layer)) members_[static_cast<size_t>(layer)].push_back(k);
   }
   marked_.assign(static_cast<size_t>(store_.entity_count) + 1, 0);
 }
@@ -82,8 +83,13 @@ void Conversion::make_room(int block, int32_t& reference, int32_t& scan) {
     EntityRecord record;
     read_entity(store_.tables, e, ENTITY_ALL_FIELDS, record);
     ++entities;
-    largest = std::max<int64_t>(largest, record.point_count);
-    if (record.type_code != TYPE_MESH_HEADER) points += record.point_count;
+    // An arc may come out as a line record of up to 200 points, a nested
+    // reference with a frame.
+    int64_t copy_points = record.point_count;
+    if (record.type_code == TYPE_ARC) copy_points = CurrentEntity::MAX_POINTS;
+    if (record.type_code == TYPE_BLOCK_REFERENCE) copy_points = FRAMED_REFERENCE_POINTS;
+    largest = std::max<int64_t>(largest, copy_points);
+    if (record.type_code != TYPE_MESH_HEADER) points += copy_points;
     if (carries_text(record.type_code)) {
       ++texts;
       const int32_t length = record.text_index < store_.text_count
@@ -100,17 +106,6 @@ void Conversion::make_room(int block, int32_t& reference, int32_t& scan) {
   // Every marked reference lies before the one at hand.
   reference -= static_cast<int32_t>(removals_.size());
   remove_marked(scan);
-}
-
-void Conversion::note_stored(int text_count_before) {
-  const CurrentEntity& e = store_.current_entity;
-  if (is_block_layer(store_.current_layer)) members_[static_cast<size_t>(store_.current_layer)].push_back(store_.entity_count);
-  if (!carries_text(e.type_code)) return;
-  if (store_.text_count == text_count_before) {
-    ++textless_;
-  } else if (textless_ > 0) {
-    texts_shared_ = true;
-  }
 }
 
 void Conversion::prune_members() {
@@ -132,13 +127,14 @@ bool Conversion::expand(int block, const BlockPlacement& placement) {
     load_entity(store_, e);
     place_block_entity(store_.current_entity, placement);
     const int32_t entities_before = store_.entity_count;
-    const int32_t texts_before = store_.text_count;
     const int16_t status = store_entity(store_, import_.console);
     if (status == STATUS_FAILED && store_.entity_count <= entities_before) {
       prune_members();
       return false;
     }
-    if (store_.entity_count > entities_before) note_stored(texts_before);
+    if (store_.entity_count > entities_before && is_block_layer(store_.current_layer)) {
+      members_[static_cast<size_t>(store_.current_layer)].push_back(store_.entity_count);
+    }
   }
   return true;
 }
@@ -163,29 +159,11 @@ void Conversion::remove_marked(int32_t& scan) {
 }
 
 void Conversion::retire(int32_t reference, int32_t& scan) {
-  if (one_by_one_) {
-    delete_entity(store_, reference);
-    for (std::vector<int32_t>& members : members_) {
-      size_t kept = 0;
-      for (const int32_t e : members) {
-        if (e == reference) continue;
-        members[kept++] = e > reference ? e - 1 : e;
-      }
-      members.resize(kept);
-    }
-    scan = reference;
-    return;
-  }
-  const bool text = entity_carries_text(store_, reference);
-  if (!text) --textless_;
   if (marked_.size() <= static_cast<size_t>(reference)) marked_.resize(static_cast<size_t>(store_.entity_count) + 1, 0);
   marked_[static_cast<size_t>(reference)] = 1;
-  removals_.push_back({reference, text});
+  // A reference carries no text, so removing it moves no text index.
+  removals_.push_back({reference, false});
   scan = reference + 1;
-  if (texts_shared_) {
-    remove_marked(scan);
-    one_by_one_ = true;
-  }
 }
 
 void Conversion::run() {
@@ -196,14 +174,15 @@ void Conversion::run() {
     if (reference == 0) break;
     load_entity(store_, reference);
     const CurrentEntity& loaded = store_.current_entity;
-    const auto found = blocks_.find(std::string(kept_name(loaded.text)));
+    const int name = reference_name_index(import_, loaded);
+    const int block = name < 0 ? 0 : block_of_name_[static_cast<size_t>(name)];
     bool refused = false;
-    if (found != blocks_.end()) {
+    if (block != 0) {
       ++import_.report.references_expanded;
-      const BlockPlacement placement = block_placement(import_, found->second, loaded);
+      const BlockPlacement placement = block_placement(import_, block, loaded);
       store_.current_layer = loaded.layer;
-      if (!one_by_one_) make_room(found->second, reference, scan);
-      refused = !expand(found->second, placement);
+      make_room(block, reference, scan);
+      refused = !expand(block, placement);
     } else {
       ++import_.report.references_undefined;
     }
@@ -221,6 +200,95 @@ void Conversion::run() {
     }
   }
 }
+
+LinearMap compose(const LinearMap& outer, const LinearMap& inner) {
+  return {apply_map(outer, inner.x_column), apply_map(outer, inner.y_column), apply_map(outer, inner.z_column)};
+}
+
+/// The rotation and the scales of a placement, then its frame, as one map.
+LinearMap whole_map(const BlockPlacement& p) {
+  LinearMap m{{p.cosine * p.scale.x, p.sine * p.scale.x, 0.0f},
+              {-p.sine * p.scale.y, p.cosine * p.scale.y, 0.0f},
+              {0.0f, 0.0f, p.scale.z}};
+  return p.framed ? compose(p.frame, m) : m;
+}
+
+DxfVector point_of(const CurrentEntity& e, int i) { return {e.x[i], e.y[i], e.z[i]}; }
+
+void set_point(CurrentEntity& e, int i, DxfVector v) {
+  e.x[i] = v.x;
+  e.y[i] = v.y;
+  e.z[i] = v.z;
+}
+
+/// The scales, the rotation and the frame of a reference.
+void take_reference_map(const CurrentEntity& reference, BlockPlacement& p) {
+  p.scale = point_of(reference, 2);
+  p.rotation = reference.attribute_2;
+  p.sine = std::sin(p.rotation);
+  p.cosine = std::cos(p.rotation);
+  p.framed = reference.count >= FRAMED_REFERENCE_POINTS;
+  if (p.framed) p.frame = {point_of(reference, 3), point_of(reference, 4), point_of(reference, 5)};
+}
+
+/// A block point where the placement puts it.
+DxfVector place_point(const BlockPlacement& p, DxfVector v) {
+  const float dx = (v.x - p.base.x) * p.scale.x;
+  const float dy = (v.y - p.base.y) * p.scale.y;
+  const float dz = (v.z - p.base.z) * p.scale.z;
+  if (!p.framed) return {dx * p.cosine - dy * p.sine + p.insertion.x, dx * p.sine + dy * p.cosine + p.insertion.y, p.insertion.z + dz};
+  const DxfVector turned = apply_map(p.frame, {dx * p.cosine - dy * p.sine, dx * p.sine + dy * p.cosine, dz});
+  return {turned.x + p.insertion.x, turned.y + p.insertion.y, turned.z + p.insertion.z};
+}
+
+float length_of(DxfVector v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+/// The placement draws a circle of the block as a circle in a level plane.
+bool keeps_circles(const BlockPlacement& p) {
+  if (!p.framed) return std::fabs(p.scale.x) == std::fabs(p.scale.y);
+  const LinearMap m = whole_map(p);
+  if (m.x_column.z != 0.0f || m.y_column.z != 0.0f) return false;
+  const float a = length_of(m.x_column);
+  const float b = length_of(m.y_column);
+  constexpr float TOLERANCE = 1e-5f;
+  const float dot = m.x_column.x * m.y_column.x + m.x_column.y * m.y_column.y;
+  return std::fabs(a - b) <= TOLERANCE * std::max(a, b) && std::fabs(dot) <= TOLERANCE * a * b;
+}
+
+/// A three-point arc of the block as a line record along it, still in the
+/// block's coordinates.
+void arc_to_chain(CurrentEntity& e) {
+  const Vector2 to_start = vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]);
+  const Vector2 to_end = vector_2d(e.x[1], e.y[1], e.x[3], e.y[3]);
+  const float start = direction_angle(to_start.dx, to_start.dy);
+  const float end = e.x[2] == e.x[3] && e.y[2] == e.y[3] ? start : direction_angle(to_end.dx, to_end.dy);
+  e.type_code = TYPE_LINE;
+  if (!arc_points(e, {e.x[1], e.y[1], e.z[1]}, to_start.length, start, end)) e.count = 1;  // no radius: the centre
+}
+
+/// A nested reference's placement after this one: its scales multiplied
+/// and its rotation added where that is the same map, else one frame for
+/// the whole of both.
+void place_nested_reference(CurrentEntity& e, const BlockPlacement& p) {
+  const bool commutes = !p.framed && e.count < FRAMED_REFERENCE_POINTS &&
+                        (p.scale.x == p.scale.y || e.attribute_2 == 0.0f);
+  if (commutes) {
+    e.x[2] *= p.scale.x;
+    e.y[2] *= p.scale.y;
+    e.z[2] *= p.scale.z;
+    e.attribute_2 += p.rotation;
+    return;
+  }
+  BlockPlacement inner;
+  take_reference_map(e, inner);
+  const LinearMap both = compose(whole_map(p), whole_map(inner));
+  set_point(e, 2, {1.0f, 1.0f, 1.0f});
+  set_point(e, 3, both.x_column);
+  set_point(e, 4, both.y_column);
+  set_point(e, 5, both.z_column);
+  e.attribute_2 = 0.0f;
+  e.count = FRAMED_REFERENCE_POINTS;
+}
 }  // namespace
 
 int find_block(const DxfImport& import, std::string_view name) {
@@ -231,19 +299,56 @@ int find_block(const DxfImport& import, std::string_view name) {
   return 0;
 }
 
+DxfVector apply_map(const LinearMap& m, DxfVector v) {
+  return {m.x_column.x * v.x + m.y_column.x * v.y + m.z_column.x * v.z,
+          m.x_column.y * v.x + m.y_column.y * v.y + m.z_column.y * v.z,
+          m.x_column.z * v.x + m.y_column.z * v.y + m.z_column.z * v.z};
+}
+
+LinearMap drawing_frame(const Ocs& ocs) {
+  return {{ocs.x_axis.x, ocs.x_axis.y, -ocs.x_axis.z},
+          {ocs.y_axis.x, ocs.y_axis.y, -ocs.y_axis.z},
+          {-ocs.z_axis.x, -ocs.z_axis.y, ocs.z_axis.z}};
+}
+
+int reference_name_index(const DxfImport& import, const CurrentEntity& reference) {
+  const float number = reference.attribute_1;
+  const bool known = number >= 0.0f && number < static_cast<float>(import.reference_names.size());
+  return known ? static_cast<int>(number) : -1;
+}
+
+std::string_view reference_name(const DxfImport& import, const CurrentEntity& reference) {
+  const int number = reference_name_index(import, reference);
+  return number < 0 ? std::string_view() : std::string_view(import.reference_names[static_cast<size_t>(number)]);
+}
+
 BlockPlacement block_placement(const DxfImport& import, int block, const CurrentEntity& reference) {
   BlockPlacement p;
   p.base = import.block_base[static_cast<size_t>(block)];
-  p.insertion = {reference.x[1], reference.y[1], reference.z[1]};
-  p.scale = {reference.x[2], reference.y[2], reference.z[2]};
-  p.rotation = reference.attribute_2;
-  p.sine = std::sin(p.rotation);
-  p.cosine = std::cos(p.rotation);
-  p.mirrors = p.scale.x * p.scale.y < 0.0f;
+  p.insertion = point_of(reference, 1);
+  take_reference_map(reference, p);
+  if (p.framed) {
+    const LinearMap m = whole_map(p);
+    p.mirrors = m.x_column.x * m.y_column.y - m.x_column.y * m.y_column.x < 0.0f;
+  } else {
+    p.mirrors = p.scale.x * p.scale.y < 0.0f;
+  }
+  p.colour = reference.colour;
+  p.line_type = reference.line_type;
+  if (reference.layer <= LAST_TABLE_LAYER) {
+    const bool in_table = reference.layer < import.layer_count;
+    p.layer_colour = in_table ? import.layer_colour[static_cast<size_t>(reference.layer)] : 1;
+    p.layer_line_type = in_table ? import.layer_line_type[static_cast<size_t>(reference.layer)] : 0;
+  }
   return p;
 }
 
 void place_block_entity(CurrentEntity& e, const BlockPlacement& p) {
+  if (e.colour == COLOUR_BY_BLOCK) e.colour = p.colour;
+  if (e.line_type == LINE_TYPE_BY_BLOCK) e.line_type = p.line_type;
+  if (e.colour == COLOUR_BY_DRAWN_LAYER) e.colour = p.layer_colour;
+  if (e.line_type == LINE_TYPE_BY_DRAWN_LAYER) e.line_type = p.layer_line_type;
+  if (e.type_code == TYPE_ARC && e.count >= 3 && !keeps_circles(p)) arc_to_chain(e);
   if (p.mirrors) {
     // The copy keeps its drawn side.
     if (e.type_code == TYPE_CLOCKWISE_ARC) {
@@ -258,23 +363,10 @@ void place_block_entity(CurrentEntity& e, const BlockPlacement& p) {
     }
   }
   if (e.type_code == TYPE_MESH_HEADER) return;  // its count is its rows
-  const int count = std::min(e.count, CurrentEntity::POINT_ROOM);
-  for (int i = 1; i <= count; ++i) {
-    if (e.type_code == TYPE_BLOCK_REFERENCE && i == 2) {
-      // Nested references combine scales by multiplication, rotations by addition.
-      e.x[2] *= p.scale.x;
-      e.y[2] *= p.scale.y;
-      e.z[2] *= p.scale.z;
-      e.attribute_2 += p.rotation;
-      continue;
-    }
-    const float dx = (e.x[i] - p.base.x) * p.scale.x;
-    const float dy = (e.y[i] - p.base.y) * p.scale.y;
-    const float dz = (e.z[i] - p.base.z) * p.scale.z;
-    e.x[i] = dx * p.cosine - dy * p.sine + p.insertion.x;
-    e.y[i] = dx * p.sine + dy * p.cosine + p.insertion.y;
-    e.z[i] = p.insertion.z + dz;
-  }
+  const bool reference = e.type_code == TYPE_BLOCK_REFERENCE;
+  const int count = reference ? 1 : std::min(e.count, CurrentEntity::POINT_ROOM);
+  for (int i = 1; i <= count; ++i) set_point(e, i, place_point(p, point_of(e, i)));
+  if (reference) place_nested_reference(e, p);
 }
 
 void convert_blocks(DxfImport& import) { Conversion(import).run(); }

@@ -112,8 +112,9 @@ TEST(BlockConversion, ScaledRotatedAndMirroredInserts) {
   ImportedDxf unit_z(blocks + section("ENTITIES", insert("DOOR", "3", "4", {{43, "1.0"}})) + END);
   ImportedDxf no_z(blocks + section("ENTITIES", insert("DOOR", "3", "4")) + END);
   EXPECT_EQ(unit_z.entities(), no_z.entities());
-  EXPECT_EQ(unit_z.entities(), (Entities{"1 L22 C1: 1 1 0 | 2 1 0", "1 L1 C1: 3 4 0 | 4 4 0"}))
-      << "the definition stays on its pseudo-layer; the reference is gone";
+  EXPECT_EQ(unit_z.entities(), (Entities{"1 L22 C255: 1 1 0 | 2 1 0", "1 L1 C1: 3 4 0 | 4 4 0"}))
+      << "the definition stays on its pseudo-layer (its layer-0 colour to come from the reference); the "
+         "reference is gone";
 }
 
 TEST(BlockConversion, MirroringKeepsTheDrawnSideOfCurvesAndArcs) {
@@ -137,9 +138,10 @@ TEST(BlockConversion, MirroringKeepsTheDrawnSideOfCurvesAndArcs) {
     place_block_entity(curve, mirror);
     EXPECT_EQ(curve.type_code, to);
   }
-  // A nested reference combines scales by multiplication, rotations by addition.
+  // Under equal X and Y scales a nested reference combines scales by
+  // multiplication, rotations by addition: the same map as both in turn.
   BlockPlacement outer;
-  outer.scale = {2.0f, 3.0f, 4.0f};
+  outer.scale = {2.0f, 2.0f, 4.0f};
   outer.rotation = 0.5f;
   CurrentEntity nested;
   nested.type_code = TYPE_BLOCK_REFERENCE;
@@ -148,7 +150,21 @@ TEST(BlockConversion, MirroringKeepsTheDrawnSideOfCurvesAndArcs) {
   nested.attribute_2 = 0.25f;
   place_block_entity(nested, outer);
   EXPECT_EQ((std::vector<float>{nested.x[2], nested.y[2], nested.z[2], nested.attribute_2}),
-            (std::vector<float>{-2.0f, 3.0f, 2.0f, 0.75f}));
+            (std::vector<float>{-2.0f, 2.0f, 2.0f, 0.75f}));
+  EXPECT_EQ(nested.count, 2) << "no frame needed";
+}
+
+TEST(BlockConversion, NestedReferencesUnderUnequalOrMirroringScalesKeepTheirShape) {
+  // Block B is a unit line along X; block A holds B turned by 90 or 45
+  // degrees. Scaling A by 2 in X leaves the turned line upright (the
+  // rotation comes first); mirroring A in X mirrors the 45-degree line.
+  const std::string blocks =
+      section("BLOCKS", block("B", line("0", "0", "1", "0")) + block("UP", insert("B", "0", "0", {{50, "90"}})) +
+                            block("SLANT", insert("B", "0", "0", {{50, "45"}})));
+  ImportedDxf stretched(blocks + section("ENTITIES", insert("UP", "10", "0", {{41, "2"}})) + END);
+  EXPECT_EQ(drawing_entities(stretched.s.store), Entities{"1 L1 C1: 10 0 0 | 10 1 0"});
+  ImportedDxf mirrored(blocks + section("ENTITIES", insert("SLANT", "0", "0", {{41, "-1"}})) + END);
+  EXPECT_EQ(drawing_entities(mirrored.s.store), Entities{"1 L1 C1: 0 0 0 | -0.707107 0.707107 0"});
 }
 
 TEST(BlockConversion, NestedBlocksUndefinedReferencesAndDimensions) {
@@ -222,7 +238,7 @@ TEST(EntityDeletion, RemovesPointsTextAndRecordAndLowersLaterIndexes) {
   TestStore s(StoreBinding::EXPANDED);
   s.entity(1, 2, 0.0f);
   s.store_entity_now();
-  s.entity(TYPE_BLOCK_REFERENCE, 2, 10.0f).text = "NAME";
+  s.entity(TYPE_ATTRIBUTE, 2, 10.0f).text = "NAME";
   s.store_entity_now();
   s.entity(3, 1, 20.0f).text = "AFTER";
   s.store_entity_now();
@@ -248,7 +264,7 @@ TEST(EntityDeletion, TogetherEqualsOneAtATime) {
     for (TestStore* s : {&one, &together}) {
       std::mt19937 same(static_cast<unsigned>(round));
       for (int k = 0; k < 60; ++k) {
-        const int type = same() % 3 == 0 ? TYPE_BLOCK_REFERENCE : static_cast<int>(1 + same() % 2 * 2);
+        const int type = same() % 3 == 0 ? TYPE_ATTRIBUTE : static_cast<int>(1 + same() % 2 * 2);
         s->entity(type, 1 + static_cast<int>(same() % 5), static_cast<float>(k)).text = std::to_string(same());
         s->store_entity_now();
       }
@@ -274,21 +290,123 @@ TEST(BlockConversion, MarkingAndRemovingTogetherGivesTheOneByOneResult) {
   }
 }
 
-TEST(BlockConversion, SamenessWhenTheTextStoreOverflows) {
-  // 600 references to a block of a 40-character name: the 20000 text bytes
-  // hold 487 such names, then empty ones, then none, so the last references
-  // keep no text of their own. With the file's references met before the
-  // blocks, every expansion stores a nested reference's name in the room
-  // the processed ones freed.
+TEST(BlockConversion, TenThousandReferencesExpandWholeWithoutTheTextStore) {
+  // Block names are not texts of the store: 10000 references of a
+  // 40-character name (the 20000 text bytes would hold 487 of them) all
+  // expand in a store of the menu's size, and the text store stays empty.
+  const std::string name(40, 'N');
+  std::string references;
+  for (int i = 0; i < MAX_REFERENCES; ++i) references += insert(name, std::to_string(i % 100), std::to_string(i / 100));
+  ImportedDxf dxf(section("BLOCKS", block(name, line("0", "0", "1", "0") + line("0", "0", "0", "1"))) +
+                      section("ENTITIES", references) + END,
+                  StoreBinding::EXPANDED, expanded_entity_capacity(35), 200000);
+  EXPECT_EQ(dxf.report().references_expanded, MAX_REFERENCES);
+  EXPECT_EQ(dxf.report().references_left, 0);
+  EXPECT_EQ(dxf.s.store.entity_count, 2 + 2 * MAX_REFERENCES);
+  EXPECT_EQ(dxf.s.store.text_count, 0);
+  EXPECT_EQ(dxf.s.store.report.entities_refused, 0);
+}
+
+TEST(BlockConversion, SamenessWithTextsInBlocksAndAFullTextStore) {
+  // Texts in a block fill the text store as its copies are made; with the
+  // references met before the blocks, nested references are stored after
+  // the processed ones, and a small store fills.
   const std::string outer(40, 'O');
   std::string references;
   for (int i = 0; i < 600; ++i) references += insert(outer, std::to_string(i), "0");
+  const std::string text = dxf_groups({{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, std::string(40, 'T')}});
   const std::string blocks =
-      block(outer, line("0", "0", "1", "0") + insert("INNER", "0", "1")) + block("INNER", line("0", "0", "0", "1"));
+      block(outer, line("0", "0", "1", "0") + text + insert("INNER", "0", "1")) + block("INNER", line("0", "0", "0", "1"));
   expect_same_conversion(section("ENTITIES", references) + section("BLOCKS", blocks) + END, 30000, 200000,
                          "references first");
   expect_same_conversion(section("BLOCKS", blocks) + section("ENTITIES", references) + END, 30000, 200000,
                          "blocks first");
   expect_same_conversion(section("ENTITIES", references) + section("BLOCKS", blocks) + END, 1200, 200000,
                          "a store that fills");
+}
+
+TEST(BlockConversion, ArraysAndReferencesInTheirOwnPlane) {
+  const std::string blocks = section("BLOCKS", block("B", line("0", "0", "1", "0")));
+  // Two columns 10 apart and three rows 5 apart, turned with the insert by
+  // 90 degrees: columns run up, rows to the left.
+  ImportedDxf array(blocks + section("ENTITIES", insert("B", "0", "0", {{50, "90"}, {70, "2"}, {71, "3"},
+                                                                        {44, "10"}, {45, "5"}})) + END);
+  EXPECT_EQ(drawing_entities(array.s.store), (Entities{"1 L1 C1: 0 0 0 | -4.37114e-08 1 0",
+                                                       "1 L1 C1: -5 -2.18557e-07 0 | -5 1 0",
+                                                       "1 L1 C1: -10 -4.37114e-07 0 | -10 1 0",
+                                                       "1 L1 C1: -4.37114e-07 10 0 | -4.80825e-07 11 0",
+                                                       "1 L1 C1: -5 10 0 | -5 11 0",
+                                                       "1 L1 C1: -10 10 0 | -10 11 0"}));
+  // An insert whose Z points down: its insertion point and the block are
+  // mirrored in X, at the plane's Z 2 (drawing Z 2).
+  ImportedDxf down(blocks + section("ENTITIES", insert("B", "10", "3", {{30, "2"}, {230, "-1"}})) + END);
+  EXPECT_EQ(drawing_entities(down.s.store), Entities{"1 L1 C1: -10 3 2 | -11 3 2"});
+  // A dimension's block is drawn moved by its group 12.
+  ImportedDxf dimension(section("BLOCKS", block("*D1", line("0", "0", "1", "0"))) +
+                        section("ENTITIES", dxf_groups({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {10, "5"},
+                                                        {20, "-7"}, {12, "0"}, {22, "-7"}})) +
+                        END);
+  EXPECT_EQ(drawing_entities(dimension.s.store), Entities{"1 L1 C1: 0 -7 0 | 1 -7 0"});
+}
+
+TEST(BlockConversion, ArcsUnderUnequalScalesFollowTheEllipse) {
+  // A quarter arc of radius 1 and a circle, scaled 3 in X and 1 in Y.
+  const std::string blocks =
+      section("BLOCKS", block("ROUND", dxf_groups({{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "0"},
+                                                   {51, "90"}, {0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"},
+                                                   {40, "1"}})));
+  ImportedDxf dxf(blocks + section("ENTITIES", insert("ROUND", "0", "0", {{41, "3"}})) + END);
+  DrawingStore& store = dxf.s.store;
+  int chains = 0;
+  for (int32_t k = 1; k <= store.entity_count; ++k) {
+    load_entity(store, k);
+    const CurrentEntity& e = store.current_entity;
+    if (e.layer > LAST_DRAWING_LAYER) continue;
+    ++chains;
+    EXPECT_EQ(e.type_code, TYPE_LINE);
+    ASSERT_GT(e.count, 40);
+    for (int i = 1; i <= e.count; ++i) {
+      EXPECT_NEAR(e.x[i] * e.x[i] / 9 + e.y[i] * e.y[i], 1.0, 1e-5) << "on the ellipse x^2/9 + y^2 = 1";
+    }
+    EXPECT_NEAR(e.x[1], 3.0f, 1e-5);
+  }
+  EXPECT_EQ(chains, 2);
+  // Equal scales keep the arcs three-point arcs.
+  ImportedDxf even(blocks + section("ENTITIES", insert("ROUND", "0", "0", {{41, "3"}, {42, "3"}})) + END);
+  EXPECT_EQ(drawing_entities(even.s.store), (Entities{"16 L1 C1: 0 0 0 | 3 0 0 | -1.31134e-07 3 0",
+                                                      "16 L1 C1: 0 0 0 | 3 0 0 | 3 0 0"}));
+}
+
+TEST(BlockConversion, ByBlockTakesTheReferencesColourAndLineType) {
+  const std::string layers = dxf_groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"},
+                                         {2, "0"}, {62, "7"}, {0, "LAYER"}, {2, "DOORS"}, {62, "3"},
+                                         {6, "DASHED"}, {0, "ENDTAB"}, {0, "ENDSEC"}});
+  // In the block: a line drawn BYBLOCK, one BYLAYER on layer 0, one red;
+  // block B is drawn inside block A BYBLOCK too.
+  const std::string by_block = dxf_groups({{0, "LINE"}, {8, "0"}, {62, "0"}, {6, "ByBlock"}, {10, "0"}, {20, "0"},
+                                           {11, "1"}, {21, "0"}});
+  const std::string blocks =
+      section("BLOCKS",
+              block("B", by_block + dxf_groups({{0, "LINE"}, {8, "0"}, {62, "256"}, {6, "BYLAYER"}, {10, "0"},
+                                                {20, "5"}, {11, "1"}, {21, "5"}}) +
+                             dxf_groups({{0, "LINE"}, {8, "0"}, {62, "1"}, {10, "0"}, {20, "9"}, {11, "1"},
+                                         {21, "9"}})) +
+                  block("A", dxf_groups({{0, "INSERT"}, {8, "0"}, {62, "0"}, {6, "BYBLOCK"}, {2, "B"}, {10, "0"},
+                                         {20, "0"}})));
+  ImportedDxf dxf(layers + blocks +
+                  section("ENTITIES", dxf_groups({{0, "INSERT"}, {8, "DOORS"}, {2, "B"}, {10, "0"}, {20, "0"},
+                                                  {0, "INSERT"}, {8, "0"}, {62, "5"}, {2, "A"}, {10, "20"},
+                                                  {20, "0"}})) +
+                  END);
+  // Entities of a block on layer 0 are drawn on the reference's layer: BYLAYER
+  // is that layer's colour and line type.
+  EXPECT_EQ(drawing_entities(dxf.s.store), (Entities{"1 L1 C3: 0 0 0 | 1 0 0", "1 L1 C3: 0 5 0 | 1 5 0",
+                                                     "1 L1 C1: 0 9 0 | 1 9 0", "1 L0 C5: 20 0 0 | 21 0 0",
+                                                     "1 L0 C7: 20 5 0 | 21 5 0", "1 L0 C1: 20 9 0 | 21 9 0"}));
+  std::vector<int> line_types;
+  for (int32_t k = 1; k <= dxf.s.store.entity_count; ++k) {
+    load_entity(dxf.s.store, k);
+    if (dxf.s.store.current_entity.layer <= LAST_DRAWING_LAYER) line_types.push_back(dxf.s.store.current_entity.line_type);
+  }
+  EXPECT_EQ(line_types, (std::vector<int>{1, 1, 1, 0, 0, 0})) << "DOORS is dashed; layer 0 continuous";
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Import of block references (INSERT, and DIMENSION with its anonymous
 // block) and of REPEAT ... ENDREP arrays. A reference is stored as a type
-// 88 entity whose text is the block name, point 1 the insertion point,
-// point 2 the three scale factors and attribute 2 the rotation in radians;
-// the block conversion replaces it after the file is read. An ENDREP
+// 88 entity (its form is told in block_conversion.h); the block conversion
+// replaces it after the file is read. An INSERT's insertion point and
+// rotation lie in its own coordinate system (dxf/ocs.h). An INSERT with
+// column and row counts (groups 70, 71) is an array: one reference per
+// copy, spaced by groups 44 and 45 along its rotated axes. An ENDREP
 // copies the entities stored since its REPEAT in a rectangular array.
 //
 // Beyond the file's rules: an INSERT without groups 10 or 20 is inserted

@@ -15,8 +15,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "console/console.h"
+#include "dxf/ocs.h"
 #include "dxfin/dxf_group_reader.h"
 #include "dxfin/dxf_text_encoding.h"
 #include "format/drawing_store.h"
@@ -24,6 +28,16 @@
 
 /// Entities of block k are stored on the pseudo-layer 21 + k (22 to 255).
 constexpr int BLOCK_LAYER_BASE = LAST_DRAWING_LAYER;
+
+/// The colour and line type an entity of a block definition keeps when it
+/// is drawn with the colour or line type of the reference that expands it
+/// (BYBLOCK); block conversion gives its copies the reference's.
+constexpr int COLOUR_BY_BLOCK = 0;
+constexpr int LINE_TYPE_BY_BLOCK = 127;
+/// Likewise for an entity of a block on layer 0 that takes its layer's
+/// colour or line type: its copies take those of the layer they go to.
+constexpr int COLOUR_BY_DRAWN_LAYER = 255;
+constexpr int LINE_TYPE_BY_DRAWN_LAYER = 126;
 
 struct DxfVector {
   float x = 0.0f;
@@ -96,6 +110,13 @@ struct DxfImport {
   /// The BLOCKS section is being read.
   bool in_block = false;
 
+  /// The block names that block references name, each once, in the order
+  /// first named (cut to the 40 characters a block name keeps). A reference
+  /// keeps the number of its name here (from 0) in attribute 1, not a text
+  /// of the text store.
+  std::vector<std::string> reference_names;
+  std::unordered_map<std::string, int> reference_name_numbers;
+
   // Open REPEAT levels 1 to repeat_depth; for each the number the next
   // entity stored received when the level was opened. Levels beyond the
   // deepest kept are counted but not recorded.
@@ -125,5 +146,22 @@ inline int32_t innermost_repeat_start(const DxfImport& import) {
   return import.repeat_start[static_cast<size_t>(std::min(import.repeat_depth, DxfImport::MAX_REPEAT_LEVELS))];
 }
 
+/// The coordinate system of the entity being read, by import.extrusion.
+inline Ocs entity_ocs(const DxfImport& import) {
+  const DxfVector& e = import.extrusion;
+  if (e.x == 0.0f && e.y == 0.0f && e.z > 0.0f) return Ocs{};  // the common case, at once
+  return ocs_for_extrusion(e.x, e.y, e.z);
+}
+
 /// The next group of the file into import.group().
 inline void read_group(DxfImport& import) { dxf_read_group(import.reader); }
+
+/// The number of a reference's block name in import.reference_names,
+/// entered there when it is new.
+inline int reference_name_number(DxfImport& import, std::string_view name) {
+  const std::string kept(name.substr(0, DxfImport::BLOCK_NAME_LENGTH));
+  const auto [entry, added] =
+      import.reference_name_numbers.try_emplace(kept, static_cast<int>(import.reference_names.size()));
+  if (added) import.reference_names.push_back(kept);
+  return entry->second;
+}

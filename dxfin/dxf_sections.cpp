@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 
+#include "dxf/colours.h"
 #include "dxf/group_codes.h"
 #include "dxf/line_types.h"
 #include "dxfin/arc_import.h"
@@ -50,6 +51,7 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::SPLINE, dxf_spline_entity, 0},
       {dxf_name::HATCH, dxf_hatch_entity, 0},
       {dxf_name::MTEXT, dxf_mtext_entity, 0},
+      {dxf_name::LIGHT_POLYLINE, dxf_light_polyline_entity, 0},
   };
 }
 
@@ -135,6 +137,16 @@ void pass_over_section(DxfImport& import) {
   reader.check_numbers = true;
 }
 
+/// Current programs write "ByBlock" where R12 ones write "BYBLOCK".
+bool same_name_ignoring_case(std::string_view text, std::string_view name) {
+  if (text.size() != name.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
 /// The count of the entity name passed over; `last` remembers the name
 /// counted before, as the same name tends to come many times in a row.
 void count_not_translated(DxfImport& import, std::string_view name,
@@ -178,9 +190,44 @@ const std::vector<EntityImporterEntry>& entity_importers() {
   return table;
 }
 
+namespace {
+/// What a block entity drawn BYBLOCK gets outside any block: CAD programs draw it white.
+constexpr int BY_BLOCK_OUTSIDE_BLOCKS = 7;
+constexpr uint32_t TRUE_COLOUR_BITS = 0xFFFFFF;
+
+/// Group 62 or 420 of a LAYER entry or an entity as a drawing colour; 0
+/// and 256 stand for themselves, anything else not a colour is 1.
+int32_t colour_of_group(const DxfGroup& group) {
+  const int32_t value = round_to_integer(group.value);
+  if (group.code == dxf_code::TRUE_COLOUR) return drawing_colour_of_true_colour(static_cast<uint32_t>(value) & TRUE_COLOUR_BITS);
+  if (value == dxf_value::COLOUR_BY_BLOCK || value == dxf_value::COLOUR_BY_LAYER) return value;
+  return drawing_colour_of_number(value);
+}
+}  // namespace
+
 void dxf_set_colour(DxfImport& import) {
-  const int32_t colour = round_to_integer(import.group().value);
-  import.store.current_entity.colour = colour < 1 || colour > 16 ? 1 : colour;
+  const int32_t colour = colour_of_group(import.group());
+  // BYLAYER keeps the layer's colour, which the layer lookup gives.
+  if (colour == dxf_value::COLOUR_BY_LAYER) return;
+  CurrentEntity& entity = import.store.current_entity;
+  if (colour == dxf_value::COLOUR_BY_BLOCK) {
+    entity.colour = import.in_block ? COLOUR_BY_BLOCK : BY_BLOCK_OUTSIDE_BLOCKS;
+    return;
+  }
+  entity.colour = colour;
+}
+
+void dxf_take_layer(DxfImport& import) {
+  dxf_lookup_layer(import);
+  if (!import.in_block || import.group().text != "0") return;
+  import.store.current_entity.colour = COLOUR_BY_DRAWN_LAYER;
+  import.store.current_entity.line_type = LINE_TYPE_BY_DRAWN_LAYER;
+}
+
+void dxf_set_line_type(DxfImport& import) {
+  // Other names keep the layer's line type, as BYLAYER does.
+  if (!same_name_ignoring_case(import.group().text, dxf_name::BY_BLOCK)) return;
+  import.store.current_entity.line_type = import.in_block ? LINE_TYPE_BY_BLOCK : 0;
 }
 
 void dxf_take_extrusion(DxfImport& import) {
@@ -225,7 +272,9 @@ void dxf_read_layer_entry(DxfImport& import) {
         name = dxf_drawing_text(import, group.text, decoded);
         break;
       }
-      case dxf_code::COLOUR: colour = round_to_integer(group.value); break;
+      // A negative colour marks a layer that is off: such a layer is colour 1.
+      case dxf_code::COLOUR:
+      case dxf_code::TRUE_COLOUR: colour = colour_of_group(group); break;
       case dxf_code::LINE_TYPE_NAME: line_type = line_type_index(group.text); break;
       default: break;
     }
@@ -235,8 +284,7 @@ void dxf_read_layer_entry(DxfImport& import) {
     ++import.report.layers_dropped;
     return;
   }
-  // A negative colour marks a layer that is off.
-  if (colour < 1 || colour > 16) colour = 1;
+  if (colour < FIRST_DRAWING_COLOUR || colour > LAST_DRAWING_COLOUR) colour = 1;
   const auto index = static_cast<size_t>(import.layer_count++);
   import.store.layer_names[index] = stored_layer_name(name);
   // The first entry of a name is the one the lookup finds.

@@ -48,8 +48,23 @@ void dxf_read_entities(DxfImport& import);
 /// entries after the 21st; the block's pseudo-layer inside BLOCKS).
 void dxf_lookup_layer(DxfImport& import);
 
-/// Group 62 of an entity: the colour rounded, 1 when outside 1 to 16.
+/// Group 62 or 420 of an entity. Colours 1 to 16 stand; 17 to 255 and
+/// true colours become the nearest of them; 256 (BYLAYER) keeps the
+/// layer's colour; 0 (BYBLOCK) is COLOUR_BY_BLOCK inside a block
+/// definition (the reference's colour, given when the block is expanded)
+/// and 7 outside; anything else is 1.
 void dxf_set_colour(DxfImport& import);
+
+/// Group 8 of an entity: dxf_lookup_layer; inside a block definition an
+/// entity on layer 0 is drawn on the layer of the reference that expands
+/// it, so the colour and line type it takes from its layer are
+/// COLOUR_BY_DRAWN_LAYER and LINE_TYPE_BY_DRAWN_LAYER.
+void dxf_take_layer(DxfImport& import);
+
+/// Group 6 of an entity: BYBLOCK (in any case) is LINE_TYPE_BY_BLOCK inside
+/// a block definition and 0 outside; every other name keeps the line type
+/// of the entity's layer.
+void dxf_set_line_type(DxfImport& import);
 
 /// Groups 210, 220 and 230 of an entity: the parts of import.extrusion.
 /// Every other group is left alone.

@@ -124,7 +124,8 @@ TEST(DxfSections, AMissingEndblkRunsTheBlockToTheEndOfTheSection) {
   ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "OPEN"}}) + point_on("0", "1") +
                       dxf_groups({{0, "ENDSEC"}}) + entities(point_on("0", "2")) + END,
                   StoreBinding::CONVENTIONAL, 3000, 10000, false);
-  EXPECT_EQ(dxf.entities(), (Entities{"1 L22 C1: 1 0 0", "1 L1 C1: 2 0 0"}));
+  // On layer 0 in a block: the colour of the layer it is drawn on, once expanded.
+  EXPECT_EQ(dxf.entities(), (Entities{"1 L22 C255: 1 0 0", "1 L1 C1: 2 0 0"}));
 }
 
 TEST(DxfSections, AnEndblkInTheEntitiesSectionEndsIt) {
@@ -209,4 +210,31 @@ TEST(DxfSections, TheSectionsOfCurrentFilesArePassedOverWithoutReadingNumbers) {
   EXPECT_EQ(dxf.read_counts().first_invalid_number_line, 12);
   EXPECT_EQ(dxf.import->dxf_code_page, "ANSI_1252");
   EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"}) << "a section without its ENDSEC ends at the next";
+}
+
+TEST(DxfSections, ColoursBeyond16AndTrueColoursBecomeTheNearestDrawingColour) {
+  // Layer colours: 140 light blue, 250 the darkest grey; a true colour
+  // (group 420) counts for a layer as for an entity.
+  const std::string layers =
+      tables(layer_entry("SKY", "140", "CONTINUOUS") + layer_entry("SOOT", "250", "CONTINUOUS") +
+             dxf_groups({{0, "LAYER"}, {2, "TRUE"}, {62, "3"}, {420, "16711935"}, {6, "CONTINUOUS"}}));
+  const auto point = [](const std::string& layer, std::initializer_list<std::pair<int, std::string_view>> colour) {
+    return dxf_groups({{0, "POINT"}, {8, layer}}) + dxf_groups(colour) + dxf_groups({{10, "0"}, {20, "0"}});
+  };
+  ImportedDxf dxf(layers +
+                  entities(point("SKY", {}) + point("SOOT", {}) + point("TRUE", {}) + point("SKY", {{62, "20"}}) +
+                           point("SKY", {{62, "256"}}) + point("SKY", {{62, "0"}}) +
+                           point("SKY", {{62, "7"}, {420, "8421504"}}) + point("SKY", {{62, "-5"}})) +
+                  END);
+  const Entities expected = {
+      "1 L0 C4: 0 0 0",   // the layer's colour 140, light blue
+      "1 L1 C16: 0 0 0",  // 250, dark grey, is nearest to dark red
+      "1 L2 C6: 0 0 0",   // true colour magenta
+      "1 L0 C1: 0 0 0",   // 20, orange-red
+      "1 L0 C4: 0 0 0",   // BYLAYER keeps the layer's colour
+      "1 L0 C7: 0 0 0",   // BYBLOCK outside a block is drawn white
+      "1 L0 C8: 0 0 0",   // a true colour grey 128 after colour 7
+      "1 L0 C1: 0 0 0",   // not a colour
+  };
+  EXPECT_EQ(dxf.entities(), expected);
 }

@@ -46,8 +46,10 @@ void dxf_ellipse_entity(DxfImport& import, int /*kind*/) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
-      case dxf_code::COLOUR: dxf_set_colour(import); break;
+      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
+      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
+      case dxf_code::COLOUR:
+      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
       case dxf_code::X: arc.centre.x = group.value; break;
       case dxf_code::Y: arc.centre.y = group.value; break;
       case dxf_code::Z: arc.centre.z = group.value; break;

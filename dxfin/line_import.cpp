@@ -1,5 +1,6 @@
 #include "dxfin/line_import.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -23,7 +24,8 @@ void reset_corners(CurrentEntity& e) {
   e.count = 1;
 }
 
-/// Groups 10 to 13, 20 to 23 and 30 to 33; 11, 12 and 13 set the count.
+/// Groups 10 to 13, 20 to 23 and 30 to 33. The count is the highest
+/// corner whose X was read, in whatever order the groups come.
 bool take_corner_group(CurrentEntity& e, const DxfGroup& group) {
   const int offset = group.code % 10;
   if (offset > dxf_code::LAST_POINT_OFFSET) return false;
@@ -31,7 +33,7 @@ bool take_corner_group(CurrentEntity& e, const DxfGroup& group) {
   switch (group.code - offset) {
     case dxf_code::X:
       e.x[point] = group.value;
-      if (point > 1) e.count = point;
+      e.count = std::max(e.count, point);
       return true;
     case dxf_code::Y: e.y[point] = group.value; return true;
     case dxf_code::Z: e.z[point] = -group.value; return true;
@@ -135,35 +137,45 @@ void dxf_line_entity(DxfImport& import, int kind) {
   CurrentEntity& e = import.store.current_entity;
   import.thickness = 0.0f;
   import.elevation = 0.0f;
+  import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
   reset_corners(e);
   read_group(import);
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
+      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
       case dxf_code::ELEVATION: import.elevation = -group.value; break;
       case dxf_code::THICKNESS: import.thickness = -group.value; break;
-      case dxf_code::COLOUR: dxf_set_colour(import); break;
+      case dxf_code::COLOUR:
+      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
       default:
         if (group.code >= dxf_code::X && group.code <= dxf_code::Z + dxf_code::LAST_POINT_OFFSET) {
           take_corner_group(e, group);
+        } else {
+          dxf_take_extrusion(import);
         }
         break;
     }
     read_group(import);
   }
+  const bool plane_entity = kind == LINE_KIND_TRACE || kind == LINE_KIND_SOLID;
   // DXF lists the corners of a trace or solid as lower left, lower right,
   // upper left, upper right: the outline runs 1, 2, 4, 3 and back to 1.
-  if ((kind == LINE_KIND_TRACE || kind == LINE_KIND_SOLID) && e.count == CORNERS) {
+  if (plane_entity && e.count == CORNERS) {
     swap_points(e, 3, 4);
     copy_point(e, 5, 1);
     e.count = 5;
   }
   for (int i = 1; i <= e.count; ++i) e.z[i] += import.elevation;
+  // A trace's or solid's corners lie in its own plane; lines and points are in world coordinates.
+  if (plane_entity) {
+    ocs_to_drawing(entity_ocs(import), e, 1, e.count);
+  }
   if (kind == LINE_KIND_LINE && import.thickness == 0.0f && join_to_last_line(import)) return;
   e.type_code = kind == LINE_KIND_SOLID ? TYPE_FACE : TYPE_LINE;
   if (import.thickness != 0.0f) {
-    build_walls(import, import.thickness, DxfVector{0.0f, 0.0f, 1.0f});
+    build_walls(import, import.thickness, import.extrusion);
     return;
   }
   store_entity(import.store, import.console);
@@ -176,8 +188,10 @@ void dxf_face_entity(DxfImport& import, int kind) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     if (group.code == dxf_code::LAYER_NAME) {
-      dxf_lookup_layer(import);
-    } else if (group.code == dxf_code::COLOUR) {
+      dxf_take_layer(import);
+    } else if (group.code == dxf_code::LINE_TYPE_NAME) {
+      dxf_set_line_type(import);
+    } else if (group.code == dxf_code::COLOUR || group.code == dxf_code::TRUE_COLOUR) {
       dxf_set_colour(import);
     } else if (group.code >= dxf_code::X && group.code <= dxf_code::Z + dxf_code::LAST_POINT_OFFSET) {
       take_corner_group(e, group);

@@ -3,6 +3,10 @@
 // builder that gives lines, polylines and arcs their thickness. Lines and
 // points become line records (type 1), solids and faces face records (type
 // 31); a LINE that continues the line record stored last is appended to it.
+// The corners of a trace or solid lie in its own coordinate system
+// (dxf/ocs.h); a thickness runs along the entity's extrusion direction.
+// An entity has as many corners as the highest one whose X group it gives,
+// whatever the order of its groups (some programs write 13, 12, 11, 10).
 //
 // Beyond the file's rules: X and Y of a point without its groups are 0 (the
 // DXF default), not what the entity before left; a LINE is not appended

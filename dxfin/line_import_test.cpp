@@ -72,7 +72,7 @@ TEST(LineImport, LinesNeverJoinAcrossABlockDefinition) {
                       dxf_groups({{0, "ENDBLK"}, {0, "BLOCK"}, {2, "B"}}) + line("1", "0", "2", "0") +
                       dxf_groups({{0, "ENDBLK"}, {0, "ENDSEC"}}) + entities(line("2", "0", "3", "0")),
                   StoreBinding::CONVENTIONAL, 3000, 10000, false);
-  EXPECT_EQ(dxf.entities(), (Entities{"1 L22 C1: 0 0 0 | 1 0 0", "1 L23 C1: 1 0 0 | 2 0 0",
+  EXPECT_EQ(dxf.entities(), (Entities{"1 L22 C255: 0 0 0 | 1 0 0", "1 L23 C255: 1 0 0 | 2 0 0",
                                       "1 L1 C1: 2 0 0 | 3 0 0"}));
 }
 
@@ -148,4 +148,25 @@ TEST(LineImport, FacesAreSplitWhenNotPlane) {
                                 "1 L1 C1: 0 0 -1 | 1 1 -1",
                             }));
   EXPECT_EQ(dxf.s.store.report.faces_dropped, 1);
+}
+
+TEST(LineImport, CornersInAnyOrderAndSolidsInTheirOwnPlane) {
+  // Some programs write a face's corners from the last to the first: the
+  // count is the highest corner read, not the last.
+  ImportedDxf reversed(entities(body({{0, "3DFACE"}, {13, "0"}, {23, "1"}, {33, "0"}, {12, "1"}, {22, "1"},
+                                      {32, "0"}, {11, "1"}, {21, "0"}, {31, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+                                body({{0, "SOLID"}, {13, "1"}, {23, "1"}, {12, "0"}, {22, "1"}, {11, "1"}, {21, "0"},
+                                      {10, "0"}, {20, "0"}})));
+  EXPECT_EQ(reversed.entities(), (Entities{"31 L1 C1: 0 0 0 | 1 0 0 | 1 1 0 | 0 1 0 | 0 0 0",
+                                           "31 L1 C1: 0 0 0 | 1 0 0 | 1 1 0 | 0 1 0 | 0 0 0"}));
+  // A solid and a trace whose Z points down: mirrored in X, at their
+  // elevation along that axis; a thick LINE's walls follow its extrusion.
+  ImportedDxf mirrored(entities(
+      body({{0, "SOLID"}, {10, "1"}, {20, "0"}, {30, "2"}, {11, "2"}, {21, "0"}, {31, "2"}, {12, "1"}, {22, "1"},
+            {32, "2"}, {230, "-1"}}) +
+      body({{0, "TRACE"}, {38, "2"}, {10, "1"}, {20, "0"}, {11, "2"}, {21, "0"}, {12, "1"}, {22, "1"}, {230, "-1"}}) +
+      body({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {39, "2"}, {230, "-1"}})));
+  EXPECT_EQ(mirrored.entities(), (Entities{"31 L1 C1: -1 0 2 | -2 0 2 | -1 1 2 | -1 0 2",
+                                           "1 L1 C1: -1 0 2 | -2 0 2 | -1 1 2",
+                                           "31 L1 C1: 0 0 0 | 1 0 0 | 1 0 2 | 0 0 2 | 0 0 0"}));
 }

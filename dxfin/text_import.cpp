@@ -48,6 +48,7 @@ void dxf_text_entity(DxfImport& import, int kind) {
   read_group(import);
   import.elevation = 0.0f;
   import.thickness = 0.0f;
+  import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
   reset_points(e, 4);
   std::string text;
   float height = import.store.settings.default_text_size;
@@ -65,7 +66,7 @@ void dxf_text_entity(DxfImport& import, int kind) {
         text = dxf_drawing_text(import, group.text, decoded).substr(0, MAX_TEXT_LENGTH);
         break;
       }
-      case dxf_code::LAYER_NAME: dxf_lookup_layer(import); break;
+      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
       case dxf_code::X: e.x[1] = group.value; break;
       case dxf_code::Y: e.y[1] = group.value; break;
       case dxf_code::Z: e.z[1] = -group.value; break;
@@ -82,8 +83,10 @@ void dxf_text_entity(DxfImport& import, int kind) {
       case dxf_code::OBLIQUE_ANGLE: oblique = radians(group.value); break;
       case dxf_code::GENERATION_FLAGS: flags = round_to_integer(group.value); break;
       case dxf_code::JUSTIFICATION: justification = round_to_integer(group.value); break;
-      case dxf_code::COLOUR: dxf_set_colour(import); break;
-      default: break;  // 39 among them: a text has no walls
+      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
+      case dxf_code::COLOUR:
+      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
+      default: dxf_take_extrusion(import); break;  // 39 among the others: a text has no walls
     }
     read_group(import);
   }
@@ -123,6 +126,7 @@ void dxf_text_entity(DxfImport& import, int kind) {
     add_difference(e, 2, 3, 1);
     swap_points(e, 1, 3);
   }
+  ocs_to_drawing(entity_ocs(import), e, 1, e.count);
   e.type_code = kind == TEXT_KIND_TEXT ? TYPE_TEXT : TYPE_ATTRIBUTE;
   e.text = std::move(text);
   store_entity(import.store, import.console);
@@ -132,6 +136,7 @@ void dxf_attdef_entity(DxfImport& import, int /*kind*/) {
   CurrentEntity& e = import.store.current_entity;
   read_group(import);
   import.elevation = 0.0f;
+  import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
   reset_points(e, 3);
   std::string tag;
   std::string default_value;
@@ -151,7 +156,7 @@ void dxf_attdef_entity(DxfImport& import, int /*kind*/) {
       case dxf_code::X: e.x[1] = group.value; break;
       case dxf_code::Y: e.y[1] = group.value; break;
       case dxf_code::Z: e.z[1] = -group.value; break;
-      default: break;  // the layer and colour too: those of the entity before stay
+      default: dxf_take_extrusion(import); break;  // the layer and colour too: those of the entity before stay
     }
     read_group(import);
   }
@@ -159,5 +164,6 @@ void dxf_attdef_entity(DxfImport& import, int /*kind*/) {
   e.text = (tag + ": " + default_value).substr(0, MAX_TEXT_LENGTH);
   e.type_code = TYPE_ATTRIBUTE;
   e.count = 1;
+  ocs_to_drawing(entity_ocs(import), e, 1, 1);
   store_entity(import.store, import.console);
 }

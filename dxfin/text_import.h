@@ -10,6 +10,10 @@
 // of n characters is height / 6 * (7n - 3) * width factor long, the width
 // factor being 0.8 times the DXF one.
 //
+// The points of a text lie in its own coordinate system (dxf/ocs.h), which
+// its extrusion direction fixes: the three points are found in that plane
+// and then placed in the world.
+//
 // Beyond the file's rules: a text without its groups 1, 40, 10 or 20 is
 // empty, has the drawing's default text size, and starts at X or Y 0 (the
 // DXF default), not what the entity before left. A text that is not

@@ -80,6 +80,14 @@ TEST(TextImport, TheThreePointsOfEveryPlacement) {
        {0, 6, -5}},
       {"empty: the baseline runs back", {{0, "TEXT"}, {1, ""}, {40, "6"}, {10, "1"}, {20, "0"}}, {1, 0, 0},
        {-1.4f, 0, 0}, {1, 6, 0}},
+      // In a plane whose Z points down the text is mirrored, seen from above:
+      // it runs along -X from (-1, 2), drawing Z 3 for the plane's Z 3.
+      {"extrusion down", {{0, "TEXT"}, {1, "ABC"}, {40, "6"}, {10, "1"}, {20, "2"}, {30, "3"}, {230, "-1"}},
+       {-1, 2, 3}, {-15.4f, 2, 3}, {-1, 8, 3}},
+      // In the plane whose Z is world X the baseline runs along world Y and the
+      // top points up world Z (drawing Z down).
+      {"extrusion along X", {{0, "TEXT"}, {1, "ABC"}, {40, "6"}, {10, "0"}, {20, "0"}, {210, "1"}, {230, "0"}},
+       {0, 0, 0}, {0, 14.4f, 0}, {0, 0, -6}},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.what);

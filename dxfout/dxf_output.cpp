@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 #include "console/dos_files.h"
 #include "dxf/line_types.h"
@@ -96,6 +97,7 @@ float divisor_of(const DxfOutput& out) {
   const float scale = out.store.settings.drawing_scale;
   return scale == 0.0f ? 1.0f : scale;
 }
+constexpr std::string_view NOT_IN_NAMES = "<>/\\\":;?*|=`";
 }  // namespace
 
 void dxf_flush(DxfOutput& out) {
@@ -163,7 +165,10 @@ std::string dxf_layer_name(const DrawingStore& store, int layer) {
   std::string name;
   if (layer >= 0 && layer < DrawingStore::LAYER_SLOTS) {
     for (char c : store.layer_names[static_cast<size_t>(layer)]) {
-      if (c != ' ') name.push_back(c);
+      if (c == ' ') continue;
+      // Characters a DXF name may not hold: other programs refuse the file.
+      const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+      name.push_back(control || NOT_IN_NAMES.find(c) != std::string_view::npos ? '_' : c);
     }
   }
   if (name.empty()) name = "LAYER" + std::to_string(layer);

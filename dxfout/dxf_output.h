@@ -67,8 +67,9 @@ void dxf_group_real(DxfOutput& out, int16_t code, float value);
 void dxf_group_coord(DxfOutput& out, int16_t code, float v);
 void dxf_group_coord_z(DxfOutput& out, int16_t code, float v);
 void dxf_group_int6(DxfOutput& out, int16_t code, int16_t value);
-/// The layer's name with every blank removed, or LAYER and the number when
-/// that leaves nothing.
+/// The layer's name with every blank removed and "_" for each character a
+/// DXF name may not hold (<>/\":;?*|=` and control characters), or LAYER
+/// and the number when that leaves nothing.
 std::string dxf_layer_name(const DrawingStore& store, int layer);
 /// v / drawing_scale in the real form (a scale of 0 counts as 1).
 std::string dxf_coord(const DxfOutput& out, float v);

@@ -156,3 +156,18 @@ TEST(ExportDriver, FilesThatAreNoDrawingsAreToldAndWriteNothing) {
     EXPECT_TRUE(t.run().ok()) << header;
   }
 }
+
+TEST(ExportDriver, LayerNamesLoseTheCharactersDxfNamesMayNotHold) {
+  TestStore s(StoreBinding::CONVENTIONAL);
+  const struct {
+    std::string stored, written;
+  } cases[] = {
+      {"A<B>C", "A_B_C"},       {"1/2\\3", "1_2_3"},    {"\"Q\":;", "_Q___"}, {"W?*|=`", "W_____"},
+      {"T\tA B", "T_AB"},       {"\x7F\x01Z", "__Z"},   {"PLAN-2", "PLAN-2"}, {"", "LAYER3"},
+      {"\\U+039B\\U+0", "_U+039B_U+0"},  // a layer name cut inside its escape
+  };
+  for (const auto& c : cases) {
+    s.store.layer_names[3] = c.stored;
+    EXPECT_EQ(dxf_layer_name(s.store, 3), c.written) << c.stored;
+  }
+}

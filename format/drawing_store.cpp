@@ -126,7 +126,7 @@ bool has_room(const DrawingStore& store, const CurrentEntity& entity) {
 
 bool carries_text(int type_code) {
   return type_code == TYPE_TEXT || type_code == TYPE_ATTRIBUTE || type_code == TYPE_TEXT_NOT_EXPORTED ||
-         type_code == TYPE_TEXT_NOT_WRITTEN || type_code == TYPE_BLOCK_REFERENCE;
+         type_code == TYPE_TEXT_NOT_WRITTEN;
 }
 
 void clear_drawing_store(DrawingStore& store) {

@@ -125,7 +125,8 @@ struct DrawingStore {
 /// store_entity's results besides STATUS_OK and STATUS_FAILED.
 constexpr int16_t STORE_FACE_DROPPED = -1;
 
-/// Text-carrying types: 3, 15, 17, 22 and the block reference 88.
+/// Text-carrying types: 3, 15, 17 and 22. (The DXF import's block
+/// references, type 88, keep their block names in a table of their own.)
 bool carries_text(int type_code);
 
 /// Empties the store for the next translation: counts 0, all layer names

@@ -173,6 +173,20 @@ const char* const SEEDS[] = {
      " 73\n0\n 97\n1\n330\n1F\n 75\n1\n 98\n1\n 10\n1\n 20\n1\n"
      "  0\nMTEXT\n 10\n0\n 20\n0\n 40\n2\n 41\n9\n 71\n5\n  3\n{\\fArial|b1;Long}\\P\\S1/4; \n"
      "  1\n%%d \\U+00E9 \xe2\x82\xac^J\\M+18140 last\n 50\n30\n  0\nENDSEC\n  0\nEOF\n"),
+    // Planes of their own, bulges, closed and fitted polylines, polyfaces,
+    // arrays with attributes, BYBLOCK and unequal scales.
+    ("\x25"
+     "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nR\n  0\nARC\n  8\n0\n 62\n0\n  6\nBYBLOCK\n 10\n1\n 20\n1\n"
+     " 40\n2\n 50\n10\n 51\n200\n210\n0.6\n220\n0\n230\n0.8\n  0\nCIRCLE\n  8\n0\n 40\n1\n  0\nENDBLK\n"
+     "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nR\n 66\n1\n 41\n3\n 70\n2\n 71\n3\n 44\n5\n"
+     " 45\n4\n 50\n30\n230\n-1\n  0\nATTRIB\n  1\nV\n 40\n1\n  0\nSEQEND\n  0\nPOLYLINE\n 66\n1\n 70\n1\n"
+     " 30\n2\n210\n0\n220\n1\n230\n0\n  0\nVERTEX\n 10\n0\n 20\n0\n 42\n1\n  0\nVERTEX\n 10\n4\n 20\n0\n 42\n-0.5\n"
+     "  0\nVERTEX\n 10\n4\n 20\n4\n  0\nSEQEND\n  0\nPOLYLINE\n 66\n1\n 70\n64\n  0\nVERTEX\n 10\n0\n 20\n0\n"
+     " 70\n192\n  0\nVERTEX\n 10\n1\n 20\n0\n 70\n192\n  0\nVERTEX\n 10\n1\n 20\n1\n 30\n1\n 70\n192\n  0\nVERTEX\n"
+     " 70\n128\n 71\n1\n 72\n-2\n 73\n3\n 74\n9\n  0\nSEQEND\n  0\nPOLYLINE\n 70\n4\n  0\nVERTEX\n 10\n0\n"
+     " 70\n16\n  0\nVERTEX\n 10\n1\n 20\n1\n 70\n8\n  0\nVERTEX\n 10\n2\n 70\n8\n  0\nSEQEND\n"
+     "  0\nLWPOLYLINE\n 70\n1\n 38\n1\n 39\n2\n 10\n0\n 20\n0\n 42\n1\n 10\n3\n 20\n0\n420\n65280\n"
+     "  0\n3DFACE\n 13\n0\n 23\n1\n 12\n1\n 22\n1\n 11\n1\n 10\n0\n  0\nENDSEC\n  0\nEOF\n"),
 };
 
 constexpr const char* TOKENS[] = {"\n",     "\r",      " ",       "\x1a",   "  0\n", " 10\n", " 11\n", " 13\n",
@@ -180,7 +194,8 @@ constexpr const char* TOKENS[] = {"\n",     "\r",      " ",       "\x1a",   "  0
                                 "LINE\n", "INSERT\n", "BLOCK\n", "ENDBLK\n", "REPEAT\n", "ENDREP\n", "3DFACE\n",
                                 "SECTION\n", "ENTITIES\n", "BLOCKS\n", "ENDSEC\n", "SELF\n", "A\n", "300\n",
                                 "ELLIPSE\n", "SPLINE\n", "HATCH\n", "MTEXT\n", " 91\n", " 92\n", " 72\n", " 40\n",
-                                "\\U+03", "\\P", "\xc3"};
+                                "\\U+03", "\\P", "\xc3",
+                                " 42\n", "230\n", "VERTEX\n", "SEQEND\n", "LWPOLYLINE\n", " 71\n", "1e30\n"};
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -86,17 +86,18 @@ class EzdxfFilesImport(unittest.TestCase):
         dxftrans("--3d", "-o", "fixture.pl3", "fixture.dxf", cwd=self.dir)
         records = drawing_records(self.dir / "fixture.pl3")
         counts = collections.Counter(code for code, _, _ in records)
-        # The circle and both arcs are three-point arcs with the fourth point
-        # of the 3-D form; the circle's thickness gives its walls as faces.
-        self.assertEqual([count for code, count, _ in records if code == 16], [4, 4, 4])
+        # The circle, both arcs and the polyline's bulged segment are
+        # three-point arcs with the fourth point of the 3-D form; the
+        # circle's thickness gives its walls as faces.
+        self.assertEqual([count for code, count, _ in records if code == 16], [4, 4, 4, 4])
         self.assertGreater(counts[31], 0)
         self.assertEqual([text for code, _, text in records if code == 3], ["ABC"] * 7)
         # The attribute of the inserted block and the block's attribute definition.
         self.assertEqual(sorted(text for code, _, text in records if code == 15), ["NAME: ", "door"])
-        # A, B(bulge), C, D: a straight run, a curved run, a straight run, each
-        # sharing its end vertex; then the block's line.
+        # A, B(bulge), C, D: a straight run, the arc from B to C, a straight
+        # run; then the block's line.
         self.assertEqual([(code, count) for code, count, _ in records if code in (1, 4)],
-                         [(1, 2), (4, 2), (1, 2), (1, 2)])
+                         [(1, 2), (1, 2), (1, 2)])
         # The 4 x 5 mesh: a header counting its rows, then the rows.
         mesh = [(code, count) for code, count, _ in records if code in (32, 33)]
         self.assertEqual(mesh, [(32, 4)] + [(33, 5)] * 4)
