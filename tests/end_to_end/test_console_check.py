@@ -62,6 +62,10 @@ class KeysMixin:
             expected = last_keys_line(seen)
             try:
                 t.wait_for("Key: %d " % code, timeout=5)
+                # The two rows may reach the terminal in separate writes.
+                deadline = time.monotonic() + 5
+                while t.lines()[LAST_KEYS_ROW][4:76] != expected and time.monotonic() < deadline:
+                    time.sleep(0.02)
                 self.assertEqual(t.lines()[LAST_KEYS_ROW][4:76], expected, name)
             except AssertionError:
                 self.fail("%s: expected code %d; screen:\n%s" % (name, code, t.text()))
