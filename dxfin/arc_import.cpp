@@ -154,8 +154,6 @@ void dxf_arc_entity(DxfImport& import, int /*kind*/) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
-      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
       case dxf_code::X: cx = group.value; break;
       case dxf_code::Y: cy = group.value; break;
       case dxf_code::Z: cz = -group.value; break;
@@ -164,9 +162,9 @@ void dxf_arc_entity(DxfImport& import, int /*kind*/) {
       case dxf_code::RADIUS: radius = group.value; break;
       case dxf_code::START_ANGLE: start = radians(group.value); break;
       case dxf_code::END_ANGLE: end = radians(group.value); break;
-      case dxf_code::COLOUR:
-      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
-      default: dxf_take_extrusion(import); break;
+      default:
+        if (!dxf_take_style_group(import)) dxf_take_extrusion(import);
+        break;
     }
     read_group(import);
   }

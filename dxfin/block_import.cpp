@@ -131,10 +131,6 @@ void dxf_insert_entity(DxfImport& import, int) {
     switch (group.code) {
       case dxf_code::NAME: r.name = group.text; break;
       case dxf_code::ENTITIES_FOLLOW: attributes_follow = round_to_integer(group.value) == dxf_value::ENTITIES_FOLLOW; break;
-      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
-      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
-      case dxf_code::COLOUR:
-      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
       case dxf_code::X: r.insertion.x = group.value; break;
       case dxf_code::Y: r.insertion.y = group.value; break;
       case dxf_code::Z: r.insertion.z = -group.value; break;
@@ -146,7 +142,9 @@ void dxf_insert_entity(DxfImport& import, int) {
       case dxf_code::INSERT_ROW_COUNT: rows = round_to_integer(group.value); break;
       case dxf_code::INSERT_COLUMN_SPACING: column_spacing = group.value; break;
       case dxf_code::INSERT_ROW_SPACING: row_spacing = group.value; break;
-      default: dxf_take_extrusion(import); break;
+      default:
+        if (!dxf_take_style_group(import)) dxf_take_extrusion(import);
+        break;
     }
     read_group(import);
   }

@@ -230,6 +230,16 @@ void dxf_set_line_type(DxfImport& import) {
   import.store.current_entity.line_type = import.in_block ? LINE_TYPE_BY_BLOCK : 0;
 }
 
+bool dxf_take_style_group(DxfImport& import) {
+  switch (import.group().code) {
+    case dxf_code::LAYER_NAME: dxf_take_layer(import); return true;
+    case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); return true;
+    case dxf_code::COLOUR:
+    case dxf_code::TRUE_COLOUR: dxf_set_colour(import); return true;
+    default: return false;
+  }
+}
+
 void dxf_take_extrusion(DxfImport& import) {
   const DxfGroup& group = import.group();
   switch (group.code) {

@@ -66,6 +66,11 @@ void dxf_take_layer(DxfImport& import);
 /// of the entity's layer.
 void dxf_set_line_type(DxfImport& import);
 
+/// The groups that set an entity's style, whatever the entity: 8 by
+/// dxf_take_layer, 6 by dxf_set_line_type, 62 and 420 by dxf_set_colour.
+/// False, and nothing taken, for every other group.
+bool dxf_take_style_group(DxfImport& import);
+
 /// Groups 210, 220 and 230 of an entity: the parts of import.extrusion.
 /// Every other group is left alone.
 void dxf_take_extrusion(DxfImport& import);

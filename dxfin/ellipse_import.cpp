@@ -46,10 +46,6 @@ void dxf_ellipse_entity(DxfImport& import, int /*kind*/) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
-      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
-      case dxf_code::COLOUR:
-      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
       case dxf_code::X: arc.centre.x = group.value; break;
       case dxf_code::Y: arc.centre.y = group.value; break;
       case dxf_code::Z: arc.centre.z = group.value; break;
@@ -59,7 +55,9 @@ void dxf_ellipse_entity(DxfImport& import, int /*kind*/) {
       case dxf_code::AXIS_RATIO: ratio = group.value; break;
       case dxf_code::START_PARAMETER: start = group.value; break;
       case dxf_code::END_PARAMETER: end = group.value; break;
-      default: dxf_take_extrusion(import); break;
+      default:
+        if (!dxf_take_style_group(import)) dxf_take_extrusion(import);
+        break;
     }
     read_group(import);
   }

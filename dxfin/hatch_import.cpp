@@ -284,10 +284,6 @@ void dxf_hatch_entity(DxfImport& import, int /*kind*/) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
-      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
-      case dxf_code::COLOUR:
-      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
       case dxf_code::Z: elevation = group.value; break;
       case PATH_COUNT:
         if (!paths) {
@@ -296,7 +292,9 @@ void dxf_hatch_entity(DxfImport& import, int /*kind*/) {
           continue;
         }
         break;
-      default: dxf_take_extrusion(import); break;
+      default:
+        if (!dxf_take_style_group(import)) dxf_take_extrusion(import);
+        break;
     }
     read_group(import);
   }

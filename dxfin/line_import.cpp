@@ -143,13 +143,10 @@ void dxf_line_entity(DxfImport& import, int kind) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
-      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
       case dxf_code::ELEVATION: import.elevation = -group.value; break;
       case dxf_code::THICKNESS: import.thickness = -group.value; break;
-      case dxf_code::COLOUR:
-      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
       default:
+        if (dxf_take_style_group(import)) break;
         if (group.code >= dxf_code::X && group.code <= dxf_code::Z + dxf_code::LAST_POINT_OFFSET) {
           take_corner_group(e, group);
         } else {
@@ -187,15 +184,8 @@ void dxf_face_entity(DxfImport& import, int kind) {
   reset_corners(e);
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
-    if (group.code == dxf_code::LAYER_NAME) {
-      dxf_take_layer(import);
-    } else if (group.code == dxf_code::LINE_TYPE_NAME) {
-      dxf_set_line_type(import);
-    } else if (group.code == dxf_code::COLOUR || group.code == dxf_code::TRUE_COLOUR) {
-      dxf_set_colour(import);
-    } else if (group.code >= dxf_code::X && group.code <= dxf_code::Z + dxf_code::LAST_POINT_OFFSET) {
-      take_corner_group(e, group);
-    }
+    const bool corner = group.code >= dxf_code::X && group.code <= dxf_code::Z + dxf_code::LAST_POINT_OFFSET;
+    if (!dxf_take_style_group(import) && corner) take_corner_group(e, group);
     read_group(import);
   }
   if (kind == FACE_KIND_LINE) {

@@ -90,10 +90,6 @@ void dxf_mtext_entity(DxfImport& import, int /*kind*/) {
     const DxfGroup& group = import.group();
     if (group.code == EMBEDDED_OBJECT) in_embedded_object = true;
     switch (in_embedded_object ? 0 : group.code) {
-      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
-      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
-      case dxf_code::COLOUR:
-      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
       case dxf_code::PRIMARY_TEXT: last_chunk = group.text; break;
       case dxf_code::MORE_TEXT: head_chunks += group.text; break;
       case dxf_code::X: at.insert.x = group.value; break;
@@ -112,7 +108,10 @@ void dxf_mtext_entity(DxfImport& import, int /*kind*/) {
       case dxf_code::ROTATION: rotation = group.value; break;
       case ATTACHMENT_POINT: at.attachment = round_to_integer(group.value); break;
       case 0: break;
-      default: dxf_take_extrusion(import); break;
+      default:
+        // Inside the embedded object no group sets the text's style.
+        if (in_embedded_object || !dxf_take_style_group(import)) dxf_take_extrusion(import);
+        break;
     }
     read_group(import);
   }

@@ -367,13 +367,7 @@ void dxf_mesh_vertices(DxfImport& import, const HeaderStyle& style, int rows, in
 
 /// The groups of an entity's head that set its style.
 bool take_style_group(DxfImport& import, HeaderStyle& style) {
-  switch (import.group().code) {
-    case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
-    case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
-    case dxf_code::COLOUR:
-    case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
-    default: return false;
-  }
+  if (!dxf_take_style_group(import)) return false;
   style.given = true;
   return true;
 }

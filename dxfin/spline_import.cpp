@@ -36,10 +36,6 @@ void dxf_spline_entity(DxfImport& import, int /*kind*/) {
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
-      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
-      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
-      case dxf_code::COLOUR:
-      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
       case dxf_code::DEGREE: points.degree = round_to_integer(group.value); break;
       case dxf_code::KNOT: points.knots.push_back(group.value); break;
       case dxf_code::WEIGHT: points.weights.push_back(group.value); break;
@@ -59,7 +55,7 @@ void dxf_spline_entity(DxfImport& import, int /*kind*/) {
       case dxf_code::END_TANGENT_Z:
         take_tangent_group(points.end_tangent, static_cast<int16_t>(group.code - dxf_code::END_TANGENT_X), group.value);
         break;
-      default: break;
+      default: dxf_take_style_group(import); break;
     }
     read_group(import);
   }

@@ -66,7 +66,6 @@ void dxf_text_entity(DxfImport& import, int kind) {
         text = dxf_drawing_text(import, group.text, decoded).substr(0, MAX_TEXT_LENGTH);
         break;
       }
-      case dxf_code::LAYER_NAME: dxf_take_layer(import); break;
       case dxf_code::X: e.x[1] = group.value; break;
       case dxf_code::Y: e.y[1] = group.value; break;
       case dxf_code::Z: e.z[1] = -group.value; break;
@@ -83,10 +82,10 @@ void dxf_text_entity(DxfImport& import, int kind) {
       case dxf_code::OBLIQUE_ANGLE: oblique = radians(group.value); break;
       case dxf_code::GENERATION_FLAGS: flags = round_to_integer(group.value); break;
       case dxf_code::JUSTIFICATION: justification = round_to_integer(group.value); break;
-      case dxf_code::LINE_TYPE_NAME: dxf_set_line_type(import); break;
-      case dxf_code::COLOUR:
-      case dxf_code::TRUE_COLOUR: dxf_set_colour(import); break;
-      default: dxf_take_extrusion(import); break;  // 39 among the others: a text has no walls
+      default:
+        // 39 among the others: a text has no walls.
+        if (!dxf_take_style_group(import)) dxf_take_extrusion(import);
+        break;
     }
     read_group(import);
   }
