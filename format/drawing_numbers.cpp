@@ -120,3 +120,9 @@ void decode_style(const NumberList& header, int& line_type, int& colour) {
   }
   unpack_style_field(round_to_integer(header.at(5)), line_type, colour);
 }
+
+void keep_storable_coordinate(float& value, int& zeroed) {
+  if (std::isfinite(value) && std::fabs(value) < std::numeric_limits<float>::max()) return;
+  value = 0.0f;
+  ++zeroed;
+}

@@ -33,3 +33,9 @@ int32_t round_to_integer(float value);
 /// line type x 32 + colour.
 void decode_style(const NumberList& header, int& line_type, int& colour);
 void unpack_style_field(int32_t packed, int& line_type, int& colour);
+
+/// A coordinate as the stores keep it. The readers hold a number beyond
+/// single precision at the largest float; that, an infinity or no number at
+/// all would be written as a number of 40 digits or none a reader takes, so
+/// it becomes 0 and is counted in zeroed.
+void keep_storable_coordinate(float& value, int& zeroed);

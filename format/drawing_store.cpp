@@ -10,6 +10,7 @@
 #include "console/messages.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "format/drawing_numbers.h"
 #include "format/model_messages.h"
 
 namespace {
@@ -184,14 +185,8 @@ int16_t store_entity(DrawingStore& store, Console& console) {
 
   if (!mesh_header) {
     for (int i = 1; i <= entity.count; ++i) {
-      // The readers hold a number beyond single precision at the largest
-      // float; that, an infinity or no number at all would be written as a
-      // number of 40 digits or none a reader takes.
       for (float* value : {&entity.x[i], &entity.y[i], &entity.z[i]}) {
-        if (!std::isfinite(*value) || std::fabs(*value) >= std::numeric_limits<float>::max()) {
-          *value = 0.0f;
-          ++store.report.coordinates_zeroed;
-        }
+        keep_storable_coordinate(*value, store.report.coordinates_zeroed);
       }
       write_point(store.tables.points, store.point_count, entity.x[i], entity.y[i], entity.z[i]);
       ++store.point_count;

@@ -1,11 +1,10 @@
 #include "plotopt/plot_store.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "console/messages.h"
 #include "console/status.h"
+#include "format/drawing_numbers.h"
 #include "format/model_messages.h"
 #include "format/text_store.h"
 
@@ -58,15 +57,8 @@ int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& 
   store.entity_count = number;
   for (int i = 1; i <= count; ++i) {
     float x = entity.x[i], y = entity.y[i];
-    // The reader holds a number beyond single precision at the largest
-    // float; that, an infinity or no number at all would be written as a
-    // number of 40 digits or none a reader takes.
-    for (float* value : {&x, &y}) {
-      if (!std::isfinite(*value) || std::fabs(*value) >= std::numeric_limits<float>::max()) {
-        *value = 0.0f;
-        ++store.report.coordinates_zeroed;
-      }
-    }
+    keep_storable_coordinate(x, store.report.coordinates_zeroed);
+    keep_storable_coordinate(y, store.report.coordinates_zeroed);
     write_point(store.tables.points, store.point_count, x, y);
     ++store.point_count;
   }
