@@ -12,7 +12,6 @@ constexpr std::string_view LINE_END = "\r\n";
 /// Bytes of a part held before they are handed to the target.
 constexpr size_t PART_BLOCK_BYTES = 256 * 1024;
 
-bool is_text_record(int type) { return type == 3 || type == 15 || type == 17 || type == 22; }
 bool is_layer_record(int type) { return type == TYPE_LAYER_SELECT || type == TYPE_LAYER_NAMES; }
 /// The records that set what the entities after them mean: skip blocks,
 /// settings, layer selects and names, scales.

@@ -16,10 +16,6 @@ namespace {
 constexpr int LAST_NAMED_LAYER = 20;
 constexpr float VX1_SIZE_FACTOR = 7.0f;
 
-bool is_text_record(int type) {
-  return type == TYPE_TEXT || type == TYPE_ATTRIBUTE || type == TYPE_TEXT_NOT_EXPORTED || type == TYPE_TEXT_NOT_WRITTEN;
-}
-
 bool contains_vx1(std::string_view name) {
   std::string upper(name);
   upcase_text(upper);

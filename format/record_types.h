@@ -38,3 +38,8 @@ constexpr int TYPE_RADIAL_DIMENSION = 72;
 /// Internal to the DXF import: a block reference whose text is the block's
 /// name; block conversion removes every one before a drawing is written.
 constexpr int TYPE_BLOCK_REFERENCE = 88;
+
+/// The records a drawing file follows with one text line after their points.
+constexpr bool is_text_record(int type) {
+  return type == TYPE_TEXT || type == TYPE_ATTRIBUTE || type == TYPE_TEXT_NOT_EXPORTED || type == TYPE_TEXT_NOT_WRITTEN;
+}

@@ -14,13 +14,13 @@
 #include <string_view>
 
 #include "format/drawing_numbers.h"
+#include "format/record_types.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/fixtures/memory_split.h"
 
 namespace {
 constexpr size_t BLOCK_SIZES[] = {1, 3, 16, 4096, 1 << 20};
 
-bool is_text_record(int type) { return type == 3 || type == 15 || type == 17 || type == 22; }
 
 /// Walks the part by the format's rules; false when a record runs past its end.
 bool whole_records(std::string_view part) {

@@ -19,6 +19,7 @@
 
 #include "console/console.h"
 #include "console/status.h"
+#include "format/record_types.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/machine.h"
 #include "plotopt/optimizer.h"
@@ -65,7 +66,7 @@ void check_plot_store(PlotStore& store) {
     check(record.first_point_index == next_point, "points are consecutive");
     check(record.point_count <= PlotEntity::MAX_POINTS, "points of an entity");
     next_point += record.point_count;
-    if (plot_type_has_text(record.type_code)) {
+    if (is_text_record(record.type_code)) {
       check(load_plot_text(store, record.text_index).size() <= PLOT_LINE_LENGTH, "text length");
     }
   }

@@ -200,7 +200,7 @@ bool PlotReader::read_entity(int32_t type, int32_t count) {
   if (read > PlotEntity::MAX_POINTS) store_.report.points_dropped += read - PlotEntity::MAX_POINTS;
   if (read < count) ++store_.report.entities_cut_short;
   e.count = std::min(read, PlotEntity::MAX_POINTS);
-  if (plot_type_has_text(type)) {
+  if (is_text_record(type)) {
     if (!next_line()) {
       if (read == count) ++store_.report.entities_cut_short;
       return false;

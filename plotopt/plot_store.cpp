@@ -6,6 +6,7 @@
 #include "console/status.h"
 #include "format/drawing_numbers.h"
 #include "format/model_messages.h"
+#include "format/record_types.h"
 #include "format/text_store.h"
 
 namespace {
@@ -21,10 +22,6 @@ void tell_too_much_text(PlotStore& store, Console& console) {
 
 TextStoreRoom text_room(const PlotStore& store) { return {store.text_capacity, store.text_byte_capacity}; }
 }  // namespace
-
-bool plot_type_has_text(int type_code) {
-  return type_code == 3 || type_code == 15 || type_code == 17 || type_code == 22;
-}
 
 void clear_plot_store(PlotStore& store) {
   store.entity_count = 0;
@@ -63,7 +60,7 @@ int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& 
     ++store.point_count;
   }
 
-  if (!plot_type_has_text(entity.type_code)) return STATUS_OK;
+  if (!is_text_record(entity.type_code)) return STATUS_OK;
   if (put_stored_text(store.tables, store.text_start, store.text_bytes_used, text_room(store), entity.text,
                       store.text_count) == STATUS_OK) {
     ++store.text_count;

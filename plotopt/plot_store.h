@@ -103,8 +103,6 @@ struct PlotEntity {
   std::string text;
 };
 
-/// Text-carrying types of plotopt: 3, 15, 17 and 22.
-bool plot_type_has_text(int type_code);
 
 /// Empties the store for the next drawing: counts 0, layer names empty,
 /// report cleared. Capacities and bindings stay.

@@ -7,6 +7,7 @@
 #include "console/output_file.h"
 #include "console/status.h"
 #include "format/drawing_writer.h"
+#include "format/record_types.h"
 #include "platform/dos_file_system.h"
 
 namespace {
@@ -169,7 +170,7 @@ void write_entity(PlotOutput& out, PlotStore& store, int32_t entity, bool revers
     read_point(store.tables.points, record.first_point_index + point, x, y);
     out.counted_line(point_line(x, y));
   }
-  if (plot_type_has_text(record.type_code)) out.counted_line(load_plot_text(store, record.text_index));
+  if (is_text_record(record.type_code)) out.counted_line(load_plot_text(store, record.text_index));
 }
 }  // namespace
 
@@ -187,7 +188,8 @@ PlotExtents plot_extents(PlotStore& store) {
                 record);
     const int t = record.type_code;
     // The defining points of curves and arcs are not part of the drawing's extents.
-    const uint32_t skipped = t == 2 || t == 5 || t == 7 || t == 16 ? 3 : 0;
+    const bool defined_by_points = t == TYPE_FULL_ELLIPSE || t == TYPE_CLOCKWISE_ARC || t == TYPE_ELLIPSE_ARC || t == TYPE_ARC;
+    const uint32_t skipped = defined_by_points ? 3 : 0;
     for (uint32_t i = skipped; i < record.point_count; ++i) {
       float x = 0, y = 0;
       read_point(store.tables.points, record.first_point_index + i, x, y);
