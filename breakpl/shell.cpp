@@ -190,28 +190,10 @@ struct Shell {
 }  // namespace
 
 int run_breakpl_shell(const BreakplCommand& command, std::ostream& out, std::ostream& err) {
-  if (command.help) {
-    out << breakpl_usage_text();
-    return 0;
-  }
-  if (command.version) {
-    out << VERSION << '\n';
-    return 0;
-  }
-  if (!command.usage_error.empty()) {
-    err << "breakpl: " << command.usage_error << "\nTry 'breakpl --help' for more information.\n";
-    return 2;
-  }
   const MachineProfile profile = profile_from_environment();
-  if (const std::string problem = drive_map_problem(profile.drive_map); !problem.empty()) {
-    err << "breakpl: " << printable_text(problem) << '\n';
-    return 2;
-  }
-  std::error_code error;
-  if (!command.directory.empty() && !fs::is_directory(command.directory, error)) {
-    err << "breakpl: " << printable_text(command.directory) << ": no such directory\n";
-    return 1;
-  }
+  const ShellStart start{"breakpl", VERSION, breakpl_usage_text, command.help,
+                         command.version, command.usage_error, command.directory};
+  if (const int status = start_shell_command(start, profile, out, err); status >= 0) return status;
   BatchTerminal terminal;
   Machine machine(profile, terminal);
   Console console(machine);

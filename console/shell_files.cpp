@@ -9,8 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <ostream>
 
 #include "console/status.h"
+#include "console/text.h"
 #include "platform/dos_file_system.h"
 #include "platform/unfinished_files.h"
 
@@ -183,4 +185,29 @@ void remove_standard_output_folder(StandardOutputFolder& output) {
   ::rmdir(output.folder.c_str());
   release_unfinished_file(output.held_slot);
   output = StandardOutputFolder{};
+}
+
+int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err) {
+  if (start.help) {
+    out << start.usage_text();
+    return 0;
+  }
+  if (start.version) {
+    out << start.version_line << '\n';
+    return 0;
+  }
+  if (!start.usage_error.empty()) {
+    err << start.program << ": " << start.usage_error << "\nTry '" << start.program << " --help' for more information.\n";
+    return 2;
+  }
+  if (const std::string problem = drive_map_problem(profile.drive_map); !problem.empty()) {
+    err << start.program << ": " << printable_text(problem) << '\n';
+    return 2;
+  }
+  std::error_code error;
+  if (!start.directory.empty() && !fs::is_directory(start.directory, error)) {
+    err << start.program << ": " << printable_text(start.directory) << ": no such directory\n";
+    return 1;
+  }
+  return -1;
 }

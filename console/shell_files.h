@@ -6,10 +6,28 @@
 // in the host's words, and every name or value in a message is shown with
 // its control bytes escaped.
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "platform/machine_profile.h"
+
+/// What every shell form looks at before its work.
+struct ShellStart {
+  std::string_view program;        // "dxftrans", the start of every message
+  std::string_view version_line;   // "dxftrans 0.1.0"
+  std::string (*usage_text)();     // the text of --help
+  bool help = false;
+  bool version = false;
+  std::string_view usage_error;
+  std::string_view directory;      // -d, empty when not given
+};
+
+/// --help and --version answered on out (exit 0), a usage error or a drive
+/// map that cannot be used told on err (exit 2), a -d that is no folder
+/// (exit 1): the exit status to end with; -1 when the work goes on.
+int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err);
 
 /// The DOS name of an existing host file or folder (a hidden one's alias);
 /// false when no drive holds it.

@@ -248,27 +248,10 @@ struct PlotShell {
 }  // namespace
 
 int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostream& err) {
-  if (command.help) {
-    out << plot_usage_text();
-    return 0;
-  }
-  if (command.version) {
-    out << VERSION << '\n';
-    return 0;
-  }
-  if (!command.usage_error.empty()) {
-    err << "plotopt: " << command.usage_error << "\nTry 'plotopt --help' for more information.\n";
-    return 2;
-  }
   const MachineProfile profile = profile_from_environment();
-  if (const std::string problem = drive_map_problem(profile.drive_map); !problem.empty()) {
-    err << "plotopt: " << printable_text(problem) << '\n';
-    return 2;
-  }
-  if (!command.directory.empty() && !fs::is_directory(command.directory)) {
-    err << "plotopt: " << printable_text(command.directory) << ": no such directory\n";
-    return 1;
-  }
+  const ShellStart start{"plotopt", VERSION, plot_usage_text, command.help,
+                         command.version, command.usage_error, command.directory};
+  if (const int status = start_shell_command(start, profile, out, err); status >= 0) return status;
 
   BatchTerminal terminal;
   Machine machine(profile, terminal);

@@ -270,27 +270,10 @@ struct Shell {
 }  // namespace
 
 int run_shell(const CommandLine& command, const InstalledFiles& installed, std::ostream& out, std::ostream& err) {
-  if (command.help) {
-    out << usage_text();
-    return 0;
-  }
-  if (command.version) {
-    out << VERSION << '\n';
-    return 0;
-  }
-  if (!command.usage_error.empty()) {
-    err << "dxftrans: " << command.usage_error << "\nTry 'dxftrans --help' for more information.\n";
-    return 2;
-  }
   const MachineProfile profile = profile_from_environment();
-  if (const std::string problem = drive_map_problem(profile.drive_map); !problem.empty()) {
-    err << "dxftrans: " << printable_text(problem) << '\n';
-    return 2;
-  }
-  if (!command.directory.empty() && !fs::is_directory(command.directory)) {
-    err << "dxftrans: " << printable_text(command.directory) << ": no such directory\n";
-    return 1;
-  }
+  const ShellStart start{"dxftrans", VERSION, usage_text, command.help,
+                         command.version, command.usage_error, command.directory};
+  if (const int status = start_shell_command(start, profile, out, err); status >= 0) return status;
 
   BatchTerminal terminal;
   Machine machine(profile, terminal);
