@@ -255,6 +255,8 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
 
   BatchTerminal terminal;
   Machine machine(profile, terminal);
+  // One command: folder listings and the free space are looked up once.
+  const DosCommand command_lookups(machine.dos);
   Console console(machine);
   set_attribute_roles(console, 1);
   take_host_path_lengths(console);
