@@ -239,8 +239,6 @@ bool Reader::read_entity(int type, int32_t count, float attribute_1, int line_ty
       return false;
     }
     entity.text = line_;
-  } else if (carries_text(type)) {
-    entity.text.clear();  // a type 88 of a file brings no text line
   }
   if (cut_short) ++store_.report.entities_cut_short;
 

@@ -125,10 +125,7 @@ bool has_room(const DrawingStore& store, const CurrentEntity& entity) {
 }
 }  // namespace
 
-bool carries_text(int type_code) {
-  return type_code == TYPE_TEXT || type_code == TYPE_ATTRIBUTE || type_code == TYPE_TEXT_NOT_EXPORTED ||
-         type_code == TYPE_TEXT_NOT_WRITTEN;
-}
+bool carries_text(int type_code) { return is_text_record(type_code); }
 
 void clear_drawing_store(DrawingStore& store) {
   store.entity_count = 0;

@@ -125,8 +125,9 @@ struct DrawingStore {
 /// store_entity's results besides STATUS_OK and STATUS_FAILED.
 constexpr int16_t STORE_FACE_DROPPED = -1;
 
-/// Text-carrying types: 3, 15, 17 and 22. (The DXF import's block
-/// references, type 88, keep their block names in a table of their own.)
+/// Text-carrying types: the text records of the file, 3, 15, 17 and 22.
+/// (The DXF import's block references, type 88, keep their block names in
+/// a table of their own.)
 bool carries_text(int type_code);
 
 /// Empties the store for the next translation: counts 0, all layer names
