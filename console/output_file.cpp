@@ -110,3 +110,9 @@ void abandon_output_file(Console& console, OutputFile& output) {
   if (!output.temporary_name.empty()) console.machine.dos.remove(output.temporary_name);
   forget_temporary(output);
 }
+
+std::string unwritten_output_text(const std::string& name, int16_t write_status, bool old_file_exists) {
+  const bool full = write_status == STATUS_FAILED || write_status == DOS_DISK_FULL;
+  return std::string(full ? "The drive is full: " : "Error writing: ") + name +
+         (old_file_exists ? " is unchanged." : " was not written.");
+}

@@ -45,5 +45,10 @@ int16_t commit_output_file(Console& console, OutputFile& output);
 /// create_status to the DOS error.
 void finish_output_file(Console& console, OutputFile& output, int16_t& create_status, int16_t& write_status);
 
+/// What the user is told when an output could not be written whole: the
+/// drive was full (STATUS_FAILED, DOS_DISK_FULL) or another write error. The
+/// output was never put in place, so an old file of its name is unchanged.
+std::string unwritten_output_text(const std::string& name, int16_t write_status, bool old_file_exists);
+
 /// Closes and removes the temporary file; a file of the final name stays.
 void abandon_output_file(Console& console, OutputFile& output);

@@ -4,6 +4,7 @@
 
 #include "console/dos_files.h"
 #include "console/keyboard.h"
+#include "console/output_file.h"
 #include "console/screen.h"
 #include "console/status.h"
 #include "plotopt/plot_order.h"
@@ -76,8 +77,8 @@ int16_t optimize_one_drawing(Optimizer& o, int position) {
   if (saved == STATUS_OK) return STATUS_OK;
   if (saved == STATUS_FAILED) {
     // The old drawing is kept whole rather than a part of the new one.
-    const char* kept = existing == FILE_FOUND ? " is unchanged." : " was not written.";
-    show_failure(console, "The drive is full: " + o.current_drawing_name + kept + "  Press any key...");
+    const std::string text = unwritten_output_text(o.current_drawing_name, STATUS_FAILED, existing == FILE_FOUND);
+    show_failure(console, text + "  Press any key...");
   } else {
     show_failure(console, o.current_drawing_name + " cannot be written.  Press any key...");
   }

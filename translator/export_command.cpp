@@ -1,6 +1,7 @@
 #include "translator/export_command.h"
 
 #include "console/dos_files.h"
+#include "console/output_file.h"
 #include "console/status.h"
 #include "translator/written_files.h"
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/dos_files.h"
+#include "console/output_file.h"
 #include "console/status.h"
 #include "format/model_messages.h"
 #include "translator/menu.h"

@@ -84,12 +84,6 @@ void show_translation_failure(Translator& t, int row, const std::string& text) {
   read_key(console, READ_KEY_WITH_BUTTONS);
 }
 
-std::string unwritten_output_text(const std::string& name, int16_t write_status, bool old_file_exists) {
-  const bool full = write_status == STATUS_FAILED || write_status == DOS_DISK_FULL;
-  return std::string(full ? "The drive is full: " : "Error writing: ") + name +
-         (old_file_exists ? " is unchanged." : " was not written.");
-}
-
 int select_translator_files(Translator& t, int mode) {
   const SelectorCaller caller{t.program_title, t.primary_drawing_ext, t.secondary_drawing_ext};
   return select_files(t.console, t.selector, DXFTRANS_SELECTOR_FORM, mode, caller);

@@ -48,10 +48,6 @@ void show_name_question(Translator& translator, const char* question);
 /// with "Press any key to continue..." below it; waits for a key.
 void show_translation_failure(Translator& translator, int row, const std::string& text);
 
-/// What the user is told when an output could not be written whole: the
-/// drive was full (STATUS_FAILED, DOS_DISK_FULL) or another write error. The
-/// output was never put in place, so an old file of its name is unchanged.
-std::string unwritten_output_text(const std::string& name, int16_t write_status, bool old_file_exists);
 
 /// The file selector of dxftrans with the translator's title and drawing
 /// extensions; its result code.
