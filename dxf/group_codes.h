@@ -55,6 +55,8 @@ constexpr int16_t MESH_ROWS = 71;         // POLYLINE of a polygon mesh
 constexpr int16_t MESH_COLUMNS = 72;
 constexpr int16_t GENERATION_FLAGS = 71;  // TEXT
 constexpr int16_t JUSTIFICATION = 72;     // TEXT, horizontal
+constexpr int16_t TEXT_VERTICAL_JUSTIFICATION = 73;       // TEXT
+constexpr int16_t ATTRIBUTE_VERTICAL_JUSTIFICATION = 74;  // ATTRIB, ATTDEF (their 73 is a field length)
 constexpr int16_t COLUMN_SPACING = 40;    // ENDREP
 constexpr int16_t ROW_SPACING = 41;       // ENDREP
 constexpr int16_t COLUMN_COUNT = 70;      // ENDREP
@@ -129,6 +131,11 @@ constexpr int16_t JUSTIFY_RIGHT = 2;
 constexpr int16_t JUSTIFY_ALIGNED = 3;
 constexpr int16_t JUSTIFY_MIDDLE = 4;
 constexpr int16_t JUSTIFY_FIT = 5;
+// TEXT group 73 (ATTRIB group 74).
+constexpr int16_t JUSTIFY_BASELINE = 0;
+constexpr int16_t JUSTIFY_BOTTOM = 1;
+constexpr int16_t JUSTIFY_VERTICAL_MIDDLE = 2;
+constexpr int16_t JUSTIFY_TOP = 3;
 // TEXT group 71, bits.
 constexpr int16_t TEXT_BACKWARD = 2;
 constexpr int16_t TEXT_UPSIDE_DOWN = 4;

@@ -37,6 +37,29 @@ void add_difference(CurrentEntity& e, int to, int head, int tail) {
 void reset_points(CurrentEntity& e, int last) {
   for (int i = 1; i <= last; ++i) e.x[i] = e.y[i] = e.z[i] = 0.0f;
 }
+
+/// A justified text is fixed by its alignment point (point 2 as read):
+/// the start, middle or end of its baseline, or of the line half its
+/// height or its height above it. Its group 10 is not used, as programs
+/// built on dxflib write a meaningless one there. The drawing's characters
+/// have no descenders: a bottom-aligned text stands on the point.
+void place_by_alignment_point(CurrentEntity& e, int justification, int vertical, float rotation, float height,
+                              float length) {
+  if (justification == dxf_value::JUSTIFY_MIDDLE) vertical = dxf_value::JUSTIFY_VERTICAL_MIDDLE;
+  const float drop = vertical == dxf_value::JUSTIFY_TOP                ? height
+                     : vertical == dxf_value::JUSTIFY_VERTICAL_MIDDLE ? height / 2
+                                                                       : 0.0f;
+  const float back = justification == dxf_value::JUSTIFY_RIGHT ? length
+                     : justification == dxf_value::JUSTIFY_LEFT ? 0.0f
+                                                                : length / 2;
+  const float c = std::cos(rotation);
+  const float s = std::sin(rotation);
+  e.x[1] = e.x[2] - back * c + drop * s;
+  e.y[1] = e.y[2] - back * s - drop * c;
+  e.z[1] = e.z[2];
+  e.x[2] = e.x[1] + length * c;
+  e.y[2] = e.y[1] + length * s;
+}
 }  // namespace
 
 float drawing_text_length(float height, size_t characters, float width_factor) {
@@ -57,6 +80,9 @@ void dxf_text_entity(DxfImport& import, int kind) {
   float oblique = 0.0f;
   int flags = 0;
   int justification = 0;
+  int vertical = dxf_value::JUSTIFY_BASELINE;
+  const int16_t vertical_code = kind == TEXT_KIND_TEXT ? dxf_code::TEXT_VERTICAL_JUSTIFICATION
+                                                       : dxf_code::ATTRIBUTE_VERTICAL_JUSTIFICATION;
   bool has_alignment_point = false;
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
@@ -83,6 +109,10 @@ void dxf_text_entity(DxfImport& import, int kind) {
       case dxf_code::GENERATION_FLAGS: flags = round_to_integer(group.value); break;
       case dxf_code::JUSTIFICATION: justification = round_to_integer(group.value); break;
       default:
+        if (group.code == vertical_code) {
+          vertical = round_to_integer(group.value);
+          break;
+        }
         // 39 among the others: a text has no walls.
         if (!dxf_take_style_group(import)) dxf_take_extrusion(import);
         break;
@@ -95,19 +125,18 @@ void dxf_text_entity(DxfImport& import, int kind) {
   e.z[1] += import.elevation;
   e.z[2] += import.elevation;
 
-  const bool by_alignment_point = justification == dxf_value::JUSTIFY_CENTER ||
-                                  justification == dxf_value::JUSTIFY_RIGHT || justification == dxf_value::JUSTIFY_FIT;
+  const bool justified = justification == dxf_value::JUSTIFY_CENTER || justification == dxf_value::JUSTIFY_RIGHT ||
+                         justification == dxf_value::JUSTIFY_MIDDLE ||
+                         (justification == dxf_value::JUSTIFY_LEFT && vertical != dxf_value::JUSTIFY_BASELINE);
   const bool has_direction = has_alignment_point && (e.x[2] != e.x[1] || e.y[2] != e.y[1]);
-  if (justification == dxf_value::JUSTIFY_LEFT || justification == dxf_value::JUSTIFY_MIDDLE || !has_direction) {
+  if (justified && has_alignment_point) {
+    place_by_alignment_point(e, justification, vertical, rotation, height, length);
+  } else if (justification == dxf_value::JUSTIFY_LEFT || justified || !has_direction) {
     e.x[2] = e.x[1] + length * std::cos(rotation);
     e.y[2] = e.y[1] + length * std::sin(rotation);
     e.z[2] = e.z[1];
-  } else if (by_alignment_point) {
-    const float dx = e.x[2] - e.x[1];
-    const float dy = e.y[2] - e.y[1];
-    // A centred text's alignment point is the middle of its baseline.
-    if (justification == dxf_value::JUSTIFY_CENTER) add_difference(e, 2, 2, 1);
-    rotation = direction_angle(dx, dy);
+  } else if (justification == dxf_value::JUSTIFY_FIT) {
+    rotation = direction_angle(e.x[2] - e.x[1], e.y[2] - e.y[1]);
   }
   // Aligned (3) and unknown values keep the alignment point and group 50.
 

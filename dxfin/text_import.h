@@ -16,11 +16,15 @@
 //
 // Beyond the file's rules: a text without its groups 1, 40, 10 or 20 is
 // empty, has the drawing's default text size, and starts at X or Y 0 (the
-// DXF default), not what the entity before left. A text that is not
-// left-aligned but has no alignment point (group 11), or one on its
-// insertion point, has no baseline direction: it runs from its insertion
-// point along its rotation, as a left-aligned text. An entity
-// cut short by the end of the file is not kept.
+// DXF default), not what the entity before left. A centred, middle, right
+// or vertically justified text (groups 72, 73; 74 of an ATTRIB) is placed
+// by its alignment point (group 11) and the rotation of group 50 alone, as
+// CAD programs place it; its group 10 is not used, for programs built on
+// dxflib write a meaningless one there. A text without an alignment point,
+// and an aligned or fitted one whose two points coincide, has no baseline
+// direction: it runs from its insertion point along its rotation, as a
+// left-aligned text. An entity cut short by the end of the file is not
+// kept.
 
 #include <cstddef>
 

@@ -1,0 +1,55 @@
+"""The fixtures of current_cad_fixtures.py through `dxftrans FILE.DXF`: each
+becomes the drawing it must give, what ezdxf draws for it is kept in three
+and in two dimensions (round_trip.py), and the DXF written back opens in
+ezdxf without an audit error."""
+import math
+import pathlib
+import shutil
+import tempfile
+import unittest
+
+from current_cad_fixtures import FIXTURES
+from test_ezdxf_modern import read_drawing, run
+
+
+def close(a, b, tolerance=1e-3):
+    return all(math.isclose(x, y, abs_tol=tolerance) for x, y in zip(a, b))
+
+
+class CurrentCadFiles(unittest.TestCase):
+    def setUp(self):
+        self.dir = pathlib.Path(tempfile.mkdtemp(prefix="dxftrans-current-"))
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def translate(self, name, *options, status=0):
+        """The drawing the fixture gives (three-dimensional unless --2d is among the options): its layer
+        names, its records and the warnings."""
+        FIXTURES[name](self.dir / (name + ".dxf"))
+        three_d = "--2d" not in options
+        code, errors = run(["-q", *(["--3d"] if three_d else []), *options, name + ".dxf"], self.dir)
+        self.assertEqual(code, status, errors)
+        names, records = read_drawing(self.dir / (name + (".pl3" if three_d else ".pl2")))
+        return names, records, errors
+
+    def test_justified_texts_hang_on_their_alignment_points(self):
+        _, records, _ = self.translate("dxflib_texts")
+        texts = {r["text"]: r["points"] for r in records if r["type"] == 3}
+        length = {text: 2.5 / 6 * (7 * len(text) - 3) * 0.8 for text in texts}
+        # Start and end of the baseline: a centred text's middle, a right one's end on group 11;
+        # a middle one half its height lower, a top one its height.
+        expected = {
+            "CENTRED": ((50 - length["CENTRED"] / 2, 20), (50 + length["CENTRED"] / 2, 20)),
+            "RIGHT": ((80 - length["RIGHT"], 20), (80, 20)),
+            "MIDDLE": ((50 - length["MIDDLE"] / 2, 38.75), (50 + length["MIDDLE"] / 2, 38.75)),
+            "TOP CENTRE": ((80 - length["TOP CENTRE"] / 2, 37.5), (80 + length["TOP CENTRE"] / 2, 37.5)),
+        }
+        for text, (start, end) in expected.items():
+            with self.subTest(text=text):
+                self.assertTrue(close(texts[text][0][:2], start), texts[text])
+                self.assertTrue(close(texts[text][1][:2], end), texts[text])
+
+
+if __name__ == "__main__":
+    unittest.main()
