@@ -33,6 +33,19 @@ class CurrentCadFiles(unittest.TestCase):
         names, records = read_drawing(self.dir / (name + (".pl3" if three_d else ".pl2")))
         return names, records, errors
 
+    def test_thick_lines_seen_from_above_and_faces_of_two_corners_are_lines(self):
+        _, records, errors = self.translate("thick_lines", "--2d")
+        chains = [(r["type"], [p[:2] for p in r["points"]]) for r in records]
+        self.assertEqual(chains, [(1, [(0, 0), (10, 0)]), (1, [(0, 5), (10, 5), (10, 10)]),
+                                  (16, [(20, 0), (22, 0), (22, 0)]), (1, [(0, 20), (10, 20)]),
+                                  (1, [(0, 30), (10, 30)])])
+        self.assertEqual(errors, "")
+        _, records, _ = self.translate("thick_lines")
+        types = [r["type"] for r in records]
+        # Walls: one for the line, two for the polyline, a ring of eight around the circle.
+        self.assertEqual(types, [31] + [31] * 2 + [16] + [31] * 8 + [1, 31])
+        self.assertEqual(records[12]["points"], [(0, 20, 0), (10, 20, 0)])
+
     def test_justified_texts_hang_on_their_alignment_points(self):
         _, records, _ = self.translate("dxflib_texts")
         texts = {r["text"]: r["points"] for r in records if r["type"] == 3}
