@@ -11,6 +11,7 @@
 #include "dxf/geometry.h"
 #include "dxf/group_codes.h"
 #include "dxfin/dxf_sections.h"
+#include "dxfin/expansion_forecast.h"
 #include "format/drawing_numbers.h"
 #include "format/record_types.h"
 
@@ -153,6 +154,12 @@ void dxf_insert_entity(DxfImport& import, int) {
   // the insert's rotated axes in its own plane and not scaled.
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);
+  if (columns > 1 || rows > 1) {
+    import.report.stopped = copies_refusal(import, array_copies(columns, rows, 1),
+                                           "the array of block \"" + r.name.substr(0, DxfImport::BLOCK_NAME_LENGTH) +
+                                               "\" (" + std::to_string(columns) + " by " + std::to_string(rows) + ")");
+    if (!import.report.stopped.empty()) return;
+  }
   const float c = std::cos(r.rotation);
   const float s = std::sin(r.rotation);
   std::vector<DxfVector> offsets;
@@ -229,7 +236,12 @@ void dxf_endrep_entity(DxfImport& import, int) {
   }
   if (import.repeat_depth <= DxfImport::MAX_REPEAT_LEVELS) {
     const int32_t first = import.repeat_start[static_cast<size_t>(import.repeat_depth)];
-    repeat_array(import, first, import.store.entity_count, columns, rows, column_spacing, row_spacing);
+    const int32_t last = import.store.entity_count;
+    import.report.stopped = copies_refusal(
+        import, array_copies(std::max(columns, 1), std::max(rows, 1), std::max(last - first + 1, 0)),
+        "a REPEAT array (" + std::to_string(columns) + " by " + std::to_string(rows) + ")");
+    if (!import.report.stopped.empty()) return;
+    repeat_array(import, first, last, columns, rows, column_spacing, row_spacing);
   }
   --import.repeat_depth;
 }

@@ -49,7 +49,7 @@ struct DxfVector {
 /// the group reader and of the store; the shell form reports each.
 struct DxfImportReport {
   int32_t layers_dropped = 0;            // LAYER entries after the 255th
-  int32_t blocks_sharing_last_slot = 0;  // BLOCKs after the 234th
+  int32_t blocks_sharing_last_slot = 0;  // BLOCKs after the 234th (a store that grows has no such limit)
   int32_t repeats_too_deep = 0;          // REPEATs nested beyond 21 levels: not repeated
   int32_t unmatched_endreps = 0;         // ENDREPs without an open REPEAT
   int32_t arrays_cut_short = 0;          // REPEAT arrays stopped by a full store
@@ -68,6 +68,12 @@ struct DxfImportReport {
   int32_t references_undefined = 0;   // names no BLOCK defines: dropped
   int32_t references_left = 0;        // not expanded: the 10000 limit or a full store
   bool conversion_stopped_full = false;
+
+  /// Why the import stopped before its end, translating nothing: a store
+  /// that grows would outgrow the bound of its work (an array, or the
+  /// expansion of a block, that makes more entities than it may hold, a
+  /// block that inserts itself). Empty when it did not.
+  std::string stopped;
 };
 
 struct DxfImport {
@@ -101,11 +107,13 @@ struct DxfImport {
   static constexpr size_t LAYER_NAME_SLOTS = 512;
   std::array<uint8_t, LAYER_NAME_SLOTS> layer_name_slots{};
 
-  // The block table, entries 1 to MAX_BLOCKS.
+  // The block table, entries 1 to block_count: at most MAX_BLOCKS in the
+  // DOS program's store (later BLOCKs share the last entry), as many as
+  // the file defines in a store that grows.
   static constexpr int MAX_BLOCKS = 234;
   static constexpr size_t BLOCK_NAME_LENGTH = 40;
-  std::array<std::string, MAX_BLOCKS + 1> block_name;
-  std::array<DxfVector, MAX_BLOCKS + 1> block_base{};
+  std::vector<std::string> block_name = std::vector<std::string>(MAX_BLOCKS + 1);
+  std::vector<DxfVector> block_base = std::vector<DxfVector>(MAX_BLOCKS + 1);
   int block_count = 0;
   /// The BLOCKS section is being read.
   bool in_block = false;
@@ -137,6 +145,9 @@ struct DxfImport {
 
   DxfGroup& group() { return reader.group; }
 };
+
+/// The pseudo-layer of block k's entities.
+inline int block_layer(int block) { return BLOCK_LAYER_BASE + block; }
 
 /// The number the next entity stored received when the innermost open
 /// REPEAT level was opened (for levels beyond the deepest kept, the deepest

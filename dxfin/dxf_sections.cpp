@@ -266,7 +266,7 @@ void dxf_lookup_layer(DxfImport& import) {
   entity.line_type = import.layer_line_type[i];
   entity.attribute_1 = import.layer_scale[i];
   import.store.current_layer = i <= LAST_TABLE_MAPPED_LAYER ? static_cast<int>(i) : FALLBACK_LAYER;
-  if (import.in_block) import.store.current_layer = (import.block_count + BLOCK_LAYER_BASE) & 0xFF;
+  if (import.in_block) import.store.current_layer = block_layer(import.block_count);
 }
 
 void dxf_read_layer_entry(DxfImport& import) {
@@ -329,17 +329,21 @@ void dxf_read_blocks(DxfImport& import) {
   for (;;) {
     skip_positive(import);
     const DxfGroup& group = import.group();
-    if (group.code < 0 || group.text == dxf_name::END_SECTION) break;
+    if (group.code < 0 || group.text == dxf_name::END_SECTION || !import.report.stopped.empty()) break;
     if (group.text != dxf_name::BLOCK) {
       read_group(import);
       continue;
     }
-    if (import.block_count < DxfImport::MAX_BLOCKS) {
+    if (import.block_count < DxfImport::MAX_BLOCKS || import.store.grows) {
       ++import.block_count;
     } else {
       ++import.report.blocks_sharing_last_slot;
     }
     const auto slot = static_cast<size_t>(import.block_count);
+    if (slot >= import.block_name.size()) {
+      import.block_name.resize(2 * slot);
+      import.block_base.resize(2 * slot);
+    }
     // A BLOCK without a name or base point gets an empty name and the
     // origin, not what an earlier file or block left in its slot.
     std::string& name = import.block_name[slot];
@@ -358,7 +362,7 @@ void dxf_read_blocks(DxfImport& import) {
       }
       read_group(import);
     }
-    import.store.current_layer = (import.block_count + BLOCK_LAYER_BASE) & 0xFF;
+    import.store.current_layer = block_layer(import.block_count);
     dxf_read_entities(import);
   }
   import.in_block = false;
@@ -374,7 +378,7 @@ void dxf_read_entities(DxfImport& import) {
     skip_positive(import);
     const DxfGroup& group = import.group();
     // After the end of the file the text is stale: nothing to dispatch.
-    if (group.code < 0) return;
+    if (group.code < 0 || !import.report.stopped.empty()) return;
     if (same_name(group.text, dxf_name::END_SECTION) || same_name(group.text, dxf_name::END_BLOCK)) return;
     const EntityImporterEntry* match = importers.find(group.text);
     if (match != nullptr) {
@@ -389,7 +393,7 @@ void dxf_read_entities(DxfImport& import) {
 void dxf_parse_sections(DxfImport& import) {
   DxfGroup& group = import.group();
   group.code = 1;
-  while (group.code >= 0) {
+  while (group.code >= 0 && import.report.stopped.empty()) {
     while (!is_structure(group, dxf_name::SECTION)) {
       read_group(import);
       if (group.code < 0) return;

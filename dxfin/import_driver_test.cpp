@@ -29,7 +29,9 @@ struct Translation {
   }
   DxfImportResult run(bool is_3d, const std::string& output = "") {
     const std::string name = output.empty() ? (is_3d ? "C:\\OUT.PL3" : "C:\\OUT.PL2") : output;
-    return import_dxf_to_drawing(s.t.console, s.store, "C:\\IN.DXF", name, is_3d, TITLE);
+    DxfImportOptions options;
+    options.is_3d = is_3d;
+    return import_dxf_to_drawing(s.t.console, s.store, "C:\\IN.DXF", name, options, TITLE);
   }
   ScopedTempDir dir;
   TestStore s;
@@ -141,7 +143,7 @@ TEST(ImportDriver, FailuresComeBackAndLoseNothing) {
   Translation missing(SAMPLE);
   missing.dir.write("OUT.PL2", "keep me");
   DxfImportResult result =
-      import_dxf_to_drawing(missing.s.t.console, missing.s.store, "C:\\NONE.DXF", "C:\\OUT.PL2", false, TITLE);
+      import_dxf_to_drawing(missing.s.t.console, missing.s.store, "C:\\NONE.DXF", "C:\\OUT.PL2", DxfImportOptions{}, TITLE);
   EXPECT_NE(result.open_status, 0);
   EXPECT_EQ(missing.dir.read("OUT.PL2"), "keep me") << "no output is created for an input that cannot be opened";
 

@@ -58,7 +58,7 @@ bool same_corner(const CurrentEntity& e, int a, int b) {
          std::fabs(e.z[a] - e.z[b]) <= CORNER_TOLERANCE;
 }
 
-bool in_block_definition(int layer) { return layer > LAST_DRAWING_LAYER; }
+bool in_block_definition(int64_t layer) { return layer > LAST_DRAWING_LAYER; }
 
 /// Appends points 2 to count of the LINE in current_entity to the line
 /// record stored last, when the LINE continues it.
@@ -74,7 +74,7 @@ bool join_to_last_line(DxfImport& import) {
   // The first LINE after a REPEAT starts what the REPEAT copies.
   if (import.repeat_depth > 0 && last < innermost_repeat_start(import)) return false;
   if (in_block_definition(record.layer) != in_block_definition(store.current_layer)) return false;
-  if (in_block_definition(record.layer) && record.layer != store.current_layer) return false;
+  if (in_block_definition(record.layer) && static_cast<int64_t>(record.layer) != store.current_layer) return false;
   const uint32_t appended = static_cast<uint32_t>(line.count - 1);
   // The record's points must end the point table for the new ones to follow them.
   if (record.point_count == 0 || record.first_point_index + record.point_count != store.point_count) return false;

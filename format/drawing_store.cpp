@@ -71,8 +71,8 @@ void remove_partial_mesh(DrawingStore& store) {
   }
 }
 
-/// The most texts a 16-bit text index numbers.
-constexpr int32_t MOST_TEXTS = 65535;
+/// A store that grows numbers its texts with 32 bits.
+constexpr int32_t MOST_TEXTS = std::numeric_limits<int32_t>::max() - 1;
 constexpr int32_t FIRST_GROWING_ENTITIES = 5000;
 constexpr uint32_t FIRST_GROWING_POINTS = 16300;
 
@@ -112,6 +112,14 @@ void grow_text_for(DrawingStore& store, size_t length) {
     store.text_byte_capacity = grown(store.text_byte_capacity, bytes, std::numeric_limits<int32_t>::max() - 1);
     grow_conventional_text(store.tables, store.text_byte_capacity + 1);
   }
+}
+
+/// A store that grows holds the entity and its points within the bound of its work.
+bool within_work_bound(const DrawingStore& store, const CurrentEntity& entity) {
+  if (!store.grows) return true;
+  const uint64_t points = entity.type_code == TYPE_MESH_HEADER ? 0 : static_cast<uint64_t>(entity.count);
+  return static_cast<uint64_t>(store.entity_count) + 1 <= static_cast<uint64_t>(store.most_entities) &&
+         static_cast<uint64_t>(store.point_count) + points <= store.most_points;
 }
 
 bool has_room(const DrawingStore& store, const CurrentEntity& entity) {
@@ -160,7 +168,7 @@ int16_t store_entity(DrawingStore& store, Console& console) {
     ++store.report.faces_dropped;
     return STORE_FACE_DROPPED;
   }
-  if (!has_room(store, entity) && !grow_for(store, entity)) {
+  if (!within_work_bound(store, entity) || (!has_room(store, entity) && !grow_for(store, entity))) {
     tell_out_of_memory(store, console);
     if (entity.type_code == TYPE_MESH_ROW) remove_partial_mesh(store);
     return STATUS_FAILED;
@@ -175,8 +183,8 @@ int16_t store_entity(DrawingStore& store, Console& console) {
   record.attribute_2 = entity.attribute_2;
   record.colour = static_cast<uint8_t>(entity.colour);
   record.first_point_index = store.point_count;
-  record.text_index = static_cast<uint16_t>(store.text_count);
-  record.layer = static_cast<uint8_t>(store.current_layer);
+  record.text_index = static_cast<uint32_t>(store.text_count);
+  record.layer = static_cast<uint32_t>(store.current_layer);
   write_entity(store.tables, number, ENTITY_ALL_FIELDS, record);
   store.entity_count = number;
 

@@ -27,8 +27,12 @@ struct EntityRecord {
   float attribute_2 = 0.0f;
   uint8_t colour = 0;
   uint32_t first_point_index = 0;
-  uint16_t text_index = 0;
-  uint8_t layer = 0;
+  /// 16 bits in expanded memory, where the store holds 2000 texts; wider
+  /// in conventional memory, for a store that grows past 65535 texts.
+  uint32_t text_index = 0;
+  /// 8 bits in expanded memory; wider in conventional memory, for the
+  /// pseudo-layers of more than 234 blocks in a store that grows.
+  uint32_t layer = 0;
 };
 
 /// Field numbers of an entity record; bit n of a field mask selects field n.
@@ -81,8 +85,8 @@ struct EntityTable {
   std::vector<float> attribute_2;
   std::vector<uint8_t> colour;
   std::vector<uint32_t> first_point_index;
-  std::vector<uint16_t> text_index;
-  std::vector<uint8_t> layer;
+  std::vector<uint32_t> text_index;
+  std::vector<uint32_t> layer;
 };
 
 struct TextBytes {

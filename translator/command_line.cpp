@@ -1,15 +1,30 @@
 #include "translator/command_line.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "console/shell_options.h"
 
 namespace {
-enum Option { OUTPUT, DIRECTORY, TEMPLATE, TWO_D, THREE_D, QUIET, LARGE, HELP, VERSION };
+enum Option { OUTPUT, DIRECTORY, TEMPLATE, TWO_D, THREE_D, QUIET, LARGE, MAX_ENTITIES, HELP, VERSION };
 
 constexpr OptionRule OPTIONS[] = {
     {OUTPUT, 'o', "output", true},  {DIRECTORY, 'd', "directory", true}, {TEMPLATE, 0, "template", true},
     {TWO_D, 0, "2d"},               {THREE_D, 0, "3d"},                   {QUIET, 'q', "quiet"},
     {LARGE, 0, "large"},            {HELP, 'h', "help"},                  {VERSION, 0, "version"},
+    {MAX_ENTITIES, 0, "max-entities", true},
 };
+
+/// A whole number from 1 to the most a store numbers; 0 for anything else.
+int32_t entity_count_of(const std::string& text) {
+  if (text.empty() || text.size() > 10) return 0;
+  int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value < std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(value) : 0;
+}
 }  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
@@ -32,6 +47,12 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       case THREE_D: command.three_d = true; break;
       case QUIET: command.quiet = true; break;
       case LARGE: command.large = true; break;
+      case MAX_ENTITIES:
+        command.most_entities = entity_count_of(option.value);
+        if (command.most_entities == 0 && command.usage_error.empty()) {
+          command.usage_error = option.spelled + " takes a whole number of entities from 1 to 2147483646";
+        }
+        break;
       case HELP: command.help = true; break;
       case VERSION: command.version = true; break;
     }
@@ -51,7 +72,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
 }
 
 std::string usage_text() {
-  return "Usage: dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large] FILE...\n"
+  return "Usage: dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large]\n"
+         "                [--max-entities N] FILE...\n"
          "Translates Plancraft drawings to DXF files and DXF files to drawings.\n"
          "Without arguments dxftrans shows its menu.\n"
          "\n"
@@ -69,6 +91,9 @@ std::string usage_text() {
          "                   machine's memory, so a file of any size translates whole;\n"
          "                   such a drawing may be larger than the CAD program loads:\n"
          "                   breakpl splits it into parts it loads\n"
+         "  --max-entities=N with --large, the most entities a DXF file's drawing may\n"
+         "                   grow to (default 10000000, and five points each): a file\n"
+         "                   whose arrays or blocks would make more is not translated\n"
          "  -h, --help       this text\n"
          "  --version        the version\n"
          "\n"

@@ -1,9 +1,13 @@
 #pragma once
 // The shell form of dxftrans:
-//   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large] FILE...
+//   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large]
+//            [--max-entities N] FILE...
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "dxfin/import_driver.h"
 
 struct CommandLine {
   bool three_d = false;  // --3d: a DXF input becomes a .PL3 drawing
@@ -13,6 +17,8 @@ struct CommandLine {
   bool quiet = false;
   /// The store sized to each input instead of the DOS machine's memory.
   bool large = false;
+  /// --max-entities: the bound of a DXF import's work under --large.
+  int32_t most_entities = DEFAULT_MOST_ENTITIES;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

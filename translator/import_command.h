@@ -27,3 +27,6 @@ DxfTranslation translate_dxf_to_drawing(Translator& translator);
 /// dropped, and the DXF entities not translated with their counts ("MTEXT:
 /// 4, LWPOLYLINE: 120 not translated", most frequent first).
 std::vector<std::string> dxf_import_warnings(const DxfImportResult& result);
+
+/// The import's options as the translation state sets them.
+DxfImportOptions dxf_import_options(const Translator& translator);

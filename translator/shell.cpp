@@ -100,7 +100,8 @@ bool lost_at_store_limit(const StoreReport& store) {
   return store.entities_refused > 0 || store.texts_not_stored > 0 || store.reading_stopped_full > 0;
 }
 bool lost_at_store_limit(const DxfImportReport& import) {
-  return import.conversion_stopped_full || import.arrays_cut_short > 0 || import.references_left > 0;
+  return import.conversion_stopped_full || import.arrays_cut_short > 0 || import.references_left > 0 ||
+         import.blocks_sharing_last_slot > 0;
 }
 
 /// A header template ends by opening the LAYER table, into which the
@@ -260,7 +261,7 @@ struct Shell {
     translator.drawing_file_name = target.dos_name;
     translator.is_3d = command.three_d;
     const DxfImportResult result = import_dxf_to_drawing(translator.console, translator.store, dos_input,
-                                                         target.dos_name, translator.is_3d,
+                                                         target.dos_name, dxf_import_options(translator),
                                                          translator.program_title, target.host_path);
     if (!report(plan, shown_output, output_existed, result)) return false;
     report_counts(err, plan.input, translator.store.report);
@@ -286,6 +287,7 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
   DrawingStore store;
   store.show_messages = false;
   Translator translator(console, store);
+  translator.most_entities = command.most_entities;
   if (command.large) {
     make_drawing_store_grow(store);
   } else if (!reserve_drawing_store(translator)) {

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/file_selector.h"
 #include "console/message_screen.h"
+#include "dxfin/import_driver.h"
 #include "dxfout/export_driver.h"
 #include "format/drawing_store.h"
 #include "translator/model_message_texts.h"
@@ -29,6 +30,9 @@ struct Translator {
   /// The DXF header template copied into every DXF file.
   std::string dxfhead_path = "DXFHEAD.SYS";
   bool is_3d = false;
+  /// The shell's --max-entities: the bound of a DXF import's work in a
+  /// store that grows (dxfin/import_driver.h).
+  int32_t most_entities = DEFAULT_MOST_ENTITIES;
   /// A batch runs: the translations take their names from the two below
   /// and do not prompt.
   bool batch_mode = false;
