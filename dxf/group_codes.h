@@ -118,6 +118,8 @@ constexpr int16_t POLYLINE_SPLINE_FIT = 4;
 constexpr int16_t POLYLINE_3D = 8;
 constexpr int16_t POLYGON_MESH = 16;
 constexpr int16_t POLYFACE_MESH = 64;
+// LAYER group 70, bits.
+constexpr int16_t LAYER_FROZEN = 1;
 // VERTEX group 70, bits.
 constexpr int16_t SPLINE_FRAME_POINT = 16;  // a control point of a spline-fit polyline: not drawn
 constexpr int16_t VERTEX_3D = 32;

@@ -62,6 +62,12 @@ struct DxfImportReport {
   std::map<std::string, int32_t> not_translated;
   /// HATCHes whose boundaries became outlines: the drawing has no fills.
   int32_t hatches_as_outlines = 0;
+  /// DXF entities whose group 8 names a layer that is off (negative
+  /// colour) or frozen (flag 1): kept, or left out with visible_only.
+  int32_t hidden_entities_kept = 0;
+  int32_t hidden_entities_left_out = 0;
+  /// Those layers' names, each once, in the order they were first met.
+  std::vector<std::string> hidden_layers_used;
 
   // Block conversion.
   int32_t references_expanded = 0;
@@ -87,6 +93,8 @@ struct DxfImport {
   DxfGroupReader reader;
   /// Three-dimensional output (menu items 5 and 6): arcs get a fourth point.
   bool is_3d = false;
+  /// Entities on layers that are off or frozen are left out.
+  bool visible_only = false;
 
   /// The HEADER's $DWGCODEPAGE (its group 3 value) and $ACADVER (its group
   /// 1 value), empty when absent: they tell how the texts are encoded.
@@ -101,6 +109,12 @@ struct DxfImport {
   std::array<uint8_t, MAX_LAYERS> layer_line_type{};
   /// What attribute 1 of an entity on the layer becomes.
   std::array<float, MAX_LAYERS> layer_scale{};
+  /// The layer is off or frozen: CAD programs do not draw its entities.
+  std::array<bool, MAX_LAYERS> layer_hidden{};
+  /// An entity on such a layer has been counted.
+  std::array<bool, MAX_LAYERS> hidden_layer_used{};
+  /// The whole names of the hidden layers, for the report.
+  std::array<std::string, MAX_LAYERS> hidden_layer_name;
   int layer_count = 0;
   /// The layer names by a hash of the name: each slot holds 1 + the index
   /// of the first entry of a name, 0 when free.
@@ -133,6 +147,11 @@ struct DxfImport {
   std::array<int32_t, MAX_REPEAT_LEVELS + 1> repeat_start{};
 
   // The entity being read, in drawing terms.
+  /// Its group 8 was looked up (the first one counts: a VERTEX's own does not).
+  bool entity_layer_known = false;
+  /// That group named a hidden layer (layer_hidden): the entity's index in
+  /// the layer table, -1 for none.
+  int entity_hidden_layer = -1;
   float elevation = 0.0f;
   float thickness = 0.0f;
   /// In DXF terms (Z not negated).

@@ -165,6 +165,51 @@ void count_not_translated(DxfImport& import, std::string_view name,
   ++last->second;
 }
 
+/// What the store held before an entity was imported: enough to take the
+/// entity out again (a LINE appended to the line record before it too).
+struct StoreMark {
+  int32_t entities = 0;
+  uint32_t points = 0;
+  int32_t texts = 0;
+  int32_t text_bytes = 0;
+  uint32_t last_entity_points = 0;
+};
+
+StoreMark mark_store(DrawingStore& store) {
+  StoreMark mark{store.entity_count, store.point_count, store.text_count, store.text_bytes_used, 0};
+  if (store.entity_count >= 1) {
+    mark.last_entity_points = read_entity_field(store.tables, store.entity_count, entity_field::POINT_COUNT);
+  }
+  return mark;
+}
+
+void roll_back(DrawingStore& store, const StoreMark& mark) {
+  store.entity_count = mark.entities;
+  store.point_count = mark.points;
+  store.text_count = mark.texts;
+  store.text_bytes_used = mark.text_bytes;
+  if (mark.entities >= 1) {
+    write_entity_field(store.tables, mark.entities, entity_field::POINT_COUNT, mark.last_entity_points);
+  }
+}
+
+/// An entity on a layer that is off or frozen: counted, with its layer's
+/// name, and taken out again when only what is visible is wanted.
+void take_hidden_entity(DxfImport& import, const StoreMark& mark) {
+  DxfImportReport& report = import.report;
+  const auto layer = static_cast<size_t>(import.entity_hidden_layer);
+  if (!import.hidden_layer_used[layer]) {
+    import.hidden_layer_used[layer] = true;
+    report.hidden_layers_used.push_back(import.hidden_layer_name[layer]);
+  }
+  if (import.visible_only) {
+    ++report.hidden_entities_left_out;
+    roll_back(import.store, mark);
+  } else {
+    ++report.hidden_entities_kept;
+  }
+}
+
 /// The HEADER variables that tell how the texts are encoded; stops at the
 /// section's ENDSEC (or any code-0 group) without passing it.
 void dxf_read_header(DxfImport& import) {
@@ -262,6 +307,12 @@ void dxf_lookup_layer(DxfImport& import) {
   const uint8_t held = import.layer_name_slots[layer_name_slot(import, stored_layer_name(name))];
   if (held == 0) return;
   const size_t i = held - 1u;
+  if (!import.entity_layer_known) {
+    import.entity_layer_known = true;
+    // In a block an entity on layer 0 is drawn on the reference's layer: only that one can hide it.
+    const bool drawn_on_reference_layer = import.in_block && import.group().text == "0";
+    if (import.layer_hidden[i] && !drawn_on_reference_layer) import.entity_hidden_layer = static_cast<int>(i);
+  }
   entity.colour = import.layer_colour[i];
   entity.line_type = import.layer_line_type[i];
   entity.attribute_1 = import.layer_scale[i];
@@ -273,6 +324,7 @@ void dxf_read_layer_entry(DxfImport& import) {
   std::string name;
   int32_t colour = 1;
   int line_type = 0;
+  bool hidden = false;
   read_group(import);
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
@@ -282,8 +334,14 @@ void dxf_read_layer_entry(DxfImport& import) {
         name = dxf_drawing_text(import, group.text, decoded);
         break;
       }
+      case dxf_code::FLAGS:
+        if ((round_to_integer(group.value) & dxf_value::LAYER_FROZEN) != 0) hidden = true;
+        break;
       // A negative colour marks a layer that is off: such a layer is colour 1.
       case dxf_code::COLOUR:
+        if (round_to_integer(group.value) < 0) hidden = true;
+        colour = colour_of_group(group);
+        break;
       case dxf_code::TRUE_COLOUR: colour = colour_of_group(group); break;
       case dxf_code::LINE_TYPE_NAME: line_type = line_type_index(group.text); break;
       default: break;
@@ -302,6 +360,8 @@ void dxf_read_layer_entry(DxfImport& import) {
   if (slot == 0) slot = static_cast<uint8_t>(index + 1);
   import.layer_colour[index] = static_cast<uint8_t>(colour);
   import.layer_line_type[index] = static_cast<uint8_t>(line_type);
+  import.layer_hidden[index] = hidden;
+  if (hidden) import.hidden_layer_name[index] = name;
   import.layer_scale[index] = LAYER_SCALE_FACTOR * import.store.current_entity.attribute_1;
 }
 
@@ -382,7 +442,11 @@ void dxf_read_entities(DxfImport& import) {
     if (same_name(group.text, dxf_name::END_SECTION) || same_name(group.text, dxf_name::END_BLOCK)) return;
     const EntityImporterEntry* match = importers.find(group.text);
     if (match != nullptr) {
+      const StoreMark mark = mark_store(import.store);
+      import.entity_layer_known = false;
+      import.entity_hidden_layer = -1;
       match->import(import, match->kind);
+      if (import.entity_hidden_layer >= 0) take_hidden_entity(import, mark);
       continue;
     }
     count_not_translated(import, group.text, last_passed_over);

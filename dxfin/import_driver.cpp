@@ -101,6 +101,7 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
 
   DxfImport import(store, console, DxfLineSource(console, input));
   import.is_3d = is_3d;
+  import.visible_only = options.visible_only;
   start_dxf_import(import);
   const WorkBound bound(store, options);
 

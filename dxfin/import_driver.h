@@ -30,6 +30,9 @@ constexpr int32_t POINTS_PER_ENTITY = 5;
 struct DxfImportOptions {
   /// Three-dimensional output (menu items 5 and 6): arcs get a fourth point.
   bool is_3d = false;
+  /// Entities on layers that are off or frozen are left out (the shell's
+  /// --visible-only); otherwise they are kept, and counted.
+  bool visible_only = false;
   /// In a store that grows: a file whose arrays or block expansion would
   /// make more entities stops, naming what would (the shell's --max-entities).
   int32_t most_entities = DEFAULT_MOST_ENTITIES;

@@ -35,5 +35,7 @@ enum Kind : int {
   REFERENCES_LEFT,
   NOT_TRANSLATED,  // text: the entity names with their counts
   HATCHES_AS_OUTLINES,
+  HIDDEN_ENTITIES_KEPT,      // text: the layers' names
+  HIDDEN_ENTITIES_LEFT_OUT,  // text: the layers' names
 };
 }  // namespace model_message

@@ -6,13 +6,13 @@
 #include "console/shell_options.h"
 
 namespace {
-enum Option { OUTPUT, DIRECTORY, TEMPLATE, TWO_D, THREE_D, QUIET, LARGE, MAX_ENTITIES, HELP, VERSION };
+enum Option { OUTPUT, DIRECTORY, TEMPLATE, TWO_D, THREE_D, QUIET, LARGE, MAX_ENTITIES, VISIBLE_ONLY, HELP, VERSION };
 
 constexpr OptionRule OPTIONS[] = {
     {OUTPUT, 'o', "output", true},  {DIRECTORY, 'd', "directory", true}, {TEMPLATE, 0, "template", true},
     {TWO_D, 0, "2d"},               {THREE_D, 0, "3d"},                   {QUIET, 'q', "quiet"},
     {LARGE, 0, "large"},            {HELP, 'h', "help"},                  {VERSION, 0, "version"},
-    {MAX_ENTITIES, 0, "max-entities", true},
+    {MAX_ENTITIES, 0, "max-entities", true}, {VISIBLE_ONLY, 0, "visible-only"},
 };
 
 /// A whole number from 1 to the most a store numbers; 0 for anything else.
@@ -47,6 +47,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       case THREE_D: command.three_d = true; break;
       case QUIET: command.quiet = true; break;
       case LARGE: command.large = true; break;
+      case VISIBLE_ONLY: command.visible_only = true; break;
       case MAX_ENTITIES:
         command.most_entities = entity_count_of(option.value);
         if (command.most_entities == 0 && command.usage_error.empty()) {
@@ -73,7 +74,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
 
 std::string usage_text() {
   return "Usage: dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large]\n"
-         "                [--max-entities N] FILE...\n"
+         "                [--max-entities N] [--visible-only] FILE...\n"
          "Translates Plancraft drawings to DXF files and DXF files to drawings.\n"
          "Without arguments dxftrans shows its menu.\n"
          "\n"
@@ -94,6 +95,9 @@ std::string usage_text() {
          "  --max-entities=N with --large, the most entities a DXF file's drawing may\n"
          "                   grow to (default 10000000, and five points each): a file\n"
          "                   whose arrays or blocks would make more is not translated\n"
+         "  --visible-only   leave out the entities of a DXF file that lie on layers\n"
+         "                   that are off or frozen (they are kept and counted unless\n"
+         "                   this is given)\n"
          "  -h, --help       this text\n"
          "  --version        the version\n"
          "\n"

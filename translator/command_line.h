@@ -1,7 +1,7 @@
 #pragma once
 // The shell form of dxftrans:
 //   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large]
-//            [--max-entities N] FILE...
+//            [--max-entities N] [--visible-only] FILE...
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,8 @@ struct CommandLine {
   bool large = false;
   /// --max-entities: the bound of a DXF import's work under --large.
   int32_t most_entities = DEFAULT_MOST_ENTITIES;
+  /// --visible-only: entities on layers that are off or frozen are left out.
+  bool visible_only = false;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

@@ -14,6 +14,15 @@
 
 namespace {
 constexpr int OPEN_FAILURE_ROW = 12;
+constexpr size_t NAMES_TOLD = 10;
+
+/// "A, B, C", or the first ten names and "and 4 more".
+std::string named_list(const std::vector<std::string>& names) {
+  std::string list;
+  for (size_t i = 0; i < names.size() && i < NAMES_TOLD; ++i) list += (i == 0 ? "" : ", ") + names[i];
+  if (names.size() > NAMES_TOLD) list += " and " + std::to_string(names.size() - NAMES_TOLD) + " more";
+  return list;
+}
 /// Below the progress lines of the translation screen.
 constexpr int WRITE_FAILURE_ROW = 16;
 constexpr int DXF_SELECTOR_MODE = -2;  // one DXF file
@@ -70,6 +79,7 @@ DxfImportOptions dxf_import_options(const Translator& t) {
   DxfImportOptions options;
   options.is_3d = t.is_3d;
   options.most_entities = t.most_entities;
+  options.visible_only = t.visible_only;
   return options;
 }
 
@@ -96,6 +106,8 @@ std::vector<std::string> dxf_import_warnings(const DxfImportResult& result) {
   add(report.conversion_stopped_full, {CONVERSION_STOPPED_FULL});
   add(report.references_left, {REFERENCES_LEFT});
   add(report.hatches_as_outlines, {HATCHES_AS_OUTLINES});
+  add(report.hidden_entities_kept, {HIDDEN_ENTITIES_KEPT, named_list(report.hidden_layers_used)});
+  add(report.hidden_entities_left_out, {HIDDEN_ENTITIES_LEFT_OUT, named_list(report.hidden_layers_used)});
 
   std::vector<std::pair<std::string, int32_t>> passed_over(report.not_translated.begin(), report.not_translated.end());
   std::stable_sort(passed_over.begin(), passed_over.end(),

@@ -58,6 +58,8 @@ constexpr MessageText TEXTS[] = {
     {REFERENCES_LEFT, {}, "{count} block references not expanded"},
     {NOT_TRANSLATED, {}, "{text} not translated"},
     {HATCHES_AS_OUTLINES, {}, "HATCH: {count} imported as outlines"},
+    {HIDDEN_ENTITIES_KEPT, {}, "{count} entities on layers that are off or frozen kept (--visible-only leaves them out): {text}"},
+    {HIDDEN_ENTITIES_LEFT_OUT, {}, "{count} entities on layers that are off or frozen left out: {text}"},
 };
 }  // namespace
 

@@ -288,6 +288,7 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
   store.show_messages = false;
   Translator translator(console, store);
   translator.most_entities = command.most_entities;
+  translator.visible_only = command.visible_only;
   if (command.large) {
     make_drawing_store_grow(store);
   } else if (!reserve_drawing_store(translator)) {

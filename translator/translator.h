@@ -33,6 +33,8 @@ struct Translator {
   /// The shell's --max-entities: the bound of a DXF import's work in a
   /// store that grows (dxfin/import_driver.h).
   int32_t most_entities = DEFAULT_MOST_ENTITIES;
+  /// The shell's --visible-only: entities on layers that are off or frozen are left out.
+  bool visible_only = false;
   /// A batch runs: the translations take their names from the two below
   /// and do not prompt.
   bool batch_mode = false;

@@ -52,7 +52,7 @@ READ_TYPES = {"LINE", "POINT", "TRACE", "SOLID", "3DFACE", "ARC", "CIRCLE", "POL
 
 
 def dxftrans(*arguments, cwd):
-    result = subprocess.run([str(BUILD / "dxftrans"), "-q", *arguments], cwd=cwd, capture_output=True,
+    result = subprocess.run([str(BUILD / "dxftrans"), "-q", "--large", *arguments], cwd=cwd, capture_output=True,
                             stdin=subprocess.DEVNULL, timeout=300)
     if result.returncode != 0:
         raise AssertionError(result.stderr.decode("utf-8", "replace"))

@@ -46,6 +46,18 @@ class CurrentCadFiles(unittest.TestCase):
         self.assertEqual(types, [31] + [31] * 2 + [16] + [31] * 8 + [1, 31])
         self.assertEqual(records[12]["points"], [(0, 20, 0), (10, 20, 0)])
 
+    def test_entities_on_hidden_layers_are_kept_and_told_or_left_out(self):
+        names, records, errors = self.translate("hidden_layers", "--2d")
+        on = {names[r["layer"]] for r in records}
+        self.assertEqual(on, {"SHOWN", "OFF", "FROZEN"})
+        self.assertIn("3 entities on layers that are off or frozen kept (--visible-only leaves them out): "
+                      "FROZEN, OFF", errors)
+        names, records, errors = self.translate("hidden_layers", "--2d", "--visible-only")
+        # The visible line, and the block's line on layer 0 drawn on the reference's layer.
+        self.assertEqual([(names[r["layer"]], [p[:2] for p in r["points"]]) for r in records],
+                         [("SHOWN", [(0, 0), (10, 0)]), ("SHOWN", [(20, 0), (20, 1)])])
+        self.assertIn("3 entities on layers that are off or frozen left out: FROZEN, OFF", errors)
+
     def test_justified_texts_hang_on_their_alignment_points(self):
         _, records, _ = self.translate("dxflib_texts")
         texts = {r["text"]: r["points"] for r in records if r["type"] == 3}
