@@ -24,6 +24,8 @@ constexpr int16_t LAYER_NAME = 8;
 constexpr int16_t VARIABLE_NAME = 9;  // HEADER
 /// Codes from here on carry a number in their value line.
 constexpr int16_t FIRST_NUMERIC = 10;
+/// The subclass marker of current files: "AcDbEntity", "AcDbTable", ...
+constexpr int16_t SUBCLASS = 100;
 
 constexpr int16_t X = 10;
 constexpr int16_t Y = 20;
@@ -183,4 +185,8 @@ constexpr std::string_view ELLIPSE = "ELLIPSE";
 constexpr std::string_view SPLINE = "SPLINE";
 constexpr std::string_view HATCH = "HATCH";
 constexpr std::string_view MTEXT = "MTEXT";
+constexpr std::string_view ARC_DIMENSION = "ARC_DIMENSION";
+constexpr std::string_view LARGE_RADIAL_DIMENSION = "LARGE_RADIAL_DIMENSION";
+constexpr std::string_view TABLE = "ACAD_TABLE";
+constexpr std::string_view MESH = "MESH";
 }  // namespace dxf_name

@@ -16,6 +16,8 @@
 #include "format/record_types.h"
 
 namespace {
+constexpr std::string_view TABLE_SUBCLASS = "AcDbTable";
+
 /// Where an INSERT puts its block, before the block's base point is known.
 struct Reference {
   std::string name;
@@ -200,6 +202,33 @@ void dxf_dimension_entity(DxfImport& import, int) {
     const LinearMap frame = drawing_frame(ocs);
     r.insertion = apply_map(frame, r.insertion);
   }
+  store_reference(import, r);
+}
+
+void dxf_table_entity(DxfImport& import, int) {
+  Reference r;
+  import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
+  // Only the block reference part names the block and its place; the
+  // table's own groups (rows, columns, cells) come after its subclass
+  // marker, and their 2s and 10s are no block name or point.
+  bool in_table = false;
+  read_group(import);
+  while (import.group().code > 0) {
+    const DxfGroup& group = import.group();
+    if (group.code == dxf_code::SUBCLASS && group.text == TABLE_SUBCLASS) in_table = true;
+    switch (in_table ? 0 : group.code) {
+      case dxf_code::NAME: r.name = group.text; break;
+      case dxf_code::X: r.insertion.x = group.value; break;
+      case dxf_code::Y: r.insertion.y = group.value; break;
+      case dxf_code::Z: r.insertion.z = -group.value; break;
+      case 0: break;
+      default:
+        if (!dxf_take_style_group(import)) dxf_take_extrusion(import);
+        break;
+    }
+    read_group(import);
+  }
+  r.ocs = entity_ocs(import);
   store_reference(import, r);
 }
 

@@ -18,7 +18,12 @@
 #include "dxfin/dxf_import.h"
 
 void dxf_insert_entity(DxfImport& import, int kind);
+/// DIMENSION, and the dimensions of current files drawn by blocks alike
+/// (ARC_DIMENSION, LARGE_RADIAL_DIMENSION).
 void dxf_dimension_entity(DxfImport& import, int kind);
+/// ACAD_TABLE: its lines and texts lie in the anonymous block it names,
+/// drawn at its insertion point as by an INSERT.
+void dxf_table_entity(DxfImport& import, int kind);
 /// Opens a REPEAT level: the entities stored from here on are repeated.
 void dxf_repeat_entity(DxfImport& import, int kind);
 void dxf_endrep_entity(DxfImport& import, int kind);

@@ -58,6 +58,29 @@ class CurrentCadFiles(unittest.TestCase):
                          [("SHOWN", [(0, 0), (10, 0)]), ("SHOWN", [(20, 0), (20, 1)])])
         self.assertIn("3 entities on layers that are off or frozen left out: FROZEN, OFF", errors)
 
+    def test_a_table_is_its_block_at_its_insertion_point(self):
+        _, records, errors = self.translate("table", "--2d")
+        lines = sorted(tuple(p[:2] for p in r["points"]) for r in records if r["type"] == 1)
+        self.assertEqual(len(lines), 6)
+        self.assertIn(((100, 50), (100, 46)), lines)  # the left border
+        self.assertIn(((100, 46), (120, 46)), lines)  # the bottom
+        self.assertEqual(sorted(r["text"] for r in records if r["type"] == 3), ["R0C0", "R0C1", "R1C0", "R1C1"])
+        self.assertEqual(errors, "")
+
+    def test_arc_and_jogged_dimensions_draw_their_blocks(self):
+        _, records, errors = self.translate("arc_dimensions")
+        self.assertEqual(errors, "")
+        self.assertIn("R5", [r["text"] for r in records])
+        self.assertIn([(30, 0, 0), (35, 3, 0), (34, 5, 0), (38, 8, 0)], [r["points"] for r in records])
+
+    def test_a_mesh_is_its_faces(self):
+        _, records, errors = self.translate("mesh")
+        self.assertEqual(errors, "")
+        self.assertEqual([(r["type"], len(r["points"])) for r in records], [(31, 5)] * 6)
+        self.assertEqual(records[0]["points"], [(0, 0, 0), (0, 4, 0), (4, 4, 0), (4, 0, 0), (0, 0, 0)])
+        _, records, _ = self.translate("mesh", "--2d")
+        self.assertEqual([(r["type"], len(r["points"])) for r in records], [(1, 5)] * 6)
+
     def test_justified_texts_hang_on_their_alignment_points(self):
         _, records, _ = self.translate("dxflib_texts")
         texts = {r["text"]: r["points"] for r in records if r["type"] == 3}
