@@ -137,9 +137,9 @@ bool DxfLineSource::refill() {
 std::string_view DxfLineSource::finish_line(const char* start, size_t length) {
   if (length > 0 && start[length - 1] == CR) --length;
   if (!contains(start, length, CR)) {
-    if (length > MAX_TEXT) {
+    if (length > DXF_LINE_LIMIT) {
       ++lines_cut_;
-      length = MAX_TEXT;
+      length = DXF_LINE_LIMIT;
     }
     return {start, length};
   }
@@ -147,7 +147,7 @@ std::string_view DxfLineSource::finish_line(const char* start, size_t length) {
   bool cut = false;
   for (size_t i = 0; i < length; ++i) {
     if (start[i] == CR) continue;
-    if (scratch_.size() < MAX_TEXT) {
+    if (scratch_.size() < DXF_LINE_LIMIT) {
       scratch_.push_back(start[i]);
     } else {
       cut = true;
@@ -170,7 +170,7 @@ void DxfLineSource::count_bytes_after_mark(size_t at) {
 }
 
 std::string_view DxfLineSource::slow_line(bool& got_line) {
-  // Byte by byte across refills: the line keeps its first 255 characters
+  // Byte by byte across refills: the line keeps its first DXF_LINE_LIMIT bytes
   // other than CR and ends at LF, at 0x1A or at the end of the input.
   scratch_.clear();
   bool cut = false;
@@ -190,7 +190,7 @@ std::string_view DxfLineSource::slow_line(bool& got_line) {
         break;
       }
       if (c == CR) continue;
-      if (scratch_.size() < MAX_TEXT) {
+      if (scratch_.size() < DXF_LINE_LIMIT) {
         scratch_.push_back(c);
       } else {
         cut = true;
@@ -276,9 +276,9 @@ std::string_view DxfLineSource::take_line_slowly() {
       ++line_number_;
       if (stray_cr_) return finish_line(start, length);
       if (length > 0 && start[length - 1] == CR) --length;
-      if (length > MAX_TEXT) {
+      if (length > DXF_LINE_LIMIT) {
         ++lines_cut_;
-        length = MAX_TEXT;
+        length = DXF_LINE_LIMIT;
       }
       return {start, length};
     }

@@ -5,8 +5,8 @@
 // Lines follow the rules of the DOS line reader: a line ends at LF, every
 // CR is dropped, a 0x1A byte ends the file wherever it stands (the bytes
 // after it are counted, so that the import can tell what it did not
-// read), and at most 255 characters of a line are kept (the rest is passed
-// over). A file is read in large blocks; a text held in memory is read the
+// read), and at most DXF_LINE_LIMIT bytes of a line are kept (the rest is
+// passed over). A file is read in large blocks; a text held in memory is read the
 // same way, which is how tests and the fuzz target feed the reader.
 //
 // The group reader is forgiving: it never stops on a malformed group. Each
@@ -25,6 +25,10 @@
 
 #include "console/console.h"
 #include "console/text.h"
+
+/// The bytes of a line the reader keeps: a DXF string value of 2049
+/// characters, each of up to four bytes in UTF-8.
+constexpr size_t DXF_LINE_LIMIT = 4 * 2049;
 
 class DxfLineSource {
  public:
@@ -56,9 +60,9 @@ class DxfLineSource {
       position_ = lf + 1;
       ++line_number_;
       if (length > 0 && start[length - 1] == '\r') --length;
-      if (length > MAX_TEXT) {
+      if (length > DXF_LINE_LIMIT) {
         ++lines_cut_;
-        length = MAX_TEXT;
+        length = DXF_LINE_LIMIT;
       }
       return {start, length};
     }
@@ -68,7 +72,7 @@ class DxfLineSource {
   /// Lines handed out so far: the number of the line last returned.
   int32_t line_number() const { return line_number_; }
   bool read_failed() const { return read_failed_; }
-  /// Lines longer than 255 characters, cut to their first 255.
+  /// Lines longer than DXF_LINE_LIMIT bytes, cut to their first ones.
   int32_t lines_cut() const { return lines_cut_; }
   /// Once the lines have run out: the line that holds the 0x1A byte that
   /// ended the file, 0 when none did.
@@ -87,7 +91,7 @@ class DxfLineSource {
   /// While more bytes may come, the last one in hand waits for them: a CR
   /// there may yet be followed by an LF.
   size_t lookable_end() const { return input_done_ || end_ == 0 ? end_ : end_ - 1; }
-  /// A line with a CR inside or more than 255 characters, or one that runs
+  /// A line with a CR inside or more than DXF_LINE_LIMIT bytes, or one that runs
   /// past the bytes in hand.
   std::string_view slow_line(bool& got_line);
   std::string_view finish_line(const char* start, size_t length);

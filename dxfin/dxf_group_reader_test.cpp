@@ -44,7 +44,7 @@ std::vector<std::string> dos_lines(std::string_view text) {
       continue;
     }
     if (c == '\r') continue;
-    if (line.size() < 255) line.push_back(c);
+    if (line.size() < DXF_LINE_LIMIT) line.push_back(c);
     pending = true;
   }
   if (pending && !line.empty()) lines.push_back(line);
@@ -91,9 +91,9 @@ TEST(DxfLineSource, LinesFollowTheDosLineRules) {
   EXPECT_EQ(lines_of("a\n\x1a"), (Lines{"a"}));
   EXPECT_EQ(lines_of("a\n\r\r"), (Lines{"a"})) << "an unended last line of CRs is no line";
   EXPECT_EQ(lines_of(""), Lines{});
-  const std::string text = std::string(300, 'x') + "\r\nnext\r\n";
+  const std::string text = std::string(DXF_LINE_LIMIT + 45, 'x') + "\r\nnext\r\n";
   DxfLineSource source(text);
-  EXPECT_EQ(lines_of(source), (Lines{std::string(255, 'x'), "next"}));
+  EXPECT_EQ(lines_of(source), (Lines{std::string(DXF_LINE_LIMIT, 'x'), "next"}));
   EXPECT_EQ(source.lines_cut(), 1);
   EXPECT_EQ(source.line_number(), 2);
 }
@@ -105,7 +105,7 @@ TEST(DxfLineSource, RandomTextsFromMemoryAndFromFilesFollowTheRules) {
     std::string text;
     const size_t size = random() % 3000;
     for (size_t i = 0; i < size; ++i) text.push_back(bytes[random() % std::size(bytes)]);
-    if (round % 3 == 0) text.insert(random() % (text.size() + 1), std::string(300 + random() % 300, 'y'));
+    if (round % 3 == 0) text.insert(random() % (text.size() + 1), std::string(DXF_LINE_LIMIT - 150 + random() % 300, 'y'));
     if (round % 7 == 0) text.insert(random() % (text.size() + 1), "\x1a");
     const std::vector<std::string> expected = dos_lines(text);
     DxfLineSource source(text);
@@ -147,7 +147,7 @@ TEST(DxfLineSource, FileLinesReadInBlocksMatchTheSameText) {
   const std::vector<std::string> text_lines = lines_of(text);
   ASSERT_EQ(file_lines.size(), 41002u);
   EXPECT_EQ(file_lines, text_lines);
-  EXPECT_EQ(file_lines[40000], std::string(255, 'y'));
+  EXPECT_EQ(file_lines[40000], std::string(DXF_LINE_LIMIT, 'y'));
   EXPECT_EQ(file_lines.back(), "last");
   EXPECT_EQ(from_file.lines_cut(), 1);
   EXPECT_FALSE(from_file.read_failed());
