@@ -7,6 +7,7 @@
 #include "dxf/geometry.h"
 #include "dxf/group_codes.h"
 #include "dxfin/dxf_sections.h"
+#include "dxfin/world_text.h"
 #include "format/drawing_numbers.h"
 #include "format/record_types.h"
 
@@ -18,8 +19,6 @@ constexpr float CELL_HEIGHT = 6.0f;
 constexpr float LAST_CELL_GAP = 3.0f;
 
 constexpr int BACKWARD_AND_UPSIDE_DOWN = dxf_value::TEXT_BACKWARD | dxf_value::TEXT_UPSIDE_DOWN;
-
-constexpr size_t MAX_TEXT_LENGTH = 255;
 
 void swap_points(CurrentEntity& e, int a, int b) {
   std::swap(e.x[a], e.x[b]);
@@ -89,7 +88,7 @@ void dxf_text_entity(DxfImport& import, int kind) {
     switch (group.code) {
       case dxf_code::PRIMARY_TEXT: {
         std::string decoded;
-        text = dxf_drawing_text(import, group.text, decoded).substr(0, MAX_TEXT_LENGTH);
+        text = dxf_drawing_text(import, group.text, decoded);
         break;
       }
       case dxf_code::X: e.x[1] = group.value; break;
@@ -156,8 +155,35 @@ void dxf_text_entity(DxfImport& import, int kind) {
   }
   ocs_to_drawing(entity_ocs(import), e, 1, e.count);
   e.type_code = kind == TEXT_KIND_TEXT ? TYPE_TEXT : TYPE_ATTRIBUTE;
-  e.text = std::move(text);
-  store_entity(import.store, import.console);
+  store_text_pieces(import, text, height, width_factor, length);
+}
+
+void store_text_pieces(DxfImport& import, const std::string& text, float height, float width_factor, float length) {
+  CurrentEntity& e = import.store.current_entity;
+  const std::vector<std::string> pieces = drawing_text_pieces(text);
+  if (pieces.size() == 1) {
+    e.text = text;
+    store_entity(import.store, import.console);
+    return;
+  }
+  // Each piece on its stretch of the whole text's baseline, from point 1 to point 2.
+  const CurrentEntity whole = e;
+  const float baseline[] = {whole.x[2] - whole.x[1], whole.y[2] - whole.y[1], whole.z[2] - whole.z[1]};
+  size_t before = 0;
+  for (const std::string& piece : pieces) {
+    const auto from = length > 0.0f ? static_cast<float>(character_offset(height, before, width_factor) / length) : 0.0f;
+    before += piece.size();
+    const float to = length > 0.0f ? from + drawing_text_length(height, piece.size(), width_factor) / length : 0.0f;
+    e = whole;
+    for (const auto& [point, share] : {std::pair{1, from}, std::pair{2, to}, std::pair{3, from}}) {
+      const int base = point == 2 ? 1 : point;
+      e.x[point] = whole.x[base] + share * baseline[0];
+      e.y[point] = whole.y[base] + share * baseline[1];
+      e.z[point] = whole.z[base] + share * baseline[2];
+    }
+    e.text = piece;
+    store_entity(import.store, import.console);
+  }
 }
 
 void dxf_attdef_entity(DxfImport& import, int /*kind*/) {
@@ -189,9 +215,14 @@ void dxf_attdef_entity(DxfImport& import, int /*kind*/) {
     read_group(import);
   }
   if (import.group().code < 0) return;
-  e.text = (tag + ": " + default_value).substr(0, MAX_TEXT_LENGTH);
+  // A text longer than a drawing text holds goes on in further ones at the same point.
   e.type_code = TYPE_ATTRIBUTE;
   e.count = 1;
   ocs_to_drawing(entity_ocs(import), e, 1, 1);
-  store_entity(import.store, import.console);
+  const CurrentEntity at = e;
+  for (const std::string& piece : drawing_text_pieces(tag + ": " + default_value)) {
+    e = at;
+    e.text = piece;
+    store_entity(import.store, import.console);
+  }
 }

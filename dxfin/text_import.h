@@ -27,6 +27,7 @@
 // kept.
 
 #include <cstddef>
+#include <string>
 
 #include "dxfin/dxf_import.h"
 
@@ -44,6 +45,12 @@ constexpr int TEXT_KIND_ATTRIBUTE = 2;
 /// TEXT (type 3) or ATTRIB (type 15): every justification, the oblique
 /// angle, and the backward and upside-down flags.
 void dxf_text_entity(DxfImport& import, int kind);
+
+/// Stores current_entity, whose points 1 to 3 place the whole text, with
+/// the text; a text longer than the 255 characters of a drawing text goes
+/// on in further texts, each on its stretch of the baseline (`length` is
+/// the drawing's length of the whole text, from point 1 to point 2).
+void store_text_pieces(DxfImport& import, const std::string& text, float height, float width_factor, float length);
 
 /// ATTDEF: an attribute (type 15) of one point holding "tag: default". It
 /// does no layer lookup and takes no colour: those of the entity before

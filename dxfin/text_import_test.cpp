@@ -138,15 +138,39 @@ TEST(TextImport, AnAttributeDefinitionIsItsTagAndDefaultAtOnePoint) {
                                       {3, "Height?"}, {40, "2"}, {10, "3"}, {20, "4"}, {30, "1"},
                                       {0, "ATTDEF"}, {2, long_tag}, {1, long_default}})));
   const Entities seen = dxf.entities();
-  ASSERT_EQ(seen.size(), 3u);
+  ASSERT_EQ(seen.size(), 4u);
   // No layer lookup and no colour: those of the entity before.
   EXPECT_EQ(seen[1], "15 L0 C7 \"HEIGHT: 12 m\": 3 4 -1");
+  // Longer than a drawing text: cut at the blank, both pieces at the point.
   load_entity(dxf.s.store, 3);
-  EXPECT_EQ(dxf.s.store.current_entity.text, (long_tag + ": " + long_default).substr(0, 255));
+  EXPECT_EQ(dxf.s.store.current_entity.text, long_tag + ":");
   EXPECT_EQ(dxf.s.store.current_entity.count, 1);
+  load_entity(dxf.s.store, 4);
+  EXPECT_EQ(dxf.s.store.current_entity.text, " " + long_default);
 }
 
 TEST(TextImport, AnAttributeDefinitionCutShortByTheEndOfTheFileIsNotKept) {
   ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ATTDEF"}, {2, "TAG"}, {1, "EOF"}}));
   EXPECT_EQ(dxf.s.store.entity_count, 0);
+}
+
+TEST(TextImport, ATextLongerThanADrawingTextGoesOnInFurtherTextsAlongItsBaseline) {
+  // 60 words of 4 characters and their blanks: 299 characters, cut at the
+  // blank before character 255; height 6, so a character's cell is 5.6 long.
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += (i == 0 ? "" : " ") + std::string(4, static_cast<char>('a' + i % 26));
+  ImportedDxf dxf(entities(as_dxf({{0, "TEXT"}, {1, words}, {40, "6"}, {10, "0"}, {20, "0"}, {50, "90"}})));
+  ASSERT_EQ(dxf.s.store.entity_count, 2);
+  load_entity(dxf.s.store, 1);
+  const std::string first = dxf.s.store.current_entity.text;
+  EXPECT_EQ(first.size(), 254u);
+  EXPECT_NEAR(dxf.s.store.current_entity.y[2], 254 * 5.6 - 2.4, 1e-2) << "the first piece's own length";
+  load_entity(dxf.s.store, 2);
+  const CurrentEntity& second = dxf.s.store.current_entity;
+  EXPECT_EQ(first + second.text, words) << "no character lost, the blank starts the second piece";
+  EXPECT_NEAR(second.x[1], 0, 1e-3);
+  EXPECT_NEAR(second.y[1], 254 * 5.6, 1e-2) << "where its first character's cell starts";
+  EXPECT_NEAR(second.y[2], 299 * 5.6 - 2.4, 1e-2) << "the whole text's end";
+  EXPECT_NEAR(second.x[3], -6, 1e-3);
+  EXPECT_EQ(dxf.read_counts().invalid_numbers, 0);
 }

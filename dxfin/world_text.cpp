@@ -8,10 +8,9 @@
 
 namespace {
 constexpr size_t MAX_TEXT_LENGTH = 255;
+}  // namespace
 
-/// The text cut into pieces of at most 255 characters, at a blank where
-/// there is one, so that no word is cut.
-std::vector<std::string> pieces_of(const std::string& text) {
+std::vector<std::string> drawing_text_pieces(const std::string& text) {
   std::vector<std::string> pieces;
   size_t at = 0;
   while (text.size() - at > MAX_TEXT_LENGTH) {
@@ -23,7 +22,13 @@ std::vector<std::string> pieces_of(const std::string& text) {
   pieces.push_back(text.substr(at));
   return pieces;
 }
-}  // namespace
+
+double character_offset(double height, size_t characters, float width_factor) {
+  if (characters == 0) return 0.0;
+  // The last character ends 3 of its 7 units before its cell does.
+  return drawing_text_length(static_cast<float>(height), characters, width_factor) +
+         drawing_text_length(static_cast<float>(height), 1, width_factor) * 3.0 / 4.0;
+}
 
 double placed_text_length(const TextPlacement& at, size_t characters) {
   return drawing_text_length(static_cast<float>(at.height), characters, at.width_factor);
@@ -34,9 +39,9 @@ int store_world_text(DxfImport& import, const std::string& text, const TextPlace
   CurrentEntity& e = import.store.current_entity;
   int stored = 0;
   size_t before = 0;  // characters of the line before this piece
-  for (const std::string& piece : pieces_of(text)) {
+  for (const std::string& piece : drawing_text_pieces(text)) {
     // A piece starts where its characters' cells start along the whole line.
-    const double offset = before == 0 ? 0.0 : placed_text_length(at, before) + placed_text_length(at, 1) * 3.0 / 4.0;
+    const double offset = character_offset(at.height, before, at.width_factor);
     before += piece.size();
     const double length = placed_text_length(at, piece.size());
     const WorldPoint start = at.start + offset * at.along;

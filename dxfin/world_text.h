@@ -12,6 +12,15 @@
 #include "dxfin/dxf_import.h"
 #include "dxfin/world_points.h"
 
+/// The text cut into pieces of at most the 255 characters a drawing text
+/// holds, each cut at a blank where there is one (the blank starts the
+/// next piece), so that no word is split.
+std::vector<std::string> drawing_text_pieces(const std::string& text);
+
+/// Where, along the drawing's length of a text, the cell of its character
+/// number `characters` (from 0) starts.
+double character_offset(double height, size_t characters, float width_factor);
+
 /// Where one line of text lies.
 struct TextPlacement {
   WorldPoint start;

@@ -226,7 +226,8 @@ def many_blocks(path, count=240):
     doc.saveas(path)
 
 
-LONG_WORDS = ("Ωμέγα", "Ärger", "für", "Größe", "Čelik", "Żółw", "Ñandú", "Łódź", "Þór", "Œuvre")
+# Two bytes each in UTF-8, and letters the drawing's character set holds.
+LONG_WORDS = ("Ωµ", "Ärger", "für", "Größe", "çà", "Übermaß", "Ñandú", "café", "Æsir", "año")
 
 
 def long_texts(path):

@@ -364,12 +364,17 @@ def compare(reference_doc, output_dxf, three_d=True):
     counts = collections.defaultdict(lambda: [0, 0])
     for kind, points, text, words in primitives:
         if words is not None:
-            # A paragraph text: its words among the output's texts around it.
-            found = near_texts(grid, points, max(tolerance, size / 100))
+            # A paragraph text: its words among the output's texts around it (its box grown by its
+            # own size, as ezdxf's box is a guess of its lines' extents).
+            extent_of_box = max(max(p[i] for p in points) - min(p[i] for p in points) for i in range(3))
+            found = near_texts(grid, points, max(tolerance, extent_of_box))
             kept = all(found[w] > 0 for w in words) if words else True
         elif text is not None:
-            # An ATTDEF is drawn by its tag; the import keeps "tag: default".
-            candidates = [p for t, ps in grid.texts.items() if t == text or (kind == "ATTDEF" and t.startswith(text + ":"))
+            # An ATTDEF is drawn by its tag; the import keeps "tag: default". A text longer than
+            # the 255 characters a drawing text holds starts with its first piece.
+            candidates = [p for t, ps in grid.texts.items()
+                          if t == text or (kind == "ATTDEF" and t.startswith(text + ":"))
+                          or (len(text) > 255 and len(t) > 0 and text.startswith(t))
                           for p in ps]
             kept = any(math.dist(points[0], p) <= tolerance for p in candidates)
         else:

@@ -8,6 +8,8 @@ import shutil
 import tempfile
 import unittest
 
+import ezdxf
+
 from current_cad_fixtures import FIXTURES
 from test_ezdxf_modern import read_drawing, run
 
@@ -80,6 +82,15 @@ class CurrentCadFiles(unittest.TestCase):
         self.assertEqual(records[0]["points"], [(0, 0, 0), (0, 4, 0), (4, 4, 0), (4, 0, 0), (0, 0, 0)])
         _, records, _ = self.translate("mesh", "--2d")
         self.assertEqual([(r["type"], len(r["points"])) for r in records], [(1, 5)] * 6)
+
+    def test_texts_longer_than_255_bytes_keep_every_word(self):
+        _, records, errors = self.translate("long_texts", "--2d")
+        self.assertEqual(errors, "")
+        source = ezdxf.readfile(self.dir / "long_texts.dxf")
+        words = [w for e in source.modelspace() for w in e.plain_text().split()]
+        self.assertGreater(len(words), 80)
+        drawn = [w for r in records if r["type"] == 3 for w in r["text"].split()]
+        self.assertEqual(sorted(drawn), sorted(words))
 
     def test_justified_texts_hang_on_their_alignment_points(self):
         _, records, _ = self.translate("dxflib_texts")
