@@ -13,6 +13,7 @@
 #include "dxfin/hatch_import.h"
 #include "dxfin/line_import.h"
 #include "dxfin/mesh_import.h"
+#include "dxfin/proxy_graphics_import.h"
 #include "dxfin/mtext_import.h"
 #include "dxfin/polyline_import.h"
 #include "dxfin/spline_import.h"
@@ -49,6 +50,7 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::LARGE_RADIAL_DIMENSION, dxf_dimension_entity, 0},
       {dxf_name::TABLE, dxf_table_entity, 0},
       {dxf_name::MESH, dxf_mesh_entity, 0},
+      {dxf_name::PROXY_ENTITY, dxf_proxy_entity, 0},
       {dxf_name::REPEAT, dxf_repeat_entity, 0},
       {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
       {dxf_name::POLYLINE, dxf_polyline_entity, 0},

@@ -48,7 +48,8 @@ TEXT_TYPES = {"TEXT", "ATTRIB", "ATTDEF"}
 # line of its wrapped paragraph, which no single primitive of the reference
 # stands for: its own tests check it (test_ezdxf_modern.py).
 READ_TYPES = {"LINE", "POINT", "TRACE", "SOLID", "3DFACE", "ARC", "CIRCLE", "POLYLINE", "LWPOLYLINE", "ELLIPSE", "SPLINE",
-              "HATCH", "ACAD_TABLE", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "MESH"} | TEXT_TYPES
+              "HATCH", "ACAD_TABLE", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "MESH",
+              "ACAD_PROXY_ENTITY"} | TEXT_TYPES
 
 
 def dxftrans(*arguments, cwd):

@@ -92,6 +92,19 @@ class CurrentCadFiles(unittest.TestCase):
         drawn = [w for r in records if r["type"] == 3 for w in r["text"].split()]
         self.assertEqual(sorted(drawn), sorted(words))
 
+    def test_a_proxy_entity_is_what_its_graphics_draw(self):
+        _, records, errors = self.translate("proxy_entity", "--2d")
+        self.assertEqual(errors, "")
+        expected = [
+            (1, [(0, 0), (10, 0), (10, 5)], None),
+            (16, [(20, 0), (22, 0), (22, 0)], None),
+            (16, [(30, 0), (33, 0), (30, 3)], None),  # a quarter turn from its start direction
+            (3, [(0, 10), (2 / 6 * 67 * 0.8, 10), (0, 12)], "PROXY TEXT"),
+        ]
+        self.assertEqual([(r["type"], r["text"]) for r in records], [(t, text) for t, _, text in expected])
+        for record, (_, points, _) in zip(records, expected):
+            self.assertTrue(all(close(p[:2], q) for p, q in zip(record["points"], points)), record)
+
     def test_justified_texts_hang_on_their_alignment_points(self):
         _, records, _ = self.translate("dxflib_texts")
         texts = {r["text"]: r["points"] for r in records if r["type"] == 3}
