@@ -190,4 +190,5 @@ constexpr std::string_view LARGE_RADIAL_DIMENSION = "LARGE_RADIAL_DIMENSION";
 constexpr std::string_view TABLE = "ACAD_TABLE";
 constexpr std::string_view MESH = "MESH";
 constexpr std::string_view PROXY_ENTITY = "ACAD_PROXY_ENTITY";
+constexpr std::string_view MULTILINE = "MLINE";
 }  // namespace dxf_name

@@ -45,6 +45,35 @@ struct DxfVector {
   float z = 0.0f;
 };
 
+/// An MLINE read but not yet stored: its lines' corners need its style,
+/// which the OBJECTS section after the entities holds (mline_import.h).
+struct PendingMultiline {
+  std::string style_name;
+  std::string style_handle;
+  bool closed = false;
+  bool start_caps = true;
+  bool end_caps = true;
+  /// For each vertex, the point of each element's line there (world terms).
+  std::vector<std::vector<std::array<double, 3>>> miters;
+  std::array<double, 3> normal{0.0, 0.0, 1.0};
+  /// The entity's style and layer as its groups gave them.
+  int colour = 1;
+  int line_type = 0;
+  float attribute_1 = 1.0f;
+  float attribute_2 = 0.0f;
+  int layer = 1;
+};
+
+/// An MLINESTYLE of the OBJECTS section: its flags (caps, miters, fill) and
+/// its elements' offsets and colours (group 62 values as they stand).
+struct MultilineStyle {
+  std::string name;
+  std::string handle;
+  int flags = 0;
+  std::vector<double> offsets;
+  std::vector<int> colours;
+};
+
 /// What the import passed over, cut short or repaired, beyond the counts of
 /// the group reader and of the store; the shell form reports each.
 struct DxfImportReport {
@@ -138,6 +167,10 @@ struct DxfImport {
   /// of the text store.
   std::vector<std::string> reference_names;
   std::unordered_map<std::string, int> reference_name_numbers;
+
+  /// MLINEs wait for the styles read after them (mline_import.h).
+  std::vector<PendingMultiline> pending_multilines;
+  std::vector<MultilineStyle> multiline_styles;
 
   // Open REPEAT levels 1 to repeat_depth; for each the number the next
   // entity stored received when the level was opened. Levels beyond the

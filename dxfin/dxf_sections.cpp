@@ -13,6 +13,7 @@
 #include "dxfin/hatch_import.h"
 #include "dxfin/line_import.h"
 #include "dxfin/mesh_import.h"
+#include "dxfin/mline_import.h"
 #include "dxfin/proxy_graphics_import.h"
 #include "dxfin/mtext_import.h"
 #include "dxfin/polyline_import.h"
@@ -29,7 +30,10 @@ constexpr size_t NOT_TRANSLATED_NAME_LENGTH = 40;
 constexpr std::string_view OTHER_NAMES = "(other names)";
 /// Sections of current files that hold nothing a drawing takes: passed
 /// over without their values being read as numbers.
-constexpr std::string_view PASSED_OVER_SECTIONS[] = {"CLASSES", "OBJECTS", "THUMBNAILIMAGE"};
+constexpr std::string_view PASSED_OVER_SECTIONS[] = {"CLASSES", "THUMBNAILIMAGE"};
+/// The section of the objects, of which the import reads the MLINESTYLEs.
+constexpr std::string_view OBJECTS_SECTION = "OBJECTS";
+constexpr std::string_view MULTILINE_STYLE = "MLINESTYLE";
 
 std::vector<EntityImporterEntry> make_importers() {
   return {
@@ -51,6 +55,7 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::TABLE, dxf_table_entity, 0},
       {dxf_name::MESH, dxf_mesh_entity, 0},
       {dxf_name::PROXY_ENTITY, dxf_proxy_entity, 0},
+      {dxf_name::MULTILINE, dxf_multiline_entity, 0},
       {dxf_name::REPEAT, dxf_repeat_entity, 0},
       {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
       {dxf_name::POLYLINE, dxf_polyline_entity, 0},
@@ -180,17 +185,22 @@ struct StoreMark {
   int32_t texts = 0;
   int32_t text_bytes = 0;
   uint32_t last_entity_points = 0;
+  size_t pending_multilines = 0;
 };
 
-StoreMark mark_store(DrawingStore& store) {
-  StoreMark mark{store.entity_count, store.point_count, store.text_count, store.text_bytes_used, 0};
+StoreMark mark_store(const DxfImport& import) {
+  DrawingStore& store = import.store;
+  StoreMark mark{store.entity_count, store.point_count, store.text_count, store.text_bytes_used, 0,
+                 import.pending_multilines.size()};
   if (store.entity_count >= 1) {
     mark.last_entity_points = read_entity_field(store.tables, store.entity_count, entity_field::POINT_COUNT);
   }
   return mark;
 }
 
-void roll_back(DrawingStore& store, const StoreMark& mark) {
+void roll_back(DxfImport& import, const StoreMark& mark) {
+  DrawingStore& store = import.store;
+  import.pending_multilines.resize(mark.pending_multilines);
   store.entity_count = mark.entities;
   store.point_count = mark.points;
   store.text_count = mark.texts;
@@ -211,10 +221,34 @@ void take_hidden_entity(DxfImport& import, const StoreMark& mark) {
   }
   if (import.visible_only) {
     ++report.hidden_entities_left_out;
-    roll_back(import.store, mark);
+    roll_back(import, mark);
   } else {
     ++report.hidden_entities_kept;
   }
+}
+
+/// The OBJECTS section: its MLINESTYLEs, every other object passed over
+/// without its values being read as numbers; stops at its ENDSEC (or a
+/// SECTION that begins before it).
+void dxf_read_objects(DxfImport& import) {
+  DxfGroupReader& reader = import.reader;
+  reader.check_numbers = false;
+  read_group(import);
+  for (;;) {
+    const DxfGroup& group = import.group();
+    if (group.code < 0) break;
+    if (group.code == dxf_code::STRUCTURE) {
+      if (group.text == dxf_name::END_SECTION || group.text == dxf_name::SECTION) break;
+      if (group.text == MULTILINE_STYLE) {
+        reader.check_numbers = true;
+        dxf_read_multiline_style(import);
+        reader.check_numbers = false;
+        continue;
+      }
+    }
+    read_group(import);
+  }
+  reader.check_numbers = true;
 }
 
 /// The HEADER variables that tell how the texts are encoded; stops at the
@@ -449,7 +483,7 @@ void dxf_read_entities(DxfImport& import) {
     if (same_name(group.text, dxf_name::END_SECTION) || same_name(group.text, dxf_name::END_BLOCK)) return;
     const EntityImporterEntry* match = importers.find(group.text);
     if (match != nullptr) {
-      const StoreMark mark = mark_store(import.store);
+      const StoreMark mark = mark_store(import);
       import.entity_layer_known = false;
       import.entity_hidden_layer = -1;
       match->import(import, match->kind);
@@ -461,7 +495,8 @@ void dxf_read_entities(DxfImport& import) {
   }
 }
 
-void dxf_parse_sections(DxfImport& import) {
+namespace {
+void read_sections(DxfImport& import) {
   DxfGroup& group = import.group();
   group.code = 1;
   while (group.code >= 0 && import.report.stopped.empty()) {
@@ -485,9 +520,18 @@ void dxf_parse_sections(DxfImport& import) {
       dxf_read_blocks(import);
     } else if (group.text == dxf_name::HEADER) {
       dxf_read_header(import);
+    } else if (group.text == OBJECTS_SECTION) {
+      dxf_read_objects(import);
     } else if (std::find(std::begin(PASSED_OVER_SECTIONS), std::end(PASSED_OVER_SECTIONS), group.text) !=
                std::end(PASSED_OVER_SECTIONS)) {
       pass_over_section(import);
     }
   }
+}
+}  // namespace
+
+void dxf_parse_sections(DxfImport& import) {
+  read_sections(import);
+  // The styles are read: the MLINEs can be drawn.
+  if (import.report.stopped.empty()) store_pending_multilines(import);
 }

@@ -137,12 +137,12 @@ TEST(DxfSections, AnEndblkInTheEntitiesSectionEndsIt) {
 
 TEST(DxfSections, UnknownEntitiesAreCountedByNameAndATrailingBlankMatchesNothing) {
   ImportedDxf dxf(entities(dxf_groups({{0, "LINE "}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"},
-                                       {0, "LEADER"}, {10, "1"}, {40, "2"}, {0, "MLINE"}, {1, "x"},
-                                       {0, "LEADER"}, {0, "SEQEND"}, {0, "VERTEX"}}) +
+                                       {0, "WIPEOUT"}, {10, "1"}, {40, "2"}, {0, "IMAGE"}, {1, "x"},
+                                       {0, "WIPEOUT"}, {0, "SEQEND"}, {0, "VERTEX"}}) +
                            point_on("0", "9")) +
                   END);
   EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 9 0 0"});
-  const std::map<std::string, int32_t> expected = {{"LINE ", 1}, {"LEADER", 2}, {"MLINE", 1}, {"VERTEX", 1}};
+  const std::map<std::string, int32_t> expected = {{"LINE ", 1}, {"WIPEOUT", 2}, {"IMAGE", 1}, {"VERTEX", 1}};
   EXPECT_EQ(dxf.report().not_translated, expected);
 }
 

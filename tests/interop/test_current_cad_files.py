@@ -105,6 +105,18 @@ class CurrentCadFiles(unittest.TestCase):
         for record, (_, points, _) in zip(records, expected):
             self.assertTrue(all(close(p[:2], q) for p, q in zip(record["points"], points)), record)
 
+    def test_a_multiline_is_its_parallel_lines_with_its_styles_caps(self):
+        _, records, errors = self.translate("multiline", "--2d")
+        self.assertEqual(errors, "")
+        chains = [(r["colour"], [tuple(round(c, 3) for c in p[:2]) for p in r["points"]]) for r in records]
+        # The style THREE: offsets 0.5, 0, -0.5 in red, green and blue, square caps at both ends.
+        self.assertEqual(chains[:5], [(1, [(0, 0), (10, 0), (10, 10)]), (3, [(0, -0.5), (10.5, -0.5), (10.5, 10)]),
+                                      (5, [(0, -1), (11, -1), (11, 10)]), (1, [(0, 0), (0, -1)]),
+                                      (5, [(11, 10), (10, 10)])])
+        # The standard style: two lines around a closed square, no caps.
+        self.assertEqual(len(chains), 7)
+        self.assertEqual(chains[5][1][0], chains[5][1][-1])
+
     def test_justified_texts_hang_on_their_alignment_points(self):
         _, records, _ = self.translate("dxflib_texts")
         texts = {r["text"]: r["points"] for r in records if r["type"] == 3}
