@@ -191,4 +191,6 @@ constexpr std::string_view TABLE = "ACAD_TABLE";
 constexpr std::string_view MESH = "MESH";
 constexpr std::string_view PROXY_ENTITY = "ACAD_PROXY_ENTITY";
 constexpr std::string_view MULTILINE = "MLINE";
+constexpr std::string_view LEADER = "LEADER";
+constexpr std::string_view MULTILEADER = "MULTILEADER";
 }  // namespace dxf_name

@@ -120,6 +120,17 @@ void repeat_array(DxfImport& import, int32_t first, int32_t last, int columns, i
 }
 }  // namespace
 
+bool store_block_reference(DxfImport& import, const std::string& name, const WorldPoint& insertion, double scale,
+                           double rotation) {
+  Reference r;
+  r.name = name;
+  r.insertion = {static_cast<float>(insertion.x), static_cast<float>(insertion.y), static_cast<float>(-insertion.z)};
+  const auto s = static_cast<float>(scale);
+  r.scale = {s, s, s};
+  r.rotation = static_cast<float>(rotation);
+  return store_reference(import, r);
+}
+
 void dxf_insert_entity(DxfImport& import, int) {
   Reference r;
   int columns = 1;

@@ -14,9 +14,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "console/console.h"
@@ -43,6 +45,22 @@ struct DxfVector {
   float x = 0.0f;
   float y = 0.0f;
   float z = 0.0f;
+};
+
+/// What a dimension style gives the entities it draws (dimension_style_import.h):
+/// sizes in drawing units before the overall scale.
+struct DimensionStyle {
+  std::string name;
+  std::string handle;
+  double scale = 1.0;        // DIMSCALE: 0 counts as 1
+  double arrow_size = 0.18;  // DIMASZ
+  double text_height = 0.18; // DIMTXT
+  double gap = 0.09;         // DIMGAP
+  int text_above = 0;        // DIMTAD: 0 the text on the line, else above it
+  /// The BLOCK_RECORD handles of the leader's and the dimension lines'
+  /// arrowheads (DIMLDRBLK, DIMBLK); empty for the closed filled one.
+  std::string leader_arrow;
+  std::string arrow;
 };
 
 /// An MLINE read but not yet stored: its lines' corners need its style,
@@ -158,6 +176,8 @@ struct DxfImport {
   std::vector<std::string> block_name = std::vector<std::string>(MAX_BLOCKS + 1);
   std::vector<DxfVector> block_base = std::vector<DxfVector>(MAX_BLOCKS + 1);
   int block_count = 0;
+  /// Every name a BLOCK of the file gave, cut as block names are kept.
+  std::unordered_set<std::string> defined_block_names;
   /// The BLOCKS section is being read.
   bool in_block = false;
 
@@ -167,6 +187,17 @@ struct DxfImport {
   /// of the text store.
   std::vector<std::string> reference_names;
   std::unordered_map<std::string, int> reference_name_numbers;
+
+  /// The DIMSTYLE table, the header's values for a style not in it, and
+  /// the blocks by their BLOCK_RECORD handles (dimension_style_import.h).
+  std::vector<DimensionStyle> dimension_styles;
+  /// The header's variables as given: a style's values where it lacks them.
+  struct {
+    std::optional<double> scale, arrow_size, text_height, gap;
+    std::optional<int> text_above;
+    bool metric = false;  // $MEASUREMENT 1: the metric defaults
+  } header_dimension_values;
+  std::unordered_map<std::string, std::string> block_record_names;
 
   /// MLINEs wait for the styles read after them (mline_import.h).
   std::vector<PendingMultiline> pending_multilines;

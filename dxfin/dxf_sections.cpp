@@ -9,8 +9,10 @@
 #include "dxf/line_types.h"
 #include "dxfin/arc_import.h"
 #include "dxfin/block_import.h"
+#include "dxfin/dimension_style_import.h"
 #include "dxfin/ellipse_import.h"
 #include "dxfin/hatch_import.h"
+#include "dxfin/leader_import.h"
 #include "dxfin/line_import.h"
 #include "dxfin/mesh_import.h"
 #include "dxfin/mline_import.h"
@@ -34,6 +36,8 @@ constexpr std::string_view PASSED_OVER_SECTIONS[] = {"CLASSES", "THUMBNAILIMAGE"
 /// The section of the objects, of which the import reads the MLINESTYLEs.
 constexpr std::string_view OBJECTS_SECTION = "OBJECTS";
 constexpr std::string_view MULTILINE_STYLE = "MLINESTYLE";
+constexpr std::string_view DIMENSION_STYLE = "DIMSTYLE";
+constexpr std::string_view BLOCK_RECORD = "BLOCK_RECORD";
 
 std::vector<EntityImporterEntry> make_importers() {
   return {
@@ -56,6 +60,8 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::MESH, dxf_mesh_entity, 0},
       {dxf_name::PROXY_ENTITY, dxf_proxy_entity, 0},
       {dxf_name::MULTILINE, dxf_multiline_entity, 0},
+      {dxf_name::LEADER, dxf_leader_entity, 0},
+      {dxf_name::MULTILEADER, dxf_multileader_entity, 0},
       {dxf_name::REPEAT, dxf_repeat_entity, 0},
       {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
       {dxf_name::POLYLINE, dxf_polyline_entity, 0},
@@ -256,15 +262,19 @@ void dxf_read_objects(DxfImport& import) {
 void dxf_read_header(DxfImport& import) {
   std::string* value = nullptr;
   int16_t value_code = 0;
+  std::string variable;
   read_group(import);
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     if (group.code == dxf_code::VARIABLE_NAME) {
       value = nullptr;
+      variable = group.text;
       if (group.text == "$ACADVER") value = &import.dxf_version, value_code = dxf_code::PRIMARY_TEXT;
       if (group.text == "$DWGCODEPAGE") value = &import.dxf_code_page, value_code = dxf_code::CODE_PAGE_TEXT;
     } else if (value != nullptr && group.code == value_code) {
       *value = group.text;
+    } else if (group.code >= dxf_code::FIRST_NUMERIC && variable.starts_with("$")) {
+      take_dimension_variable(import, variable, group);
     }
     read_group(import);
   }
@@ -420,6 +430,14 @@ void dxf_read_tables(DxfImport& import) {
       dxf_read_layer_entry(import);
       continue;
     }
+    if (group.text == DIMENSION_STYLE) {
+      dxf_read_dimension_style(import);
+      continue;
+    }
+    if (group.text == BLOCK_RECORD) {
+      dxf_read_block_record(import);
+      continue;
+    }
     read_group(import);
   }
 }
@@ -463,6 +481,7 @@ void dxf_read_blocks(DxfImport& import) {
       }
       read_group(import);
     }
+    import.defined_block_names.insert(name);
     import.store.current_layer = block_layer(import.block_count);
     dxf_read_entities(import);
   }

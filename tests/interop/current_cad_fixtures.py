@@ -47,11 +47,14 @@ def multiline(path):
 
 
 def leaders(path):
-    """A LEADER with the closed filled arrowhead, and one along a spline."""
+    """A LEADER with the closed filled arrowhead of its style, and one along a spline with the
+    open arrowhead of a style of its own."""
     doc = ezdxf.new("R2018", setup=True)
+    style = doc.dimstyles.new("OPENSMALL", dxfattribs={"dimasz": 1.0})
+    style.set_arrows(ldrblk="OPEN30")
     msp = doc.modelspace()
     msp.add_leader([(0, 0), (5, 5), (10, 5)])
-    msp.add_leader([(20, 0), (25, 5), (30, 5)], override={"dimasz": 1.0}, dxfattribs={"path_type": 1})
+    msp.add_leader([(20, 0), (25, 5), (30, 5)], dimstyle="OPENSMALL", dxfattribs={"path_type": 1})
     doc.saveas(path)
 
 

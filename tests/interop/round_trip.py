@@ -49,7 +49,7 @@ TEXT_TYPES = {"TEXT", "ATTRIB", "ATTDEF"}
 # stands for: its own tests check it (test_ezdxf_modern.py).
 READ_TYPES = {"LINE", "POINT", "TRACE", "SOLID", "3DFACE", "ARC", "CIRCLE", "POLYLINE", "LWPOLYLINE", "ELLIPSE", "SPLINE",
               "HATCH", "ACAD_TABLE", "ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "MESH",
-              "ACAD_PROXY_ENTITY", "MLINE"} | TEXT_TYPES
+              "ACAD_PROXY_ENTITY", "MLINE", "LEADER", "MULTILEADER"} | TEXT_TYPES
 
 
 def dxftrans(*arguments, cwd):

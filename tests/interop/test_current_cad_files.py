@@ -117,6 +117,29 @@ class CurrentCadFiles(unittest.TestCase):
         self.assertEqual(len(chains), 7)
         self.assertEqual(chains[5][1][0], chains[5][1][-1])
 
+    def test_leaders_are_their_lines_and_arrowheads(self):
+        _, records, errors = self.translate("leaders", "--2d")
+        self.assertEqual(errors, "")
+        self.assertEqual([p[:2] for p in records[0]["points"]], [(0, 0), (5, 5), (10, 5)])
+        # The closed filled arrowhead of the metric standard style: a face 2.5 long at the tip.
+        self.assertEqual(records[1]["type"], 31)
+        self.assertTrue(close(records[1]["points"][1][:2], (0, 0)))
+        # The spline through the second leader's vertices, then its open arrowhead's lines.
+        spline = records[2]["points"]
+        self.assertTrue(close(spline[0][:2], (20, 0)) and close(spline[-1][:2], (30, 5)))
+        self.assertGreater(len(spline), 10)
+        self.assertTrue(all(r["type"] == 1 for r in records[3:]))
+
+    def test_a_multileader_is_its_text_and_its_leader_lines(self):
+        _, records, errors = self.translate("multileaders", "--2d")
+        self.assertEqual(errors, "")
+        self.assertEqual([r["text"] for r in records if r["type"] == 3], ["NOTE TEXT"])
+        # Two leader lines, each with its arrowhead, from (-10, -5) and (-10, 5) to the landing.
+        lines = [r["points"] for r in records if r["type"] == 1]
+        self.assertEqual(len(lines), 2)
+        self.assertTrue(all(close(line[-1][:2], (-2.0, -0.5)) for line in lines), lines)
+        self.assertEqual(sum(1 for r in records if r["type"] == 31), 2)
+
     def test_justified_texts_hang_on_their_alignment_points(self):
         _, records, _ = self.translate("dxflib_texts")
         texts = {r["text"]: r["points"] for r in records if r["type"] == 3}
