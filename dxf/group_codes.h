@@ -193,4 +193,5 @@ constexpr std::string_view PROXY_ENTITY = "ACAD_PROXY_ENTITY";
 constexpr std::string_view MULTILINE = "MLINE";
 constexpr std::string_view LEADER = "LEADER";
 constexpr std::string_view MULTILEADER = "MULTILEADER";
+constexpr std::string_view TOLERANCE = "TOLERANCE";
 }  // namespace dxf_name

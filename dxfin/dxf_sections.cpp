@@ -21,6 +21,7 @@
 #include "dxfin/polyline_import.h"
 #include "dxfin/spline_import.h"
 #include "dxfin/text_import.h"
+#include "dxfin/tolerance_import.h"
 #include "format/drawing_numbers.h"
 
 namespace {
@@ -62,6 +63,7 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::MULTILINE, dxf_multiline_entity, 0},
       {dxf_name::LEADER, dxf_leader_entity, 0},
       {dxf_name::MULTILEADER, dxf_multileader_entity, 0},
+      {dxf_name::TOLERANCE, dxf_tolerance_entity, 0},
       {dxf_name::REPEAT, dxf_repeat_entity, 0},
       {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
       {dxf_name::POLYLINE, dxf_polyline_entity, 0},

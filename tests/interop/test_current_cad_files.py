@@ -140,6 +140,16 @@ class CurrentCadFiles(unittest.TestCase):
         self.assertTrue(all(close(line[-1][:2], (-2.0, -0.5)) for line in lines), lines)
         self.assertEqual(sum(1 for r in records if r["type"] == 31), 2)
 
+    def test_a_tolerance_is_its_frames_and_texts(self):
+        _, records, errors = self.translate("tolerance", "--2d")
+        self.assertEqual(errors, "")
+        self.assertEqual([r["text"] for r in records if r["type"] == 3], ["POS", "0.1", "A", "STR", "0.05"])
+        frames = [r["points"] for r in records if r["type"] == 1]
+        self.assertEqual(len(frames), 5)
+        self.assertTrue(all(len(f) == 5 and f[0] == f[-1] for f in frames))
+        # The first frame starts at the insertion point, at the middle of its height.
+        self.assertTrue(close(frames[0][0][:2], (10, 20 - 2.5)) and close(frames[0][3][:2], (10, 20 + 2.5)), frames[0])
+
     def test_justified_texts_hang_on_their_alignment_points(self):
         _, records, _ = self.translate("dxflib_texts")
         texts = {r["text"]: r["points"] for r in records if r["type"] == 3}
