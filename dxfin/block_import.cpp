@@ -10,6 +10,7 @@
 #include "dxfin/text_import.h"
 #include "dxf/geometry.h"
 #include "dxf/group_codes.h"
+#include "dxfin/dimension_drawing.h"
 #include "dxfin/dxf_sections.h"
 #include "dxfin/expansion_forecast.h"
 #include "format/drawing_numbers.h"
@@ -17,6 +18,22 @@
 
 namespace {
 constexpr std::string_view TABLE_SUBCLASS = "AcDbTable";
+constexpr int16_t DIMENSION_STYLE_NAME = 3;
+constexpr int DIMENSION_KINDS = 7;  // group 70 without its flags
+
+/// Groups 10, 11, 13, 14, 15 and 16 of a DIMENSION and their Y and Z.
+bool take_definition_point(DimensionDefinition& d, const DxfGroup& group) {
+  const int16_t code = group.code;
+  if (code < dxf_code::X || code > 36 || code % 10 > 6 || code % 10 == 2) return false;
+  WorldPoint* points[] = {&d.definition, &d.text_point, nullptr, &d.first, &d.second, &d.third, &d.arc_point};
+  WorldPoint* p = points[code % 10];
+  if (p == nullptr) return false;
+  if (code % 10 == 1) d.has_text_point = true;
+  if (code % 10 == 6) d.has_arc_point = true;
+  const int axis = code / 10 - 1;  // 0 X, 1 Y, 2 Z
+  (axis == 0 ? p->x : axis == 1 ? p->y : p->z) = group.value;
+  return true;
+}
 
 /// Where an INSERT puts its block, before the block's base point is known.
 struct Reference {
@@ -189,8 +206,9 @@ void dxf_insert_entity(DxfImport& import, int) {
   if (attributes_follow && !offsets.empty()) repeat_attributes(import, offsets);
 }
 
-void dxf_dimension_entity(DxfImport& import, int) {
+void dxf_dimension_entity(DxfImport& import, int kind) {
   Reference r;
+  DimensionDefinition definition;
   import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
   read_group(import);
   while (import.group().code > 0) {
@@ -203,9 +221,25 @@ void dxf_dimension_entity(DxfImport& import, int) {
       case dxf_code::DIMENSION_BLOCK_X: r.insertion.x = group.value; break;
       case dxf_code::DIMENSION_BLOCK_Y: r.insertion.y = group.value; break;
       case dxf_code::DIMENSION_BLOCK_Z: r.insertion.z = -group.value; break;
-      default: dxf_take_extrusion(import); break;
+      case dxf_code::PRIMARY_TEXT: definition.text = group.text; break;
+      case DIMENSION_STYLE_NAME: definition.style = group.text; break;
+      case dxf_code::FLAGS: definition.kind = round_to_integer(group.value) & DIMENSION_KINDS; break;
+      case dxf_code::ROTATION: definition.rotation = radians(group.value); break;
+      default:
+        if (take_definition_point(definition, group)) break;
+        dxf_take_extrusion(import);
+        break;
     }
     read_group(import);
+  }
+  // Drawn by its block, when it has one; else, a plain DIMENSION, from its
+  // definition points. A name not defined yet may be defined by a BLOCKS
+  // section after the entities: its reference is kept then.
+  const bool no_block = r.name.empty() || (import.blocks_read && !import.defined_block_names.contains(
+                                                                     r.name.substr(0, DxfImport::BLOCK_NAME_LENGTH)));
+  if (no_block && kind == DIMENSION_KIND_PLAIN) {
+    if (import.group().code >= 0) store_dimension_without_block(import, definition);
+    return;
   }
   const Ocs ocs = entity_ocs(import);
   if (!ocs.is_world) {

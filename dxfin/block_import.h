@@ -21,8 +21,13 @@
 #include "dxfin/world_points.h"
 
 void dxf_insert_entity(DxfImport& import, int kind);
-/// DIMENSION, and the dimensions of current files drawn by blocks alike
-/// (ARC_DIMENSION, LARGE_RADIAL_DIMENSION).
+/// DIMENSION (kind DIMENSION_KIND_PLAIN), and the dimensions of current
+/// files drawn by blocks alike (ARC_DIMENSION, LARGE_RADIAL_DIMENSION:
+/// DIMENSION_KIND_BLOCK_ONLY). A plain DIMENSION without a block (no group
+/// 2, or a name no BLOCK of the file defined before its entities) is drawn
+/// from its definition points (dimension_drawing.h).
+constexpr int DIMENSION_KIND_PLAIN = 0;
+constexpr int DIMENSION_KIND_BLOCK_ONLY = 1;
 void dxf_dimension_entity(DxfImport& import, int kind);
 /// ACAD_TABLE: its lines and texts lie in the anonymous block it names,
 /// drawn at its insertion point as by an INSERT.

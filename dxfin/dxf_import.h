@@ -178,8 +178,9 @@ struct DxfImport {
   int block_count = 0;
   /// Every name a BLOCK of the file gave, cut as block names are kept.
   std::unordered_set<std::string> defined_block_names;
-  /// The BLOCKS section is being read.
+  /// The BLOCKS section is being read; it has been read.
   bool in_block = false;
+  bool blocks_read = false;
 
   /// The block names that block references name, each once, in the order
   /// first named (cut to the 40 characters a block name keeps). A reference

@@ -54,9 +54,9 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::ATTRIBUTE, dxf_text_entity, TEXT_KIND_ATTRIBUTE},
       {dxf_name::ATTRIBUTE_DEFINITION, dxf_attdef_entity, 0},
       {dxf_name::INSERT, dxf_insert_entity, 0},
-      {dxf_name::DIMENSION, dxf_dimension_entity, 0},
-      {dxf_name::ARC_DIMENSION, dxf_dimension_entity, 0},
-      {dxf_name::LARGE_RADIAL_DIMENSION, dxf_dimension_entity, 0},
+      {dxf_name::DIMENSION, dxf_dimension_entity, DIMENSION_KIND_PLAIN},
+      {dxf_name::ARC_DIMENSION, dxf_dimension_entity, DIMENSION_KIND_BLOCK_ONLY},
+      {dxf_name::LARGE_RADIAL_DIMENSION, dxf_dimension_entity, DIMENSION_KIND_BLOCK_ONLY},
       {dxf_name::TABLE, dxf_table_entity, 0},
       {dxf_name::MESH, dxf_mesh_entity, 0},
       {dxf_name::PROXY_ENTITY, dxf_proxy_entity, 0},
@@ -488,6 +488,7 @@ void dxf_read_blocks(DxfImport& import) {
     dxf_read_entities(import);
   }
   import.in_block = false;
+  import.blocks_read = true;
   // An entity after the BLOCKS section whose layer the table lacks would
   // otherwise stay on the last block's pseudo-layer and never be written.
   import.store.current_layer = FALLBACK_LAYER;

@@ -150,6 +150,17 @@ class CurrentCadFiles(unittest.TestCase):
         # The first frame starts at the insertion point, at the middle of its height.
         self.assertTrue(close(frames[0][0][:2], (10, 20 - 2.5)) and close(frames[0][3][:2], (10, 20 + 2.5)), frames[0])
 
+    def test_dimensions_without_blocks_are_the_drawings_own_dimension_records(self):
+        _, records, errors = self.translate("dimensions_without_blocks", "--2d")
+        self.assertEqual(errors, "")
+        # Linear, aligned, angular, radius, diameter: the drawing's records; ordinate: its line and text.
+        self.assertEqual([r["type"] for r in records], [18, 18, 19, 72, 72, 1, 3])
+        self.assertEqual([p[:2] for p in records[0]["points"][:2]], [(0, 5), (10, 5)])
+        code, errors = run(["-q", "-o", "back.dxf", "dimensions_without_blocks.pl2"], self.dir)
+        self.assertEqual(code, 0, errors)
+        texts = [e.dxf.text for e in ezdxf.readfile(self.dir / "back.dxf").modelspace().query("TEXT")]
+        self.assertEqual(texts, ["10.000", "14.142", "45.000", "3.000", "6.000", "0"])
+
     def test_justified_texts_hang_on_their_alignment_points(self):
         _, records, _ = self.translate("dxflib_texts")
         texts = {r["text"]: r["points"] for r in records if r["type"] == 3}
