@@ -10,6 +10,7 @@ import unittest
 
 import ezdxf
 
+import round_trip_file
 from current_cad_fixtures import FIXTURES
 from test_ezdxf_modern import read_drawing, run
 
@@ -34,6 +35,24 @@ class CurrentCadFiles(unittest.TestCase):
         self.assertEqual(code, status, errors)
         names, records = read_drawing(self.dir / (name + (".pl3" if three_d else ".pl2")))
         return names, records, errors
+
+    def test_every_fixture_keeps_what_ezdxf_draws_for_it(self):
+        for name, make in FIXTURES.items():
+            with self.subTest(fixture=name):
+                source = self.dir / (name + ".dxf")
+                make(source)
+                faults = round_trip_file.check(source, self.dir, True) + round_trip_file.check(source, self.dir, False)
+                self.assertEqual(faults, [])
+
+    def test_240_blocks_are_kept_under_large_and_lost_with_exit_1_without(self):
+        _, records, errors = self.translate("many_blocks", "--2d", "--large")
+        self.assertEqual(errors, "")
+        self.assertEqual(sorted(r["points"][0][0] for r in records), list(range(240)))
+        FIXTURES["many_blocks"](self.dir / "many_blocks.dxf")
+        code, errors = run(["-q", "many_blocks.dxf"], self.dir)
+        self.assertEqual(code, 1)
+        # The 240 and the two layouts of an R2000 file, *Model_Space and *Paper_Space.
+        self.assertIn("8 BLOCKs after the 234th added to the 234th block", errors)
 
     def test_thick_lines_seen_from_above_and_faces_of_two_corners_are_lines(self):
         _, records, errors = self.translate("thick_lines", "--2d")
