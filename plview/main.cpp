@@ -76,8 +76,7 @@ int main(int argc, char** argv) {
   const DrawingSummary summary = summarize_drawing(store, drawing, command.info ? dos_store_capacity() : DosStoreCapacity{});
 
   if (!command.output.empty()) {
-    const std::string svg = drawing_svg(store, command.travel);
-    if (!write_svg_file(console, command.output, svg, problem)) {
+    if (!write_drawing_svg(console, store, command.travel, command.output, problem)) {
       const std::string shown = command.output == "-" ? "standard output" : command.output;
       std::cerr << "plview: " << printable_text(shown) << ": " << printable_text(problem) << "\n";
       return 1;

@@ -15,28 +15,48 @@
 #include "plview/pen_moves.h"
 #include "plview/svg_writer.h"
 
-std::string drawing_svg(DrawingStore& store, bool with_travel) {
-  SvgWriter writer(store);
+namespace {
+/// Every entity of the store drawn into the writer.
+void draw_drawing(SvgWriter& writer, DrawingStore& store) {
   for (int32_t entity = 1; entity <= store.entity_count; ++entity) {
     writer.use_layer(static_cast<int>(read_entity_field(store.tables, entity, entity_field::LAYER)));
   }
   ExportTarget target(writer, store);
   export_entities(target);
+}
+
+bool write_standard_output(std::string_view bytes, std::string& problem) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      problem = std::string("standard output: ") + std::strerror(errno);
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+}  // namespace
+
+std::string drawing_svg(DrawingStore& store, bool with_travel) {
+  SvgWriter writer(store);
+  draw_drawing(writer, store);
   return writer.document(compute_extents(store), with_travel ? pen_up_moves(store) : std::vector<TravelMove>{});
 }
 
-bool write_svg_file(Console& console, const std::string& path, const std::string& svg, std::string& problem) {
+bool write_drawing_svg(Console& console, DrawingStore& store, bool with_travel, const std::string& path,
+                       std::string& problem) {
+  SvgWriter writer(store);
+  draw_drawing(writer, store);
+  const DrawingExtents extents = compute_extents(store);
+  const std::vector<TravelMove> travel = with_travel ? pen_up_moves(store) : std::vector<TravelMove>{};
   if (path == "-") {
-    for (size_t done = 0; done < svg.size();) {
-      const ssize_t put = ::write(STDOUT_FILENO, svg.data() + done, svg.size() - done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        problem = std::string("standard output: ") + std::strerror(errno);
-        return false;
-      }
-      done += static_cast<size_t>(put);
-    }
-    return true;
+    bool written = true;
+    writer.write_document(extents, travel, [&](std::string_view part) {
+      if (written) written = write_standard_output(part, problem);
+    });
+    return written;
   }
   ShellOutput target;
   if (!prepare_shell_output(console, path, target, problem)) {
@@ -51,7 +71,11 @@ bool write_svg_file(Console& console, const std::string& path, const std::string
     return false;
   }
   int16_t write_status = STATUS_OK;
-  write_block(console, svg, output.handle, write_status);
+  writer.write_document(extents, travel, [&](std::string_view part) {
+    int16_t status = STATUS_OK;
+    if (write_status == STATUS_OK) write_block(console, part, output.handle, status);
+    if (write_status == STATUS_OK) write_status = status;
+  });
   finish_output_file(console, output, create_status, write_status);
   if (write_status != STATUS_OK) {
     const bool full = write_status == STATUS_FAILED || write_status == DOS_DISK_FULL;

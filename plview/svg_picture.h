@@ -14,4 +14,5 @@ std::string drawing_svg(DrawingStore& store, bool with_travel);
 /// Writes the document to the host path, "-" for standard output. An
 /// existing file is replaced only once the new one is complete. False with
 /// the reason in one line.
-bool write_svg_file(Console& console, const std::string& path, const std::string& svg, std::string& problem);
+bool write_drawing_svg(Console& console, DrawingStore& store, bool with_travel, const std::string& path,
+                       std::string& problem);

@@ -123,6 +123,20 @@ SvgWriter::SvgWriter(const DrawingStore& store) : store_(store) {
   }
   group_bodies_.resize(group_names_.size());
   group_used_.assign(group_names_.size(), false);
+  for (int colour = 0; colour <= LAST_PALETTE_COLOUR; ++colour) colour_texts_[static_cast<size_t>(colour)] = colour_text(colour);
+  for (size_t line_type = 0; line_type < dash_attributes_.size(); ++line_type) {
+    const std::vector<float> pattern = line_type_pattern(static_cast<int>(line_type));
+    if (pattern.empty()) continue;
+    std::string& attribute = dash_attributes_[line_type];
+    attribute = " stroke-dasharray=\"";
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      if (i > 0) attribute += ' ';
+      append_number(attribute, std::fabs(pattern[i]));
+    }
+    attribute += '"';
+    // A dot is a dash of no length, which only a round end shows.
+    if (std::find(pattern.begin(), pattern.end(), 0.0f) != pattern.end()) attribute += " stroke-linecap=\"round\"";
+  }
 }
 
 void SvgWriter::use_layer(int layer) {
@@ -136,23 +150,20 @@ std::string& SvgWriter::open_element(const PrimitiveStyle& style, const char* na
   std::string& out = group_bodies_[static_cast<size_t>(group_of_layer_[static_cast<size_t>(layer)])];
   out += '<';
   out += name;
-  const bool text = std::string_view(name) == "text";
-  // Texts are filled, not stroked.
-  out += text ? " fill=\"" : " stroke=\"";
-  out += colour_text(style.colour);
-  // Blanks count in a text: a leading one keeps room for a drawn symbol.
-  out += text ? "\" stroke=\"none\" style=\"white-space:pre\"" : "\"";
-  if (text) return out;
-  const std::vector<float> pattern = line_type_pattern(style.line_type);
-  if (!pattern.empty()) {
-    out += " stroke-dasharray=\"";
-    for (size_t i = 0; i < pattern.size(); ++i) {
-      if (i > 0) out += ' ';
-      append_number(out, std::fabs(pattern[i]));
-    }
-    out += '"';
-    // A dot is a dash of no length, which only a round end shows.
-    if (std::find(pattern.begin(), pattern.end(), 0.0f) != pattern.end()) out += " stroke-linecap=\"round\"";
+  const auto colour = static_cast<size_t>(std::clamp(style.colour, 0, LAST_PALETTE_COLOUR));
+  if (std::string_view(name) == "text") {
+    // Texts are filled, not stroked; their blanks count (a leading one keeps
+    // room for a drawn symbol).
+    out += " fill=\"";
+    out += colour_texts_[colour];
+    out += "\" stroke=\"none\" style=\"white-space:pre\"";
+    return out;
+  }
+  out += " stroke=\"";
+  out += colour_texts_[colour];
+  out += '"';
+  if (style.line_type >= 0 && style.line_type < static_cast<int>(dash_attributes_.size())) {
+    out += dash_attributes_[static_cast<size_t>(style.line_type)];
   }
   return out;
 }
@@ -300,7 +311,8 @@ void SvgWriter::mesh_row(std::span<const ChainPoint> vertices) {
 
 void SvgWriter::end_mesh() { mesh_previous_row_.clear(); }
 
-std::string SvgWriter::document(const DrawingExtents& extents, const std::vector<TravelMove>& travel) const {
+void SvgWriter::write_document(const DrawingExtents& extents, const std::vector<TravelMove>& travel,
+                               const std::function<void(std::string_view)>& put) const {
   const DrawingSettings& s = store_.settings;
   double min_x = dxf_scaled(s, extents.min_x), max_x = dxf_scaled(s, extents.max_x);
   double min_y = dxf_scaled(s, extents.min_y), max_y = dxf_scaled(s, extents.max_y);
@@ -326,9 +338,6 @@ std::string SvgWriter::document(const DrawingExtents& extents, const std::vector
   const std::string view_width = number_text(width), view_height = number_text(height);
 
   std::string svg;
-  size_t body_bytes = 0;
-  for (const std::string& body : group_bodies_) body_bytes += body.size();
-  svg.reserve(body_bytes + 4096);
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\"";
   svg += " viewBox=\"" + view_x + " " + view_y + " " + view_width + " " + view_height + "\">\n";
@@ -342,8 +351,9 @@ std::string SvgWriter::document(const DrawingExtents& extents, const std::vector
     const std::string name = svg_text(group_names_[group]);
     svg += "<g id=\"" + xml_id(group_names_[group]) + "\" inkscape:label=\"" + name +
            "\" inkscape:groupmode=\"layer\">\n";
-    svg += group_bodies_[group];
-    svg += "</g>\n";
+    put(svg);
+    put(group_bodies_[group]);
+    svg = "</g>\n";
   }
   if (!travel.empty()) {
     const std::string dash = number_text(std::max(width, height) / 200);
@@ -365,5 +375,11 @@ std::string SvgWriter::document(const DrawingExtents& extents, const std::vector
     svg += "</g>\n";
   }
   svg += "</g>\n</svg>\n";
+  put(svg);
+}
+
+std::string SvgWriter::document(const DrawingExtents& extents, const std::vector<TravelMove>& travel) const {
+  std::string svg;
+  write_document(extents, travel, [&svg](std::string_view part) { svg += part; });
   return svg;
 }

@@ -10,6 +10,7 @@
 // CAD program shows it.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class SvgWriter final : public PrimitiveSink {
   /// The whole document: the layers in the order of their first layer
   /// number, then the pen-up moves (if any) in a group of their own, as
   /// thin dashed lines.
+  void write_document(const DrawingExtents& extents, const std::vector<TravelMove>& travel,
+                      const std::function<void(std::string_view)>& put) const;
   std::string document(const DrawingExtents& extents, const std::vector<TravelMove>& travel) const;
 
  private:
@@ -53,6 +56,10 @@ class SvgWriter final : public PrimitiveSink {
   std::vector<std::string> group_names_;
   std::vector<std::string> group_bodies_;
   std::vector<bool> group_used_;
+  /// The stroke colour of each pen and the dash attributes of each line
+  /// type, made once.
+  std::array<std::string, 256> colour_texts_;
+  std::array<std::string, 9> dash_attributes_;
   /// A mesh's style and the row before, for the column lines.
   PrimitiveStyle mesh_style_;
   std::vector<ChainPoint> mesh_previous_row_;
