@@ -71,14 +71,16 @@ std::string xml_id(const std::string& name) {
   return id;
 }
 
-/// The span of an arc counter-clockwise from start to end, in radians, as
-/// DXF readers take the two angles: equal angles draw nothing, angles a
-/// whole number of turns apart the whole circle.
-double arc_span(float start, float end) {
+/// An arc's angle in degrees as the DXF file holds it: four decimals.
+double written_degrees(float radians) { return std::round(degrees(radians) * 1e4) / 1e4; }
+
+/// The span of an arc counter-clockwise from start to end, in degrees, as
+/// DXF readers take the two written angles: equal angles draw nothing,
+/// angles a whole number of turns apart the whole circle.
+double arc_span(double start, double end) {
   if (start == end) return 0.0;
-  const double turn = 2 * PI_10;
-  double span = std::fmod(static_cast<double>(end) - start, turn);
-  if (span <= 0.0) span += turn;
+  double span = std::fmod(end - start, 360.0);
+  if (span <= 0.0) span += 360.0;
   return span;
 }
 }  // namespace
@@ -211,7 +213,8 @@ void SvgWriter::circle(const PrimitiveStyle& style, ChainPoint centre, float rad
 }
 
 void SvgWriter::arc(const PrimitiveStyle& style, ChainPoint centre, float radius, float start, float end) {
-  const double span = arc_span(start, end);
+  const double start_degrees = written_degrees(start);
+  const double span = arc_span(start_degrees, written_degrees(end));
   if (span <= 0.0) {
     use_layer(style.layer);
     return;
@@ -220,25 +223,25 @@ void SvgWriter::arc(const PrimitiveStyle& style, ChainPoint centre, float radius
   const double r = std::fabs(dxf_scaled(s, radius));
   const double cx = dxf_scaled(s, centre.x);
   const double cy = dxf_scaled(s, centre.y);
-  auto point_at = [&](double angle, std::string& out) {
-    append_number(out, cx + r * std::cos(angle));
+  constexpr double RADIANS_PER_DEGREE = 3.14159265358979323846 / 180;
+  auto point_at = [&](double angle_degrees, std::string& out) {
+    append_number(out, cx + r * std::cos(angle_degrees * RADIANS_PER_DEGREE));
     out += ' ';
-    append_number(out, -(cy + r * std::sin(angle)));
+    append_number(out, -(cy + r * std::sin(angle_degrees * RADIANS_PER_DEGREE)));
   };
   std::string& out = open_element(style, "path");
   out += " d=\"M";
-  point_at(start, out);
+  point_at(start_degrees, out);
   // A whole turn goes as two halves: an SVG arc cannot end where it starts.
-  const int pieces = span >= 2 * PI_10 - 1e-9 ? 2 : 1;
+  const int pieces = span >= 360.0 ? 2 : 1;
   for (int piece = 1; piece <= pieces; ++piece) {
-    const double piece_end = start + span * piece / pieces;
     out += " A";
     append_number(out, r);
     out += ' ';
     append_number(out, r);
     // Counter-clockwise with Y up is the negative direction of SVG's Y down.
-    out += span / pieces > PI_10 ? " 0 1 0 " : " 0 0 0 ";
-    point_at(piece_end, out);
+    out += span / pieces > 180.0 ? " 0 1 0 " : " 0 0 0 ";
+    point_at(start_degrees + span * piece / pieces, out);
   }
   out += "\"/>\n";
 }
