@@ -3,7 +3,10 @@
 # a locale with a decimal comma for the number tests.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libncurses-dev libgtest-dev libbenchmark-dev tmux python3 python3-ezdxf locales)
+# chromium and python3-matplotlib draw plview's SVG pictures and ezdxf's
+# pictures of the DXF files for the browser tests.
+packages=(cmake ninja-build g++ clang libncurses-dev libgtest-dev libbenchmark-dev tmux python3 python3-ezdxf locales
+          chromium python3-matplotlib)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

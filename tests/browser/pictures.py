@@ -105,9 +105,13 @@ def chromium_picture(svg_path, png_path, size):
 
 
 def ezdxf_picture(dxf_path, png_path, box, size):
+    import logging
     import ezdxf
     import matplotlib
     matplotlib.use("Agg")
+    # The template's text style names the CAD font "txt", which matplotlib
+    # does not have: it says so once a text, and draws its own face.
+    logging.getLogger("matplotlib.font_manager").setLevel(logging.ERROR)
     import matplotlib.pyplot as plt
     from ezdxf.addons.drawing import Frontend, RenderContext
     from ezdxf.addons.drawing.config import Configuration
