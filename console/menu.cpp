@@ -18,14 +18,33 @@ void draw_menu_items(Console& console, MenuState& menu, const MenuItems& items) 
   scr_goto(console, items.first_row - 1 + menu.menu_choice, items.column);
 }
 
-bool read_menu_command(Console& console, MenuState& menu, int item_count) {
+namespace {
+/// The item on the pointer's row, 0 when the row holds none.
+int item_under_pointer(Console& console, const MenuItems& items) {
+  if (!console.mouse_present) return 0;
+  int column = 0, row = 0, buttons = 0;
+  mouse_cell(console, column, row, buttons);
+  const int item = row - items.first_row + 1;
+  return item >= 1 && item <= static_cast<int>(items.texts.size()) ? item : 0;
+}
+}  // namespace
+
+bool read_menu_command(Console& console, MenuState& menu, const MenuItems& items) {
+  const int item_count = static_cast<int>(items.texts.size());
   for (;;) {
     const uint8_t code = read_key(console, READ_KEY_WITH_MOTION);
     if (code >= '1' && code < '1' + item_count) {
       menu.menu_choice = code - '0';
       return false;
     }
-    if (code == key::ENTER || code == key::LEFT_BUTTON) return true;
+    if (code == key::LEFT_BUTTON) {
+      if (const int pressed = item_under_pointer(console, items); pressed != 0 && pressed != menu.menu_choice) {
+        menu.menu_choice = pressed;
+        draw_menu_items(console, menu, items);
+      }
+      return true;
+    }
+    if (code == key::ENTER) return true;
     if (code == key::UP && menu.menu_choice > 1) {
       --menu.menu_choice;
       return false;

@@ -59,7 +59,7 @@ OptimizerEnd optimizer_menu(Optimizer& o) {
   for (;;) {
     if (menu.menu_full_redraw) draw_menu_screen(o);
     draw_menu_items(o.console, menu, ITEMS);
-    if (!read_menu_command(o.console, menu, OPTIMIZER_MENU_ITEMS)) continue;
+    if (!read_menu_command(o.console, menu, ITEMS)) continue;
     if (!run_item(o, menu.menu_choice)) return OptimizerEnd::STOPPED;
     discard_mouse_motion(o.console);
     menu.menu_full_redraw = true;

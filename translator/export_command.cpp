@@ -16,7 +16,7 @@ bool ask_export_names(Translator& t) {
   prompt_input_name(t, -1);
   if (t.prompt.prompt_status == STATUS_FAILED) return false;
   t.drawing_file_name = t.prompt.accepted_name;
-  t.is_3d = t.drawing_file_name.find(".PL3") != std::string::npos;
+  t.is_3d = is_3d_drawing_name(t.drawing_file_name);
 
   show_name_question(t, "Enter the output DXF file name (or press \"ENTER\").");
   t.prompt.prompt_text = ": ";
@@ -39,6 +39,10 @@ void report_failure(Translator& t, const DxfExportResult& result, bool output_ex
   }
 }
 }  // namespace
+
+bool is_3d_drawing_name(const std::string& drawing_file_name) {
+  return drawing_file_name.find(".PL3") != std::string::npos;
+}
 
 DxfExportResult export_drawing_to_dxf(Translator& t) {
   if (!t.batch_mode && !ask_export_names(t)) return {};

@@ -78,11 +78,17 @@ void batch_export(Translator& t) {
   select_translator_files(t, 1);
   if (selector.selection_count == 0) return;
   t.batch_mode = true;
+  // Each drawing in the form of its own extension, as item 1 exports it:
+  // exported as two-dimensional, a .PL3 drawing would lose its Z
+  // coordinates. The menu's own setting stays as it was.
+  const bool menu_is_3d = t.is_3d;
   for (int i = 1; i <= selector.selection_count; ++i) {
     t.drawing_file_name = selector.selection_list[static_cast<size_t>(i)];
     t.dxf_file_name = selector.selection_list[0] + batch_base_name(t.drawing_file_name) + ".DXF";
+    t.is_3d = is_3d_drawing_name(t.drawing_file_name);
     export_drawing_to_dxf(t);
   }
+  t.is_3d = menu_is_3d;
   t.batch_mode = false;
   selector.selection_count = 0;
 }
@@ -108,7 +114,7 @@ void run_menu(Translator& t, MenuState& menu) {
     set_drawing_extensions(t);
     if (menu.menu_full_redraw) draw_menu_screen(t);
     draw_menu_items(console, menu, ITEMS);
-    if (!read_menu_command(console, menu, MENU_ITEMS)) continue;
+    if (!read_menu_command(console, menu, ITEMS)) continue;
     if (!run_command(t, menu.menu_choice)) return;
     discard_mouse_motion(console);
     menu.menu_full_redraw = true;
