@@ -4,7 +4,6 @@
 
 #include "console/dos_files.h"
 #include "console/keyboard.h"
-#include "console/output_file.h"
 #include "console/screen.h"
 #include "console/status.h"
 #include "plotopt/plot_order.h"
@@ -55,7 +54,7 @@ int16_t optimize_one_drawing(Optimizer& o, int position) {
     // Nothing was read, so nothing is written over an output.
     const std::string why = o.input_problem.empty() ? " cannot be opened." : ": " + o.input_problem + ".";
     show_failure(console, o.current_drawing_name + why + "  Press any key...");
-    return opened;
+    return o.input_problem.empty() ? opened : STATUS_NOT_A_DRAWING;
   }
 
   show_title_screen(o);
@@ -71,18 +70,15 @@ int16_t optimize_one_drawing(Optimizer& o, int position) {
     o.current_drawing_name = o.output_names[entry];
   }
   write_message(console, "Saving " + o.current_drawing_name + ".  Please wait...");
-  int existing = FILE_NOT_FOUND;
-  file_exists(console, o.current_drawing_name, existing);
   const int16_t saved = save_plot_drawing(o, o.current_drawing_name);
   if (saved == STATUS_OK) return STATUS_OK;
+  // Either way an old drawing of that name is kept whole.
   if (saved == STATUS_FAILED) {
-    // The old drawing is kept whole rather than a part of the new one.
-    const std::string text = unwritten_output_text(o.current_drawing_name, STATUS_FAILED, existing == FILE_FOUND);
-    show_failure(console, text + "  Press any key...");
+    show_failure(console, "The drive is full.  Press any key...");
   } else {
     show_failure(console, o.current_drawing_name + " cannot be written.  Press any key...");
   }
-  return STATUS_FAILED;
+  return saved;
 }
 
 void optimize_several_drawings(Optimizer& o) {
@@ -102,6 +98,8 @@ void optimize_several_drawings(Optimizer& o) {
     // ".PL2", and cut it would name another file than the one checked.
     o.output_names[static_cast<size_t>(i)] = o.current_drawing_name;
   }
+  // Only a full drive ends the batch: a drawing that cannot be read or
+  // written is told and passed over.
   for (int i = 1; i <= count; ++i) {
     if (optimize_one_drawing(o, i) == STATUS_FAILED) return;
   }
