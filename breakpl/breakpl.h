@@ -4,6 +4,7 @@
 // output prompts.
 
 #include <string>
+#include <unordered_set>
 
 #include "console/console.h"
 #include "console/text_console.h"
@@ -19,4 +20,7 @@ struct Breakpl {
   std::string input_extension;
   /// Raised before every output prompt, from 0 for each input drawing.
   int part_number = 0;
+  /// The files no part of the drawing may replace: the input and the parts
+  /// written from it so far, each as file_identity gives it.
+  std::unordered_set<std::string> kept_files;
 };

@@ -63,7 +63,11 @@ class PromptedParts : public SplitTarget {
     write_block(program_.console, bytes, part_.handle, status);
     return status == STATUS_OK;
   }
-  bool finish_part(const PartCounts&) override { return commit_output_file(program_.console, part_) == STATUS_OK; }
+  bool finish_part(const PartCounts&) override {
+    if (commit_output_file(program_.console, part_) != STATUS_OK) return false;
+    program_.kept_files.insert(file_identity(program_, part_.final_name));
+    return true;
+  }
   void discard_part() override { abandon_output_file(program_.console, part_); }
   bool stop_requested() override { return kbd_poll(program_.console) == key::ESC; }
   void show_counts(const PartCounts& counts) override {
@@ -110,6 +114,7 @@ bool break_drawing(Breakpl& program) {
     return true;
   }
   program.part_number = 0;
+  program.kept_files = {file_identity(program, program.input_name)};
   DosByteSource source(dos, handle);
   LineReader input(source);
   PromptedParts parts(program);

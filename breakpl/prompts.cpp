@@ -1,9 +1,12 @@
 #include "breakpl/prompts.h"
 
+#include <sys/stat.h>
+
 #include "console/file_selector.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "format/printed_numbers.h"
+#include "platform/dos_file_system.h"
 
 namespace {
 constexpr std::string_view INPUT_PROMPT = "ENTER THE INPUT PLANCRAFT FILE NAME: ";
@@ -152,9 +155,23 @@ NameInput prompt_output_name(Breakpl& program, std::string_view first_prompt) {
         prompt = output.name + std::string(INVALID);
         continue;
       }
+      if (program.kept_files.contains(file_identity(program, output.name))) {
+        prompt = output.name + std::string(INVALID);
+        continue;
+      }
       if (reuse_accepted(program, output.name)) return output;
       break;  // N: a new prompt on a clear screen
     }
     prompt.clear();
   }
+}
+
+std::string file_identity(Breakpl& program, const std::string& dos_name) {
+  std::string host_path;
+  struct stat status {};
+  if (program.console.machine.dos.host_path_of(dos_name, host_path) == DOS_OK &&
+      stat(host_path.c_str(), &status) == 0) {
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  }
+  return "DOS " + dos_name;
 }
