@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/text_console.h"
+#include "console/written_files.h"
 
 struct Breakpl {
   explicit Breakpl(Console& program_console) : console(program_console), text(program_console) {}
@@ -23,4 +24,6 @@ struct Breakpl {
   /// The files no part of the drawing may replace: the input and the parts
   /// written from it so far, each as file_identity gives it.
   std::unordered_set<std::string> kept_files;
+  /// The parts written in this run, each once.
+  WrittenFiles written_files{"breakpl"};
 };

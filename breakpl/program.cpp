@@ -10,6 +10,7 @@
 #include "console/keys.h"
 #include "console/output_file.h"
 #include "console/status.h"
+#include "console/written_files.h"
 
 namespace {
 constexpr int COUNTS_COLUMN = 39;
@@ -66,6 +67,7 @@ class PromptedParts : public SplitTarget {
   bool finish_part(const PartCounts&) override {
     if (commit_output_file(program_.console, part_) != STATUS_OK) return false;
     program_.kept_files.insert(file_identity(program_, part_.final_name));
+    note_written_file(program_.console, program_.written_files, part_.final_name);
     return true;
   }
   void discard_part() override { abandon_output_file(program_.console, part_); }

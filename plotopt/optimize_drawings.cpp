@@ -6,6 +6,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/status.h"
+#include "console/written_files.h"
 #include "plotopt/plot_order.h"
 #include "plotopt/plot_reader.h"
 #include "plotopt/prompts.h"
@@ -71,7 +72,10 @@ int16_t optimize_one_drawing(Optimizer& o, int position) {
   }
   write_message(console, "Saving " + o.current_drawing_name + ".  Please wait...");
   const int16_t saved = save_plot_drawing(o, o.current_drawing_name);
-  if (saved == STATUS_OK) return STATUS_OK;
+  if (saved == STATUS_OK) {
+    note_written_file(console, o.written_files, o.current_drawing_name);
+    return STATUS_OK;
+  }
   // Either way an old drawing of that name is kept whole.
   if (saved == STATUS_FAILED) {
     show_failure(console, "The drive is full.  Press any key...");

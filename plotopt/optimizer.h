@@ -14,6 +14,7 @@
 #include "console/file_selector.h"
 #include "console/menu.h"
 #include "console/message_screen.h"
+#include "console/written_files.h"
 #include "plotopt/plot_message_texts.h"
 #include "plotopt/plot_store.h"
 
@@ -45,6 +46,8 @@ struct Optimizer {
   bool expanded_memory_taken = false;
   /// The file selector's remembered path and specification and its results.
   FileSelector selector;
+  /// The drawings the menu saved in this run, each once.
+  WrittenFiles written_files{"plotopt"};
 
   /// Line records may be entered at either end and written backwards
   /// (--reverse, or PLOTOPT_REVERSE=1 in the environment).

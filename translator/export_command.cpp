@@ -3,7 +3,7 @@
 #include "console/dos_files.h"
 #include "console/output_file.h"
 #include "console/status.h"
-#include "translator/written_files.h"
+#include "console/written_files.h"
 
 namespace {
 constexpr int FAILURE_ROW = 12;
@@ -50,7 +50,7 @@ DxfExportResult export_drawing_to_dxf(Translator& t) {
   file_exists(t.console, t.dxf_file_name, existed);
   const DxfExportResult result =
       translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name, t.dxfhead_path, t.is_3d);
-  if (result.ok()) note_written_file(t, t.dxf_file_name);
+  if (result.ok()) note_written_file(t.console, t.written_files, t.dxf_file_name);
   if (t.store.show_messages && !result.ok()) report_failure(t, result, existed == FILE_FOUND);
   return result;
 }

@@ -258,7 +258,7 @@ TEST_F(MenuTest, TheFilesWrittenAreNotedOnceEachAsTheHostFilesTheUserOpens) {
   script().character('3').character(key::ENTER).type("PART").character(key::ENTER).character(key::ENTER);
   stop();
   run();
-  EXPECT_EQ(t->written_files, (std::vector<std::string>{temp.host("D/OUT/HOUSE.DXF"), temp.host("D/OUT/plan.dxf"),
+  EXPECT_EQ(t->written_files.names, (std::vector<std::string>{temp.host("D/OUT/HOUSE.DXF"), temp.host("D/OUT/plan.dxf"),
                                                         temp.host("DRAW/PART.PL2")}));
   EXPECT_NE(temp.read("D/OUT/plan.dxf"), "old");
 }

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/file_selector.h"
 #include "console/message_screen.h"
+#include "console/written_files.h"
 #include "dxfout/export_driver.h"
 #include "format/drawing_store.h"
 #include "translator/model_message_texts.h"
@@ -41,8 +42,8 @@ struct Translator {
 
   /// The file selector's remembered paths and specifications and its results.
   FileSelector selector;
-  /// The files the translations of this run wrote, each once (written_files.h).
-  std::vector<std::string> written_files;
+  /// The files the translations of this run wrote, each once.
+  WrittenFiles written_files{"dxftrans"};
   /// The texts of the name prompts.
   NamePrompt prompt;
 };
