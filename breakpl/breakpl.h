@@ -26,4 +26,7 @@ struct Breakpl {
   std::unordered_set<std::string> kept_files;
   /// The parts written in this run, each once.
   WrittenFiles written_files{"breakpl"};
+  /// What the last drawing split gave, shown below the input prompt until
+  /// the next drawing is split; empty: nothing.
+  std::string result_line;
 };

@@ -5,6 +5,9 @@
 // the items itself.
 
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 
@@ -39,3 +42,19 @@ bool read_menu_command(Console& console, MenuState& menu, const MenuItems& items
 /// After an item ran: mouse motion made during it must not move the
 /// highlight afterwards.
 void discard_mouse_motion(Console& console);
+
+/// Where the result of the last command stands below a menu: rows the menu
+/// screen leaves blank, from `column` to the last column but one.
+struct ResultArea {
+  int first_row = 0;
+  int column = 0;
+  int rows = 0;
+};
+
+/// The text broken at blanks into rows of at most `width` characters, at
+/// most `rows` of them; a text that does not fit ends in "...".
+std::vector<std::string> result_rows(std::string_view text, size_t width, int rows);
+
+/// Writes the result of the last command in ATTR_NORMAL (nothing for an
+/// empty text); the cursor is left where it was.
+void draw_menu_result(Console& console, const ResultArea& area, std::string_view text);

@@ -5,6 +5,7 @@
 // read, then each optimized in turn.
 
 #include <cstdint>
+#include <string>
 
 #include "plotopt/optimizer.h"
 
@@ -22,8 +23,14 @@ constexpr int16_t STATUS_NOT_A_DRAWING = 13;
 /// opened, or STATUS_NOT_A_DRAWING (nothing written).
 int16_t optimize_one_drawing(Optimizer& optimizer, int position = 0);
 
+/// The menu's result line after item 1: the shell form's pen travel line
+/// of the drawing saved, or that it was not; empty when it was cancelled.
+std::string drawing_outcome_text(const DrawingOutcome& outcome);
+
 /// Up to 50 drawings from the file selector. ESC at any output name ends
 /// the batch before a drawing is read; a full drive ends it after that
 /// drawing, the drawings saved before it staying. A drawing that cannot be
-/// read or saved otherwise is passed over after its message.
+/// read or saved otherwise is passed over after its message. The result
+/// line tells how many were saved, the pen travel of them all before and
+/// after, and the drawings that were not.
 void optimize_several_drawings(Optimizer& optimizer);

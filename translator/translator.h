@@ -13,6 +13,7 @@
 #include "format/drawing_store.h"
 #include "translator/model_message_texts.h"
 #include "translator/prompts.h"
+#include "translator/translation_summary.h"
 
 struct Translator {
   Translator(Console& translator_console, DrawingStore& translator_store)
@@ -44,6 +45,11 @@ struct Translator {
   FileSelector selector;
   /// The files the translations of this run wrote, each once.
   WrittenFiles written_files{"dxftrans"};
+  /// What the translation at hand gave, for the menu's result line.
+  TranslationSummary last_translation;
+  /// The result line of the last command, shown below the menu until the
+  /// next command; empty: none.
+  std::string menu_result;
   /// The texts of the name prompts.
   NamePrompt prompt;
 };
