@@ -43,6 +43,7 @@ int run_menu_program() {
     DrawingStore store;
     Translator translator(console, store);
     translator.written_files.report = &std::cerr;
+    translator.installed = InstalledFiles{executable_directory(), PLANCRAFT_DATA_DIR};
     end = run_dxftrans(translator);
     machine.present();
   }

@@ -32,29 +32,10 @@ bool is_regular_file(const std::string& path) {
   return fs::is_regular_file(path, error);
 }
 
-/// DXFHEAD.SYS in the folder, in any case of its name.
-std::optional<std::string> template_in(const std::string& folder) {
-  if (folder.empty()) return std::nullopt;
-  const std::string exact = (fs::path(folder) / "DXFHEAD.SYS").string();
-  if (is_regular_file(exact)) return exact;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (lower(entry.path().filename().string()) == "dxfhead.sys" && entry.is_regular_file(error)) {
-      return entry.path().string();
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> find_template(const CommandLine& command, const InstalledFiles& installed) {
   if (!command.template_path.empty()) return command.template_path;
-  for (const std::string& folder : {std::string("."), installed.executable_directory.empty()
-                                                           ? std::string()
-                                                           : installed.executable_directory + "/../data",
-                                    installed.data_directory}) {
-    if (auto found = template_in(folder)) return found;
-  }
-  return std::nullopt;
+  if (auto found = template_in(".")) return found;
+  return find_installed_template(installed);
 }
 
 /// The output beside the input, in the case of the input's extension.

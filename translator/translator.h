@@ -12,6 +12,7 @@
 #include "dxfout/export_driver.h"
 #include "format/drawing_store.h"
 #include "translator/model_message_texts.h"
+#include "translator/installed_template.h"
 #include "translator/prompts.h"
 #include "translator/translation_summary.h"
 
@@ -30,6 +31,8 @@ struct Translator {
   int display_type = DISPLAY_COLOUR;
   /// The DXF header template copied into every DXF file.
   std::string dxfhead_path = "DXFHEAD.SYS";
+  /// Where start-up looks for the template after the current folder.
+  InstalledFiles installed;
   bool is_3d = false;
   /// A batch runs: the translations take their names from the two below
   /// and do not prompt.
