@@ -1,11 +1,14 @@
 #include "plview/view_drawing.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "console/dos_files.h"
 #include "console/shell_files.h"
 #include "format/drawing_input_check.h"
 #include "platform/dos_file_system.h"
+#include "platform/unfinished_files.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -65,7 +68,12 @@ bool import_view_drawing(Console& console, DrawingStore& store, const std::strin
       read = false;
     }
   }
+  // The finished drawing is held too, so a signal while it is read back
+  // removes it and then its folder.
+  const int held = read ? hold_unfinished_file(temporary.host_path) : -1;
   if (read) read = read_view_drawing(console, store, temporary.dos_name, drawing, problem);
+  ::unlink(temporary.host_path.c_str());
+  release_unfinished_file(held);
   remove_standard_output_folder(folder);
   return read;
 }
