@@ -58,6 +58,12 @@ void toggle_layer(ViewSession& s, int k) {
   shown = !shown;
 }
 
+/// The first layer the list shows: the cursor's line stays above the status line.
+int first_listed_layer(const ViewSession& s) {
+  const int lines = std::max(canvas_rows(s) - LIST_TOP - 1, 1);
+  return std::max(s.layer_cursor - lines + 1, 0);
+}
+
 std::string status_text(const ViewSession& s) {
   int shown = 0;
   for (const ViewLayer& layer : s.layers) shown += s.visibility.layers[static_cast<size_t>(layer.number)] ? 1 : 0;
@@ -159,9 +165,10 @@ bool view_pointer(ViewSession& s, const PointerEvent& event) {
     case PointerEvent::Kind::PRESS: {
       if (event.button != MOUSE_BUTTON_LEFT) return false;
       if (s.layer_list_open) {
-        const int line = event.row - LIST_TOP - 1;
+        const int line = event.row - LIST_TOP - 1 + first_listed_layer(s);
         const bool in_list = event.column >= LIST_LEFT && event.column < LIST_LEFT + layer_list_width(s) &&
-                             line >= 0 && line < static_cast<int>(s.layers.size());
+                             event.row > LIST_TOP && event.row < canvas_rows(s) && line >= 0 &&
+                             line < static_cast<int>(s.layers.size());
         if (in_list) {
           s.layer_cursor = line;
           toggle_layer(s, line);
@@ -199,10 +206,10 @@ Picture render_view(const ViewSession& s) {
   if (s.layer_list_open) {
     const int width = layer_list_width(s);
     put_text(picture, LIST_TOP, LIST_LEFT, LIST_TITLE, LIST_ATTRIBUTE, width);
-    for (size_t k = 0; k < s.layers.size(); ++k) {
-      const bool cursor = static_cast<int>(k) == s.layer_cursor;
-      put_text(picture, LIST_TOP + 1 + static_cast<int>(k), LIST_LEFT, " " + layer_line(s, k),
-               cursor ? LIST_CURSOR_ATTRIBUTE : LIST_ATTRIBUTE, width);
+    const int first = first_listed_layer(s);
+    for (int k = first; k < static_cast<int>(s.layers.size()) && LIST_TOP + 1 + k - first < canvas_rows(s); ++k) {
+      put_text(picture, LIST_TOP + 1 + k - first, LIST_LEFT, " " + layer_line(s, static_cast<size_t>(k)),
+               k == s.layer_cursor ? LIST_CURSOR_ATTRIBUTE : LIST_ATTRIBUTE, width);
     }
     if (s.layers.empty()) put_text(picture, LIST_TOP + 1, LIST_LEFT, " (no layers)", LIST_ATTRIBUTE, width);
   }

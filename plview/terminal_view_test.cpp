@@ -139,6 +139,23 @@ TEST(TerminalView, TheLayerListTogglesLayersAndTTogglesTexts) {
   EXPECT_TRUE(f.session.ended);
 }
 
+TEST(TerminalView, ALongLayerListScrollsWithItsCursor) {
+  ViewFixture f;
+  f.session.layers.clear();
+  for (int layer = 0; layer < 40; ++layer) f.session.layers.push_back({layer, "L" + std::to_string(layer), 1});
+  resize_view(f.session, 12, 40);  // 11 rows above the status line: 9 for layers
+  ASSERT_TRUE(view_key(f.session, character('l')));
+  for (int k = 0; k < 20; ++k) view_key(f.session, extended(scan::DOWN));
+  const Picture picture = render_view(f.session);
+  EXPECT_EQ(f.row(picture, 2).substr(1, 9), " [x] L12 ");
+  EXPECT_EQ(f.row(picture, 10).substr(1, 9), " [x] L20 ");
+  EXPECT_EQ(picture.at(10, 1).attribute, 0x70);
+  // A click on the lowest line toggles the layer shown there.
+  ASSERT_TRUE(view_pointer(f.session, {PointerEvent::Kind::PRESS, MOUSE_BUTTON_LEFT, 3, 10}));
+  EXPECT_FALSE(f.session.visibility.layers[20]);
+  EXPECT_FALSE(view_pointer(f.session, {PointerEvent::Kind::PRESS, MOUSE_BUTTON_LEFT, 3, 11}));  // the status line
+}
+
 TEST(TerminalView, TextsAreCharactersOnceACellHighAndTheirBoxBefore) {
   ViewFixture f;
   // Fitted, the text is 10 * 1.44 = 14.4 dots high, more than a cell's 4.
