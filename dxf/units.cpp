@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, 25> UNIT_NAMES = {
 };
 }  // namespace
 
-std::string_view dxf_units_name(int16_t insunits) {
+std::string_view dxf_units_name(int32_t insunits) {
   if (insunits < 0 || static_cast<size_t>(insunits) >= UNIT_NAMES.size()) return {};
   return UNIT_NAMES[static_cast<size_t>(insunits)];
 }

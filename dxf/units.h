@@ -7,8 +7,6 @@
 #include <string_view>
 
 namespace dxf_units {
-/// The value of a file that declares none.
-constexpr int16_t NOT_DECLARED = -1;
 constexpr int16_t UNITLESS = 0;
 constexpr int16_t INCHES = 1;
 constexpr int16_t FEET = 2;
@@ -26,4 +24,4 @@ constexpr int16_t METRIC = 1;
 
 /// An $INSUNITS value in words ("millimetres", "unitless"); empty for one
 /// that names no unit.
-std::string_view dxf_units_name(int16_t insunits);
+std::string_view dxf_units_name(int32_t insunits);

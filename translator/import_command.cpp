@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/dos_files.h"
+#include "dxf/units.h"
 #include "console/output_file.h"
 #include "console/status.h"
 #include "format/model_messages.h"
@@ -100,4 +101,12 @@ std::vector<std::string> dxf_import_warnings(const DxfImportResult& result) {
   }
   add(!line.empty(), {NOT_TRANSLATED, line});
   return warnings;
+}
+
+std::string declared_units_text(const DxfImportReport& report) {
+  if (!report.declared_units) return {};
+  const std::string value = "$INSUNITS " + std::to_string(*report.declared_units);
+  const std::string_view name = dxf_units_name(*report.declared_units);
+  if (name.empty()) return value + ", which names no unit";
+  return std::string(name) + " (" + value + ")";
 }

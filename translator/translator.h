@@ -28,6 +28,9 @@ struct Translator {
   int display_type = DISPLAY_COLOUR;
   /// The DXF header template copied into every DXF file.
   std::string dxfhead_path = "DXFHEAD.SYS";
+  /// The form of the DXF files written: the DOS program's by default
+  /// (PLANCRAFT_DXF, PLANCRAFT_UNITS; --dxf, --units).
+  DxfForm dxf_form;
   bool is_3d = false;
   /// A batch runs: the translations take their names from the two below
   /// and do not prompt.
@@ -36,6 +39,8 @@ struct Translator {
   std::string dxf_file_name;
   std::string primary_drawing_ext = ".PL2";
   std::string secondary_drawing_ext = ".PL3";
+  /// Why start-up ended the program, for standard error once the screen is given back.
+  std::string startup_problem;
   /// Start-up took expanded memory; it stays taken until the program ends.
   bool expanded_memory_taken = false;
 
