@@ -28,12 +28,23 @@ def run(arguments, cwd, env=None):
                           stdin=subprocess.DEVNULL, timeout=60)
 
 
-class DxfForms(unittest.TestCase):
+class KitchenFolder(unittest.TestCase):
+    """A folder with the drawing and the installed template."""
+
     def setUp(self):
         self.dir = pathlib.Path(tempfile.mkdtemp(prefix="dxftrans-forms-"))
         self.addCleanup(shutil.rmtree, self.dir, True)
         (self.dir / "KITCHEN.PL2").write_bytes(DRAWING)
         shutil.copy(TEMPLATE, self.dir / "DXFHEAD.SYS")
+
+    def template_with(self, groups):
+        """The installed template with more HEADER variables before its ENDSEC."""
+        header = TEMPLATE.read_bytes()
+        at = header.index(b"  0\r\nENDSEC\r\n")
+        return header[:at] + groups + header[at:]
+
+
+class DxfForms(KitchenFolder):
 
     def test_r12_with_units_declares_its_code_page_and_units_and_converts_the_texts(self):
         result = run(["-q", "--dxf", "R12", "--units=mm", "-o", "r12.dxf", "KITCHEN.PL2"], self.dir)
@@ -55,9 +66,7 @@ class DxfForms(unittest.TestCase):
         self.assertNotIn(b"$INSUNITS", (self.dir / "plain.dxf").read_bytes())
 
     def test_a_template_that_sets_the_units_refuses_the_option_and_nothing_is_written(self):
-        header = TEMPLATE.read_bytes()
-        at = header.index(b"  0\r\nENDSEC\r\n")
-        (self.dir / "units.sys").write_bytes(header[:at] + b"  9\r\n$INSUNITS\r\n 70\r\n     1\r\n" + header[at:])
+        (self.dir / "units.sys").write_bytes(self.template_with(b"  9\r\n$INSUNITS\r\n 70\r\n     1\r\n"))
         result = run(["-q", "--template", "units.sys", "--units", "mm", "KITCHEN.PL2"], self.dir)
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stderr.decode().splitlines(), [
@@ -89,13 +98,7 @@ class DxfForms(unittest.TestCase):
                          ["Translating plain.dxf to plain.pl2..."], "a file that declares none")
 
 
-class MenuDxfForms(unittest.TestCase):
-    def setUp(self):
-        self.dir = pathlib.Path(tempfile.mkdtemp(prefix="dxftrans-menu-forms-"))
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        (self.dir / "KITCHEN.PL2").write_bytes(DRAWING)
-        shutil.copy(TEMPLATE, self.dir / "DXFHEAD.SYS")
-
+class MenuDxfForms(KitchenFolder):
     def start(self, env):
         t = TmuxScreen(["dxftrans"], env=dict({"PLANCRAFT_DRIVES": "C=%s" % self.dir}, **env),
                        program_dir=str(self.dir))
@@ -120,9 +123,7 @@ class MenuDxfForms(unittest.TestCase):
         self.assertEqual((self.dir / "OUT.DXF").read_bytes(), (self.dir / "REF.DXF").read_bytes())
 
     def test_a_clash_with_the_template_ends_the_program_with_one_line(self):
-        header = TEMPLATE.read_bytes()
-        at = header.index(b"  0\r\nENDSEC\r\n")
-        (self.dir / "DXFHEAD.SYS").write_bytes(header[:at] + b"  9\r\n$DWGCODEPAGE\r\n  3\r\nDOS437\r\n" + header[at:])
+        (self.dir / "DXFHEAD.SYS").write_bytes(self.template_with(b"  9\r\n$DWGCODEPAGE\r\n  3\r\nDOS437\r\n"))
         t = self.start({"PLANCRAFT_DXF": "R12"})
         self.assertEqual(t.wait_exit(), 2, t.text())
         self.assertIn("dxftrans: PLANCRAFT_DXF=R12: the header template DXFHEAD.SYS sets $DWGCODEPAGE itself",
