@@ -17,7 +17,6 @@
 #include "translator/dxf_form_choice.h"
 #include "translator/menu.h"
 #include "translator/shell.h"
-#include "translator/written_files.h"
 
 namespace {
 std::string executable_directory() {
@@ -42,7 +41,6 @@ int run_menu_program() {
   }
   StartupEnd end = StartupEnd::READY;
   std::string startup_problem;
-  std::vector<std::string> written_files;
   {
     std::string error;
     const std::unique_ptr<Terminal> terminal = open_curses_terminal(error);
@@ -55,9 +53,10 @@ int run_menu_program() {
     DrawingStore store;
     Translator translator(console, store);
     translator.dxf_form = dxf_form;
+    translator.written_files.report = &std::cerr;
+    translator.installed = InstalledFiles{executable_directory(), PLANCRAFT_DATA_DIR};
     end = run_dxftrans(translator);
     machine.present();
-    written_files = std::move(translator.written_files);
     startup_problem = std::move(translator.startup_problem);
   }
   if (end == StartupEnd::FORM_CLASH) {
@@ -68,7 +67,6 @@ int run_menu_program() {
     std::cerr << "dxftrans: Not enough memory is available.\n";
     return 1;
   }
-  for (const std::string& line : written_file_lines(written_files)) std::cerr << line << "\n";
   return 0;
 }
 }  // namespace
