@@ -50,6 +50,11 @@ def drawing_bytes():
     return b"\r\n".join(lines) + b"\r\n\x1a"
 
 
+# A layer named with box drawing (code page 1252 lacks it): "╔═╗BOX".
+BOX_LAYER_DRAWING = (b"0 0 100 100 0\r\n23 1 0 0 0 0\r\n\xc9\xcd\xbbBOX\r\n"
+                     b"3 2 1.0000 0.0000 0 7 0\r\n0 0\r\n100 0\r\n\xda\xc4\xbf\r\n\x1a")
+
+
 def as_unicode(text):
     return text.decode("cp437")
 
@@ -90,6 +95,8 @@ class ReadersSeeTheR12Form(unittest.TestCase):
         dxftrans(["--dxf", "R12", "-o", "r12.dxf", "TEXTS.PL2"], cls.folder)
         dxftrans(["--dxf", "R12", "--units", "mm", "-o", "r12mm.dxf", "TEXTS.PL2"], cls.folder)
         dxftrans(["--units", "in", "-o", "in.dxf", "TEXTS.PL2"], cls.folder)
+        (cls.folder / "BOXES.PL2").write_bytes(BOX_LAYER_DRAWING)
+        dxftrans(["--dxf", "R12", "-o", "boxes.dxf", "BOXES.PL2"], cls.folder)
 
     @classmethod
     def tearDownClass(cls):
@@ -113,6 +120,14 @@ class ReadersSeeTheR12Form(unittest.TestCase):
         plain = ezdxf.readfile(self.path("r12.dxf"))
         self.assertEqual(sorted(ezdxf.decode_dxf_unicode(e.dxf.text) for e in plain.modelspace().query("TEXT")),
                          self.expected())
+
+    def test_ezdxf_resolves_the_escapes_of_a_layer_name(self):
+        # Its plain reader would keep "\\U+2554..." as the name, a backslash that its audit refuses in a
+        # layer name; the recovering reader resolves it, as for texts.
+        doc, auditor = recover.readfile(self.path("boxes.dxf"))
+        self.assertEqual(auditor.errors + auditor.fixes + doc.audit().errors, [])
+        self.assertEqual([(e.dxf.layer, e.dxf.text) for e in doc.modelspace().query("TEXT")], [("╔═╗BOX", "┌─┐")])
+        self.assertIn("╔═╗BOX", [layer.dxf.name for layer in doc.layers])
 
     def test_ezdxf_audits_both_forms_clean_and_reads_the_units(self):
         for name, units in (("default.dxf", 0), ("r12.dxf", 0), ("r12mm.dxf", 4), ("in.dxf", 1)):
