@@ -96,11 +96,12 @@ void write_units(DxfOutput& out, const DxfUnitChoice& units) {
 
 /// The template line by line as it stands; a unit declared goes after the
 /// template's own HEADER variables, before the group that closes the
-/// section (at the end when the template closes none).
+/// section (at the end when the template closes none, before a last line
+/// that has no value line).
 void copy_template(DxfOutput& out, const std::string& dxfhead_path, const std::optional<DxfUnitChoice>& units) {
   bool units_written = !units;
   read_template_groups(out.console, dxfhead_path, [&](const std::string& code, const std::string& value, bool whole) {
-    if (!units_written && ends_section(code, value)) {
+    if (!units_written && (!whole || ends_section(code, value))) {
       write_units(out, *units);
       units_written = true;
     }

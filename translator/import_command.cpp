@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "console/dos_files.h"
-#include "dxf/units.h"
 #include "console/output_file.h"
 #include "console/status.h"
 #include "console/written_files.h"
+#include "dxf/units.h"
 #include "format/model_messages.h"
 #include "translator/menu.h"
 #include "translator/model_message_texts.h"
