@@ -22,13 +22,15 @@ void draw_menu_items(Console& console, MenuState& menu, const MenuItems& items) 
 }
 
 namespace {
-/// The item on the pointer's row, 0 when the row holds none.
+/// The item whose text is under the pointer, 0 for none.
 int item_under_pointer(Console& console, const MenuItems& items) {
   if (!console.mouse_present) return 0;
   int column = 0, row = 0, buttons = 0;
   mouse_cell(console, column, row, buttons);
   const int item = row - items.first_row + 1;
-  return item >= 1 && item <= static_cast<int>(items.texts.size()) ? item : 0;
+  if (item < 1 || item > static_cast<int>(items.texts.size())) return 0;
+  const auto length = static_cast<int>(std::string_view(items.texts[static_cast<size_t>(item - 1)]).size());
+  return column >= items.column && column < items.column + length ? item : 0;
 }
 }  // namespace
 
@@ -41,6 +43,9 @@ bool read_menu_command(Console& console, MenuState& menu, const MenuItems& items
       return false;
     }
     if (code == key::LEFT_BUTTON) {
+      // The press acts where the pointer is: the motion that brought it
+      // there must not turn into arrows in the item's first field.
+      discard_mouse_motion(console);
       if (const int pressed = item_under_pointer(console, items); pressed != 0 && pressed != menu.menu_choice) {
         menu.menu_choice = pressed;
         draw_menu_items(console, menu, items);

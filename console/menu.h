@@ -35,8 +35,9 @@ void draw_menu_items(Console& console, MenuState& menu, const MenuItems& items);
 /// Reads keys (read_key with mouse motion) until one moves the highlight,
 /// false: a digit of an item, Up or Down, which do not wrap; or runs the
 /// highlighted item, true: ENTER or the left button. A left press on an
-/// item's row first moves the highlight there (and draws it), so the item
-/// pressed is the one run. Other keys do nothing.
+/// item's text first moves the highlight there (and draws it), so the item
+/// pressed is the one run; a press elsewhere runs the highlighted one.
+/// Other keys do nothing.
 bool read_menu_command(Console& console, MenuState& menu, const MenuItems& items);
 
 /// After an item ran: mouse motion made during it must not move the

@@ -152,16 +152,16 @@ TEST_F(MenuTest, MouseMotionMovesTheHighlightAndTheLeftButtonRunsTheCommand) {
   EXPECT_EQ(row(12), std::string(80, ' '));
 }
 
-TEST_F(MenuTest, APressOnAnItemsRowRunsThatItemAndAPressElsewhereTheHighlightedOne) {
+TEST_F(MenuTest, APressOnAnItemsTextRunsThatItemAndAPressElsewhereTheHighlightedOne) {
   start(true);
-  script().press_at(MOUSE_BUTTON_LEFT, 70, 9).release(MOUSE_BUTTON_LEFT);  // item 5's row, past its text
+  script().press_at(MOUSE_BUTTON_LEFT, 62, 9).release(MOUSE_BUTTON_LEFT);  // the last cell of item 5's text
   then([&] {
     EXPECT_EQ(row(10, 10, 49), "Enter the input DXF file name (or press \"ENTER\").");
     EXPECT_TRUE(t->is_3d);
   });
   script().character(key::ESC);
   then([&] { EXPECT_EQ(highlighted(), std::vector<int>{5}); });
-  script().character('7').press_at(MOUSE_BUTTON_LEFT, 40, 20).release(MOUSE_BUTTON_LEFT);  // below the items
+  script().character('7').press_at(MOUSE_BUTTON_LEFT, 63, 9).release(MOUSE_BUTTON_LEFT);  // past item 5's text
   then([&] { EXPECT_EQ(row(8, 8, 23), "Default Drive and Path:"); });
   script().character(key::ESC);
   then([&] { EXPECT_EQ(highlighted(), std::vector<int>{7}); });
