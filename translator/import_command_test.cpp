@@ -143,3 +143,20 @@ TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhere) {
             }));
   EXPECT_TRUE(dxf_import_warnings(DxfImportResult{}).empty());
 }
+
+TEST(ImportCommand, TheDeclaredUnitIsNamedWithItsNumber) {
+  DxfImportReport report;
+  EXPECT_EQ(declared_units_text(report), "");
+  const struct {
+    int32_t insunits;
+    const char* text;
+  } cases[] = {{4, "millimetres ($INSUNITS 4)"},
+               {0, "unitless ($INSUNITS 0)"},
+               {2, "feet ($INSUNITS 2)"},
+               {-3, "$INSUNITS -3, which names no unit"},
+               {25, "$INSUNITS 25, which names no unit"}};
+  for (const auto& c : cases) {
+    report.declared_units = c.insunits;
+    EXPECT_EQ(declared_units_text(report), c.text);
+  }
+}
