@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "breakpl/drawing_lines.h"
+#include "format/drawing_lines.h"
 #include "breakpl/prompts.h"
 #include "breakpl/splitter.h"
 #include "console/dos_files.h"
@@ -17,20 +17,6 @@ constexpr int MESSAGE_ROW = 11;
 constexpr std::string_view COUNTS_LABEL = "NUMBER OF ENTITIES, POINTS: ";
 constexpr std::string_view TERMINATED = "PROGRAM TERMINATED.";
 constexpr std::string_view PRESS_A_KEY = "  PRESS A KEY.";
-
-/// The input drawing through DOS function 3Fh, in the reader's blocks.
-class DosByteSource : public ByteSource {
- public:
-  DosByteSource(DosFileSystem& dos, uint16_t handle) : dos_(dos), handle_(handle) {}
-  bool read(std::span<char> buffer, size_t& bytes_read) override {
-    const std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
-    return dos_.read(handle_, bytes, bytes_read) == DOS_OK;
-  }
-
- private:
-  DosFileSystem& dos_;
-  uint16_t handle_;
-};
 
 /// Parts named at the output prompts, written through the DOS file services.
 class PromptedParts : public SplitTarget {
@@ -110,7 +96,7 @@ bool break_drawing(Breakpl& program) {
     return true;
   }
   program.part_number = 0;
-  DosByteSource source(dos, handle);
+  DosByteSource source(program.console, handle);
   LineReader input(source);
   PromptedParts parts(program);
   const SplitResult result = split_drawing(input, parts);

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <span>
 
-#include "breakpl/drawing_lines.h"
+#include "format/drawing_lines.h"
 #include "breakpl/splitter.h"
 #include "console/console.h"
 #include "console/dos_files.h"
