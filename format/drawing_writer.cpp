@@ -13,26 +13,13 @@
 #include "format/record_types.h"
 
 namespace {
-constexpr int DECIMALS = 4;
 constexpr int32_t BYTES_PER_POINT_LINE = 19;
 constexpr int32_t LAYER_SELECT_BYTES = 13;
 constexpr int HIGHEST_NAMED_LAYER = 20;
 constexpr char END_OF_FILE_MARK = '\x1A';
 constexpr size_t BLOCK_BYTES = 64 * 1024;
-/// The longest line built from numbers: three values of the longest fixed
-/// form, their blanks and the line end (a record header line is shorter).
-constexpr size_t LONGEST_NUMBER_LINE = 3 * (LONGEST_FIXED_TEXT + 1) + 2;
 /// The block and one more line, so a line is never split.
-constexpr size_t BUFFER_BYTES = BLOCK_BYTES + LONGEST_NUMBER_LINE;
-
-/// A value no float coordinate times 16 can exceed stands in for the
-/// infinities and NaNs an overflowing transformation may leave.
-double writable(double value) {
-  if (std::isnan(value)) return 0.0;
-  constexpr double largest = 16.0 * std::numeric_limits<float>::max();
-  if (std::isinf(value)) return value < 0 ? -largest : largest;
-  return value;
-}
+constexpr size_t BUFFER_BYTES = BLOCK_BYTES + LONGEST_RECORD_LINE;
 
 double in_drawing_units(float value) { return static_cast<double>(DRAWING_UNITS_PER_DXF_UNIT) * value; }
 
@@ -111,37 +98,12 @@ void write_text_line(DrawingOutput& out, std::string_view text, bool counted) {
   }
 }
 
-char* put_integer(char* at, int value) { return write_right_aligned(at, value, 0); }
-
-char* put_blank(char* at) {
-  *at = ' ';
-  return at + 1;
-}
-
-/// The written form of a real of the store.
-char* put_drawing_real(char* at, float value) {
-  if (std::isfinite(value)) return write_fixed_single(at, value, DECIMALS, ALL_DIGITS);
-  return write_fixed(at, writable(value), DECIMALS);
-}
-
-/// A value of a point line: 16 times the coordinate, ".0000" removed, "-0"
-/// as 0. Times 16 is exact wherever the float holds the product.
-char* put_point_value(char* at, float value) {
-  const float scaled = DRAWING_UNITS_PER_DXF_UNIT * value;
-  char* end = std::isfinite(scaled) ? write_fixed_single_trimmed(at, scaled, DECIMALS, ALL_DIGITS)
-                                    : write_fixed_trimmed(at, writable(in_drawing_units(value)), DECIMALS);
-  if (end - at == 2 && at[0] == '-' && at[1] == '0') {
-    at[0] = '0';
-    return at + 1;
-  }
-  return end;
-}
-
 /// "21 " or "23 ", the number and " 0 0 0 0".
 void write_record_line(DrawingOutput& out, int type, int count, bool counted) {
-  char* const start = line_start(out, LONGEST_NUMBER_LINE);
-  char* at = put_blank(put_integer(start, type));
-  at = put_integer(at, count);
+  char* const start = line_start(out, LONGEST_RECORD_LINE);
+  char* at = write_right_aligned(start, type, 0);
+  *at++ = ' ';
+  at = write_right_aligned(at, count, 0);
   std::memcpy(at, " 0 0 0 0", 8);
   line_built(out, start, at + 8, counted);
 }
@@ -154,39 +116,21 @@ bool writes_text_line(int type) {
 /// (none for a mesh header) and, for types 3, 15 and 17, its text.
 void write_record(DrawingOutput& out) {
   const CurrentEntity& e = out.store.current_entity;
-  char* start = line_start(out, LONGEST_NUMBER_LINE);
-  char* at = put_blank(put_integer(start, e.type_code));
-  at = put_blank(put_integer(at, e.count));
-  at = put_blank(put_drawing_real(at, e.attribute_1));
-  at = put_blank(put_drawing_real(at, e.attribute_2));
-  at = put_blank(put_integer(at, e.line_type));
-  at = put_blank(put_integer(at, e.colour));
-  *at++ = '0';
-  line_built(out, start, at, true);
+  const RecordHeader header{e.type_code, e.count, e.attribute_1, e.attribute_2, e.line_type, e.colour};
+  char* start = line_start(out, LONGEST_RECORD_LINE);
+  line_built(out, start, put_record_header(start, header, RecordForm::TRANSLATOR), true);
   if (e.type_code == TYPE_MESH_HEADER) return;
   const int count = std::min(e.count, CurrentEntity::POINT_ROOM);
+  const int axes = out.is_3d ? 3 : 2;
   for (int i = 1; i <= count; ++i) {
-    start = line_start(out, LONGEST_NUMBER_LINE);
-    at = put_blank(put_point_value(start, e.x[i]));
-    at = put_point_value(at, e.y[i]);
-    if (out.is_3d) at = put_point_value(put_blank(at), e.z[i]);
-    line_built(out, start, at, true);
+    const float point[3] = {e.x[i], e.y[i], e.z[i]};
+    start = line_start(out, LONGEST_RECORD_LINE);
+    line_built(out, start, put_point_line(start, point, axes, RecordForm::TRANSLATOR, DRAWING_UNITS_PER_DXF_UNIT),
+               true);
   }
   if (writes_text_line(e.type_code)) write_text_line(out, e.text, true);
 }
 }  // namespace
-
-void append_drawing_real(std::string& text, double value) { append_fixed(text, writable(value), DECIMALS); }
-
-void append_point_value(std::string& text, double value) {
-  const size_t start = text.size();
-  append_fixed_trimmed(text, writable(value), DECIMALS);
-  if (text.compare(start, std::string::npos, "-0") == 0) text.erase(start, 1);
-}
-
-void append_drawing_real_decimals(std::string& text, double value, int decimals) {
-  append_fixed(text, writable(value), std::clamp(decimals, 0, MAX_DECIMALS));
-}
 
 int16_t write_drawing(DrawingOutput& out) {
   if (free_bytes(out) < FREE_SPACE_RESERVE) return STATUS_FAILED;

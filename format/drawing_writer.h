@@ -19,6 +19,7 @@
 #include "console/console.h"
 #include "format/record_types.h"
 #include "format/drawing_store.h"
+#include "format/record_writer.h"
 
 /// Layers above this hold block definitions of a DXF import, never written.
 constexpr int LAST_DRAWING_LAYER = 21;
@@ -53,19 +54,6 @@ struct DrawingOutput {
   size_t pending_size = 0;
 };
 
-
-/// The written form of a real: fixed point with exactly 4 decimals, rounded
-/// half away from zero from the exact value; a negative value that rounds
-/// to 0 keeps its sign ("-0.0000").
-void append_drawing_real(std::string& text, double value);
-/// A value of a point line: the written form with ".0000" removed, and
-/// "-0" written as 0.
-void append_point_value(std::string& text, double value);
-/// Decimals append_drawing_real_decimals writes at most.
-constexpr int MAX_WRITTEN_DECIMALS = 10;
-/// The written form with `decimals` decimals (0 to 10) instead of 4, as the
-/// settings lines of plotopt have them: 8 with 6 decimals is "8.000000".
-void append_drawing_real_decimals(std::string& text, double value, int decimals);
 
 /// Writes the whole file from the store. STATUS_OK; STATUS_FAILED when the
 /// drive had fewer than 4000 free bytes at the start (nothing is written)
