@@ -164,13 +164,33 @@ char* put_single_four_decimals(char* out, bool negative, float magnitude, int si
 /// decimals, at least 7 significant digits (so every digit of a float below
 /// 10^7 before the point is kept), magnitudes of 10^-11 up to 10^7, and
 /// zero, whose text has no sign.
+/// With every digit kept, a float from 10^7 on is a whole number (every
+/// float from 2^23 on is), written exactly; below 2^64 its digits fit 64 bits.
+constexpr float FIRST_BEYOND_64_BITS = 18446744073709551616.0f;
+bool whole_is_quick(float magnitude, int significant_digits) {
+  return significant_digits == ALL_DIGITS && magnitude >= static_cast<float>(SINGLE_PATH_BELOW) &&
+         magnitude < FIRST_BEYOND_64_BITS;
+}
+
 bool single_is_quick(float magnitude, int decimals, int significant_digits) {
-  return decimals == 4 && significant_digits >= SINGLE_DIGITS && magnitude < static_cast<float>(SINGLE_PATH_BELOW) &&
+  if (decimals != 4 || significant_digits < SINGLE_DIGITS) return false;
+  if (whole_is_quick(magnitude, significant_digits)) return true;
+  return magnitude < static_cast<float>(SINGLE_PATH_BELOW) &&
          (magnitude == 0.0f || static_cast<double>(magnitude) >= SINGLE_PATH_FROM);
 }
 
 char* put_quick_single(char* at, float value, int significant_digits, bool trim) {
   const float magnitude = std::fabs(value);
+  if (whole_is_quick(magnitude, significant_digits)) {
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    const char* first = digits_before(end, static_cast<uint64_t>(magnitude), 1);
+    if (std::signbit(value)) *at++ = '-';
+    at = std::copy(first, static_cast<const char*>(end), at);
+    if (trim) return at;
+    std::memcpy(at, ".0000", 5);
+    return at + 5;
+  }
   if (magnitude == 0.0f) {
     // put_units of no units: "0.0000", or "0" trimmed, whatever the sign.
     *at++ = '0';
