@@ -276,7 +276,9 @@ int main(int argc, char** argv) {
       command.add(run_program(translation(dxftrans, large, drawing, dxf), folder));
       cat.add(run_program({"cat", dxf}, folder));
       cp.add(run_program({"cp", drawing, std::string("COPY") + tag + ".PL2"}, folder));
-      if (before) old.add(run_program(translation(*before, before_large, std::string("OLD") + tag + ".PL2", dxf), folder));
+      if (before) {
+        old.add(run_program(translation(*before, before_large, std::string("OLD") + tag + ".PL2", dxf), folder));
+      }
       if (peer) other.add(run_program({*peer, dxf}, folder));
     }
     const double floor = cat.median() + cp.median();

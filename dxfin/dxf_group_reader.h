@@ -82,7 +82,9 @@ class DxfLineSource {
     while (at < end && *at == ' ') ++at;
     const char* const digits = at;
     int32_t value = 0;
-    while (at < end && at - digits < 5 && static_cast<unsigned char>(*at - '0') < 10) value = value * 10 + (*at++ - '0');
+    while (at < end && at - digits < 5 && static_cast<unsigned char>(*at - '0') < 10) {
+      value = value * 10 + (*at++ - '0');
+    }
     if (at == digits || value > HIGHEST_CODE || !at_quick_line_end(at, end)) return false;
     code = static_cast<int16_t>(value);
     return true;

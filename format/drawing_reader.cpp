@@ -34,8 +34,9 @@ constexpr RecordReadRules DXFTRANS_RULES{.header_keeps_earlier_numbers = false,
 class Reader : public RecordHandler {
  public:
   Reader(DrawingStore& store, Console& console, uint16_t handle, std::string_view name)
-      : store_(store), console_(console), source_(console, handle), lines_(source_, LineReader::DEFAULT_BLOCK_BYTES, MAX_TEXT),
-        records_(lines_, DXFTRANS_RULES), vx1_(contains_vx1(name)) {}
+      : store_(store), console_(console), source_(console, handle),
+        lines_(source_, LineReader::DEFAULT_BLOCK_BYTES, MAX_TEXT), records_(lines_, DXFTRANS_RULES),
+        vx1_(contains_vx1(name)) {}
 
   DrawingReadEnd run();
 
@@ -146,7 +147,8 @@ void Reader::settings_block(RecordReader& reader) {
 }
 
 void Reader::layer_name(int32_t n, std::string_view name) {
-  if (n <= LAST_NAMED_LAYER) store_.layer_names[static_cast<size_t>(n)] = name.substr(0, DrawingStore::LAYER_NAME_LENGTH);
+  if (n > LAST_NAMED_LAYER) return;
+  store_.layer_names[static_cast<size_t>(n)] = name.substr(0, DrawingStore::LAYER_NAME_LENGTH);
 }
 
 void Reader::note_end_mark() {

@@ -159,7 +159,8 @@ void write_entity(PlotOutput& out, PlotStore& store, int32_t entity, bool revers
 }  // namespace
 
 PlotExtents plot_extents(PlotStore& store) {
-  const DrawingExtents e = table_extents(store.tables, store.entity_count, store.point_count, optimizer_points_left_out);
+  const DrawingExtents e =
+      table_extents(store.tables, store.entity_count, store.point_count, optimizer_points_left_out);
   return {e.min_x, e.max_x, e.min_y, e.max_y};
 }
 
