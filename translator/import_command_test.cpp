@@ -133,7 +133,7 @@ TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhere) {
             (std::vector<std::string>{
                 "3 invalid numbers in the DXF file, the first at line 12: \"AcDbLine\"",
                 "2 lines that should hold a group code passed over, the first at line 40",
-                "1 lines longer than 255 characters cut",
+                "1 lines longer than 2049 characters cut",
                 "an ENDBLK at line 99 ended the ENTITIES section; the entities after it were not read",
                 "4 LAYER entries after the 255th dropped",
                 "2 block references to undefined blocks dropped",
