@@ -8,7 +8,7 @@ using PolylineStyle = DxfPrimitiveWriter::PolylineStyle;
 constexpr long VERTEX_HEAD_LINES = 8;
 
 PolylineStyle polyline_style(const DxfOutput& out, const PrimitiveStyle& style) {
-  PolylineStyle result{dxf_layer_name(out.store, style.layer), dxf_int6(static_cast<int16_t>(style.colour)),
+  PolylineStyle result{dxf_layer_name(out, style.layer), dxf_int6(static_cast<int16_t>(style.colour)),
                        linetype_name(style.line_type), {}};
   result.vertex_head = dxf_group_text(dxf_code::STRUCTURE, dxf_name::VERTEX) +
                        dxf_group_text(dxf_code::LAYER_NAME, result.layer) +
@@ -34,7 +34,7 @@ void write_seqend(DxfOutput& out, const PolylineStyle& style) {
 }
 
 void write_head(DxfOutput& out, std::string_view name, const PrimitiveStyle& style) {
-  dxf_entity_head(out, name, dxf_layer_name(out.store, style.layer), style.colour, style.line_type);
+  dxf_entity_head(out, name, dxf_layer_name(out, style.layer), style.colour, style.line_type);
 }
 
 /// Point 1 of an entity (10/20) and, in 3-D, its Z (30).
@@ -62,7 +62,7 @@ void DxfPrimitiveWriter::polyline(const PrimitiveStyle& style, std::span<const C
 }
 
 void DxfPrimitiveWriter::line(const PrimitiveStyle& style, ChainPoint from, ChainPoint to) {
-  dxf_entity_head(out_, dxf_name::LINE, dxf_layer_name(out_.store, style.layer), style.colour, 0);
+  dxf_entity_head(out_, dxf_name::LINE, dxf_layer_name(out_, style.layer), style.colour, 0);
   dxf_group_coord(out_, dxf_code::X, from.x);
   dxf_group_coord(out_, dxf_code::Y, from.y);
   dxf_group_coord(out_, dxf_code::X + 1, to.x);
@@ -89,7 +89,7 @@ void DxfPrimitiveWriter::text(const PrimitiveStyle& style, const TextPrimitive& 
   dxf_group_coord(out_, dxf_code::TEXT_HEIGHT, text.height);
   dxf_group_real(out_, dxf_code::ROTATION, single_degrees(text.rotation));
   dxf_group_real(out_, dxf_code::OBLIQUE_ANGLE, single_degrees(text.obliquing));
-  dxf_group(out_, dxf_code::PRIMARY_TEXT, text.text);
+  dxf_group_drawing_text(out_, dxf_code::PRIMARY_TEXT, text.text);
   dxf_group_int6(out_, dxf_code::JUSTIFICATION, dxf_value::JUSTIFY_ALIGNED);
   write_point(out_, text.end, 1);
 }
