@@ -38,6 +38,23 @@ void append_number(std::string& out, double value) {
   out.append(digits, end);
 }
 
+/// ` name="value"`.
+void append_attribute(std::string& out, const char* name, double value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  append_number(out, value);
+  out += '"';
+}
+
+/// The ends of a line element, in DXF units with Y negated.
+void append_line_ends(std::string& out, const DrawingSettings& s, ChainPoint from, ChainPoint to) {
+  append_attribute(out, "x1", dxf_scaled(s, from.x));
+  append_attribute(out, "y1", -dxf_scaled(s, from.y));
+  append_attribute(out, "x2", dxf_scaled(s, to.x));
+  append_attribute(out, "y2", -dxf_scaled(s, to.y));
+}
+
 std::string number_text(double value) {
   std::string text;
   append_number(text, value);
@@ -188,28 +205,17 @@ void SvgWriter::polyline(const PrimitiveStyle& style, std::span<const ChainPoint
 
 void SvgWriter::line(const PrimitiveStyle& style, ChainPoint from, ChainPoint to) {
   std::string& out = open_element(style, "line");
-  const DrawingSettings& s = store_.settings;
-  out += " x1=\"";
-  append_number(out, dxf_scaled(s, from.x));
-  out += "\" y1=\"";
-  append_number(out, -dxf_scaled(s, from.y));
-  out += "\" x2=\"";
-  append_number(out, dxf_scaled(s, to.x));
-  out += "\" y2=\"";
-  append_number(out, -dxf_scaled(s, to.y));
-  out += "\"/>\n";
+  append_line_ends(out, store_.settings, from, to);
+  out += "/>\n";
 }
 
 void SvgWriter::circle(const PrimitiveStyle& style, ChainPoint centre, float radius) {
   std::string& out = open_element(style, "circle");
   const DrawingSettings& s = store_.settings;
-  out += " cx=\"";
-  append_number(out, dxf_scaled(s, centre.x));
-  out += "\" cy=\"";
-  append_number(out, -dxf_scaled(s, centre.y));
-  out += "\" r=\"";
-  append_number(out, std::fabs(dxf_scaled(s, radius)));
-  out += "\"/>\n";
+  append_attribute(out, "cx", dxf_scaled(s, centre.x));
+  append_attribute(out, "cy", -dxf_scaled(s, centre.y));
+  append_attribute(out, "r", std::fabs(dxf_scaled(s, radius)));
+  out += "/>\n";
 }
 
 void SvgWriter::arc(const PrimitiveStyle& style, ChainPoint centre, float radius, float start, float end) {
@@ -365,15 +371,9 @@ void SvgWriter::write_document(const DrawingExtents& extents, const std::vector<
     svg += "\" stroke-width=\"" + number_text(stroke / 2) +
            "\" stroke-dasharray=\"" + dash + " " + dash + "\">\n";
     for (const TravelMove& move : travel) {
-      svg += "<line x1=\"";
-      append_number(svg, dxf_scaled(s, move.from.x));
-      svg += "\" y1=\"";
-      append_number(svg, -dxf_scaled(s, move.from.y));
-      svg += "\" x2=\"";
-      append_number(svg, dxf_scaled(s, move.to.x));
-      svg += "\" y2=\"";
-      append_number(svg, -dxf_scaled(s, move.to.y));
-      svg += "\"/>\n";
+      svg += "<line";
+      append_line_ends(svg, s, move.from, move.to);
+      svg += "/>\n";
     }
     svg += "</g>\n";
   }
