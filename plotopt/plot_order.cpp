@@ -1,10 +1,12 @@
 #include "plotopt/plot_order.h"
 
 #include <algorithm>
+#include <span>
 #include <tuple>
 
 #include "format/record_types.h"
 #include "plotopt/chain_search.h"
+#include "plotopt/pen_travel.h"
 
 namespace {
 /// Groups up to this size are chained by comparing every candidate; the
@@ -164,6 +166,18 @@ void sort_plot_order(std::vector<int32_t>& order, const std::vector<int16_t>& ke
   }
 }
 
+void keep_input_order_where_shorter(Optimizer& optimizer, int32_t first, int32_t last) {
+  if (last <= first) return;
+  std::vector<int32_t>& order = optimizer.plot_order;
+  const std::span<int32_t> group(order.begin() + first, order.begin() + last + 1);
+  std::vector<int32_t> input(group.begin(), group.end());
+  std::sort(input.begin(), input.end());
+  const double ordered = measure_pen_up_travel(optimizer.store, group, optimizer.plot_reversed);
+  if (ordered <= measure_pen_up_travel(optimizer.store, input, {})) return;
+  std::copy(input.begin(), input.end(), group.begin());
+  for (const int32_t entity : input) optimizer.plot_reversed[static_cast<size_t>(entity)] = 0;
+}
+
 void optimize_plot_order(Optimizer& optimizer) {
   PlotStore& store = optimizer.store;
   const int32_t n = store.entity_count;
@@ -187,6 +201,7 @@ void optimize_plot_order(Optimizer& optimizer) {
       ++last;
     }
     GroupChain(optimizer, first, last).run();
+    keep_input_order_where_shorter(optimizer, first, last);
     first = last + 1;
   }
 }

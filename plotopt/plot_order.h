@@ -17,6 +17,11 @@
 // last point and is then written backwards; the first entity of a group
 // never is, and the step runs also for the last entity of a group, to
 // choose its direction.
+//
+// A group whose chained order is longer in pen-up travel than its
+// entities in input order keeps the input order (the plain procedure
+// could lengthen the path: its chaining starts wherever the sort left the
+// group's first entity).
 
 #include <cstdint>
 #include <vector>
@@ -26,6 +31,12 @@
 /// Fills plot_order (positions 1 to the entity count), plot_key and
 /// plot_reversed for the drawing in the store.
 void optimize_plot_order(Optimizer& optimizer);
+
+/// The group at positions first to last (inclusive) of plot_order takes
+/// its entities' input order, none reversed, when its order is longer in
+/// pen-up travel: no order plotopt makes draws a group worse than the
+/// drawing did.
+void keep_input_order_where_shorter(Optimizer& optimizer, int32_t first, int32_t last);
 
 /// The sort step alone: order holds entity numbers at positions 1 to n,
 /// key is indexed by entity number.

@@ -77,14 +77,21 @@ std::string one_decimal(double value) {
   return text;
 }
 
-std::string pen_travel_line(const std::string& file, const PenTravel& before, const PenTravel& after) {
-  std::string change = "0%";
-  if (before.travel > 0.0) {
-    const long percent = std::lround((after.travel - before.travel) / before.travel * 100.0);
-    change = (percent > 0 ? "+" : "") + std::to_string(percent) + "%";
-  }
-  return file + ": pen travel " + one_decimal(before.travel) + " -> " + one_decimal(after.travel) + " (" + change +
-         "), pen changes " + std::to_string(before.pen_changes) + " -> " + std::to_string(after.pen_changes);
+/// The change from before to after in whole percent, "+12%", "-10%", "0%".
+std::string percent_change(double before, double after) {
+  if (!(before > 0.0)) return "0%";
+  const long percent = std::lround((after - before) / before * 100.0);
+  return (percent > 0 ? "+" : "") + std::to_string(percent) + "%";
+}
+
+std::string pen_travel_line(const std::string& file, const PenFigures& before, const PenFigures& after) {
+  return file + ": pen travel " + one_decimal(before.pen_up_travel) + " -> " + one_decimal(after.pen_up_travel) +
+         " (" + percent_change(before.pen_up_travel, after.pen_up_travel) + "), pen changes " +
+         std::to_string(before.pen_changes) + " -> " + std::to_string(after.pen_changes) + ", pen down " +
+         one_decimal(before.pen_down_length) + " -> " + one_decimal(after.pen_down_length) + ", pen lifts " +
+         std::to_string(before.pen_lifts) + " -> " + std::to_string(after.pen_lifts) + ", plot time " +
+         one_decimal(before.plot_seconds) + " s -> " + one_decimal(after.plot_seconds) + " s (" +
+         percent_change(before.plot_seconds, after.plot_seconds) + ")";
 }
 
 struct PlotShell {
@@ -231,16 +238,18 @@ struct PlotShell {
       if (!optimizer.input_problem.empty()) return fail(input, optimizer.input_problem);
       return fail(input, "cannot be opened: " + dos_status_words(optimizer.open_status));
     }
-    const PenTravel before = measure_stored_pen_travel(optimizer.store);
+    optimizer.figures_before = measure_stored_pen_figures(optimizer.store, optimizer.plotter_speeds);
     optimize_plot_order(optimizer);
     const bool whole = report_store_limits(input);
     bool saved_to_standard_output = false;
     if (!save(output, saved_to_standard_output)) return false;
     report_warnings(input, optimizer.store.report);
+    optimizer.figures_after = measure_pen_figures(optimizer.store, plot_write_sequence(optimizer),
+                                                  optimizer.plot_reversed, optimizer.plot_joined,
+                                                  optimizer.plotter_speeds);
     if (!command.quiet) {
-      const PenTravel after =
-          measure_pen_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
-      report_stream() << printable_text(pen_travel_line(input, before, after)) << '\n';
+      report_stream() << printable_text(pen_travel_line(input, optimizer.figures_before, optimizer.figures_after))
+                      << '\n';
     }
     return whole;
   }

@@ -47,7 +47,8 @@ class ShellOptimization(unittest.TestCase):
         self.assertEqual((self.dir / "my cab_opt.pl2").read_bytes(), (GOLDEN / "CAB_OPT.PL2").read_bytes())
         self.assertEqual(result.stdout.splitlines(), [
             "Optimizing my cab.pl2 to my cab_opt.pl2...",
-            "my cab.pl2: pen travel 101.4 -> 90.9 (-10%), pen changes 1 -> 1",
+            "my cab.pl2: pen travel 101.4 -> 90.9 (-10%), pen changes 1 -> 1, pen down 29.0 -> 29.0, "
+            "pen lifts 4 -> 4, plot time 4.8 s -> 4.8 s (-1%)",
         ])
         self.assertEqual(self.names(), ["my cab.pl2", "my cab_opt.pl2"])  # nothing else left behind
 
