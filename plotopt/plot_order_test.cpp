@@ -134,6 +134,8 @@ void store_random_drawing(PlotBench& bench, const DrawingShape& shape, std::mt19
     e.type_code = type;
     e.count = count;
     e.colour = 1 + key % 7;
+    // Some lines of a negative line type: those of an odd count keep their direction.
+    e.line_type = roll % 5 == 0 ? -1 : 0;
     for (int p = 1; p <= count; ++p) {
       e.x[static_cast<size_t>(p)] = value();
       e.y[static_cast<size_t>(p)] = value();

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <limits>
 #include <optional>
 
 #include "console/console.h"
@@ -31,8 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* VERSION = "plotopt 0.1.0";
 constexpr const char* OUTPUT_SUFFIX = "_OPT";
-/// The 16-bit text index of an entity record numbers at most this many texts.
-constexpr int32_t MOST_TEXTS = 65535;
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -54,21 +50,6 @@ std::string output_path(const PlotCommandLine& command, const fs::path& input) {
   if (lower_case) name = input.stem().string() + lower(std::string(OUTPUT_SUFFIX) + ".PL2");
   const fs::path folder = command.directory.empty() ? input.parent_path() : fs::path(command.directory);
   return (folder / name).string();
-}
-
-/// Lines of the file (an upper bound of its records and point lines) and its size.
-bool measure_input(const std::string& path, uint64_t& lines, uint64_t& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  lines = 1;
-  bytes = 0;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    const auto got = static_cast<size_t>(in.gcount());
-    bytes += got;
-    lines += static_cast<uint64_t>(std::count(block, block + got, '\n'));
-  }
-  return true;
 }
 
 std::string one_decimal(double value) {
@@ -133,19 +114,6 @@ struct PlotShell {
         }
       }
     }
-    return true;
-  }
-
-  /// With --large, a store of host arrays as large as the input can need.
-  bool size_store_to(const std::string& input) {
-    uint64_t lines = 0, bytes = 0;
-    if (!measure_input(input, lines, bytes)) return false;
-    const uint64_t most = std::numeric_limits<int32_t>::max() - 1;
-    const auto entities = static_cast<int32_t>(std::min(lines, most));
-    const auto points = static_cast<uint32_t>(std::min(lines, most));
-    const auto texts = static_cast<int32_t>(std::min<uint64_t>(lines, MOST_TEXTS));
-    const auto text_bytes = static_cast<int32_t>(std::min(bytes + lines + 2, most));
-    bind_plot_store_to_host(optimizer.store, entities, points, texts, text_bytes);
     return true;
   }
 
@@ -226,7 +194,7 @@ struct PlotShell {
     if (!shell_dos_name(console, input, dos_input)) {
       return fail(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
-    if (command.large && !size_store_to(input)) return fail(input, "cannot be opened");
+    if (command.large) make_plot_store_grow(optimizer.store);
     if (!command.quiet) {
       report_stream() << "Optimizing " << printable_text(input) << " to "
                       << (to_standard_output() ? "standard output" : printable_text(output)) << "...\n"
@@ -238,6 +206,7 @@ struct PlotShell {
       if (!optimizer.input_problem.empty()) return fail(input, optimizer.input_problem);
       return fail(input, "cannot be opened: " + dos_status_words(optimizer.open_status));
     }
+    fit_plot_store_to_contents(optimizer.store);
     optimizer.figures_before = measure_stored_pen_figures(optimizer.store, optimizer.plotter_speeds);
     optimize_plot_order(optimizer);
     const bool whole = report_store_limits(input);
@@ -274,6 +243,10 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
   Optimizer optimizer(console, store);
   read_optimizer_environment(optimizer);
   if (command.reverse) optimizer.reverse_lines = true;
+  if (command.tour) optimizer.tour = true;
+  optimizer.tour_budget_seconds = command.budget_seconds;
+  optimizer.merge_lines = command.merge;
+  optimizer.plotter_speeds = command.speeds;
   PlotShell shell{command, out, err, console, optimizer};
   if (!shell.check_outputs()) return 2;
   if (!command.large && !reserve_plot_store(optimizer)) {
