@@ -14,6 +14,7 @@
 #include "console/file_selector.h"
 #include "console/menu.h"
 #include "console/message_screen.h"
+#include "console/written_files.h"
 #include "plotopt/pen_travel.h"
 #include "plotopt/plot_message_texts.h"
 #include "plotopt/plot_store.h"
@@ -21,6 +22,18 @@
 constexpr const char* OPTIMIZER_TITLE = "Plancraft Plotter Optimization Program";
 /// A batch optimizes at most this many drawings.
 constexpr int MAX_BATCH_DRAWINGS = 50;
+
+/// What the drawing at hand gave: nothing when it was cancelled at a
+/// prompt; the pen figures as read and as written (the result lines of the
+/// menu and the shell, and a report's).
+struct DrawingOutcome {
+  bool ran = false;
+  bool saved = false;
+  std::string input;
+  std::string output;
+  PenFigures before;
+  PenFigures after;
+};
 
 struct Optimizer {
   Optimizer(Console& optimizer_console, PlotStore& optimizer_store)
@@ -46,6 +59,12 @@ struct Optimizer {
   bool expanded_memory_taken = false;
   /// The file selector's remembered path and specification and its results.
   FileSelector selector;
+  /// The drawings the menu saved in this run, each once.
+  WrittenFiles written_files{"plotopt"};
+  /// The drawing at hand, and the result line of the last command, shown
+  /// below the menu until the next command (empty: none).
+  DrawingOutcome last_drawing;
+  std::string menu_result;
 
   /// Line records may be entered at either end and written backwards
   /// (--reverse, or PLOTOPT_REVERSE=1 in the environment).
@@ -71,10 +90,6 @@ struct Optimizer {
   /// By entity number: the entity continues the line record written before
   /// it (--merge); empty when nothing is merged.
   std::vector<uint8_t> plot_joined;
-  /// The pen figures of the drawing last optimized in the shell form, in
-  /// its input order and as written: the pen travel line and the report.
-  PenFigures figures_before;
-  PenFigures figures_after;
 
   /// The DOS status of the last open of an input drawing (0 opened).
   int16_t open_status = 0;

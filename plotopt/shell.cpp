@@ -64,16 +64,22 @@ std::string percent_change(double before, double after) {
   const long percent = std::lround((after - before) / before * 100.0);
   return (percent > 0 ? "+" : "") + std::to_string(percent) + "%";
 }
+}  // namespace
 
 std::string pen_travel_line(const std::string& file, const PenFigures& before, const PenFigures& after) {
   return file + ": pen travel " + one_decimal(before.pen_up_travel) + " -> " + one_decimal(after.pen_up_travel) +
          " (" + percent_change(before.pen_up_travel, after.pen_up_travel) + "), pen changes " +
-         std::to_string(before.pen_changes) + " -> " + std::to_string(after.pen_changes) + ", pen down " +
-         one_decimal(before.pen_down_length) + " -> " + one_decimal(after.pen_down_length) + ", pen lifts " +
-         std::to_string(before.pen_lifts) + " -> " + std::to_string(after.pen_lifts) + ", plot time " +
-         one_decimal(before.plot_seconds) + " s -> " + one_decimal(after.plot_seconds) + " s (" +
-         percent_change(before.plot_seconds, after.plot_seconds) + ")";
+         std::to_string(before.pen_changes) + " -> " + std::to_string(after.pen_changes);
 }
+
+std::string pen_figures_line(const std::string& file, const PenFigures& before, const PenFigures& after) {
+  return pen_travel_line(file, before, after) + ", pen down " + one_decimal(before.pen_down_length) + " -> " +
+         one_decimal(after.pen_down_length) + ", pen lifts " + std::to_string(before.pen_lifts) + " -> " +
+         std::to_string(after.pen_lifts) + ", plot time " + one_decimal(before.plot_seconds) + " s -> " +
+         one_decimal(after.plot_seconds) + " s (" + percent_change(before.plot_seconds, after.plot_seconds) + ")";
+}
+
+namespace {
 
 struct PlotShell {
   const PlotCommandLine& command;
@@ -207,18 +213,18 @@ struct PlotShell {
       return fail(input, "cannot be opened: " + dos_status_words(optimizer.open_status));
     }
     fit_plot_store_to_contents(optimizer.store);
-    optimizer.figures_before = measure_stored_pen_figures(optimizer.store, optimizer.plotter_speeds);
+    DrawingOutcome& outcome = optimizer.last_drawing;
+    outcome = {true, false, input, output, measure_stored_pen_figures(optimizer.store, optimizer.plotter_speeds), {}};
     optimize_plot_order(optimizer);
+    outcome.after = measure_pen_figures(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed,
+                                        optimizer.plot_joined, optimizer.plotter_speeds);
     const bool whole = report_store_limits(input);
     bool saved_to_standard_output = false;
     if (!save(output, saved_to_standard_output)) return false;
+    outcome.saved = true;
     report_warnings(input, optimizer.store.report);
-    optimizer.figures_after = measure_pen_figures(optimizer.store, plot_write_sequence(optimizer),
-                                                  optimizer.plot_reversed, optimizer.plot_joined,
-                                                  optimizer.plotter_speeds);
     if (!command.quiet) {
-      report_stream() << printable_text(pen_travel_line(input, optimizer.figures_before, optimizer.figures_after))
-                      << '\n';
+      report_stream() << printable_text(pen_figures_line(input, outcome.before, outcome.after)) << '\n';
     }
     return whole;
   }
