@@ -26,6 +26,7 @@ constexpr int32_t LONGEST_KICKED_RUN = 50;
 /// group and budget give the same path.
 constexpr uint64_t KICK_SEED = 0x9E3779B97F4A7C15ull;
 constexpr int32_t KICK_STEP = 100;
+constexpr int64_t KICK_PATIENCE = 10;
 /// Work units: one move weighed. A member moved along the path costs about
 /// a thirtieth of that; finding the neighbours and setting up the tables
 /// about 80 per member.
@@ -120,7 +121,11 @@ class Tour {
     queue_.resize(static_cast<size_t>(size_));
     for (int32_t p = 0; p < size_; ++p) push(at_[static_cast<size_t>(p)]);
     settle(budget);
-    while (work() < budget && kick(budget)) {
+    // Kicks end with the budget, or once ten in a row for each member have
+    // found nothing: the path is then as short as they make it.
+    const int64_t patience = KICK_PATIENCE * (size_ - lowest_);
+    for (int64_t in_vain = 0; work() < budget && in_vain < patience && size_ - lowest_ >= 4;) {
+      in_vain = kick(budget) ? 0 : in_vain + 1;
     }
     return work();
   }
@@ -342,11 +347,9 @@ class Tour {
     return random_;
   }
 
-  /// One kick and its repair, kept only when the path is shorter; false
-  /// when the path is too short for kicks.
+  /// One kick and its repair, kept only when the path is shorter: whether it is.
   bool kick(int64_t budget) {
     const int32_t movable = size_ - lowest_;
-    if (movable < 4) return false;
     const auto pick = [this](int32_t count) {
       return static_cast<int32_t>(next_random() % static_cast<uint64_t>(count));
     };
@@ -381,7 +384,7 @@ class Tour {
       }
     }
     while (queued_count_ > 0) pop();
-    return true;
+    return false;
   }
 
   /// The move that puts a moved run back where it was.

@@ -8,9 +8,13 @@
 // - 2-opt: a run of the path is reversed, every member in it drawn the
 //   other way (only a run of members that may be drawn backwards);
 // - Or-opt: a run of one to three members moves elsewhere in the path,
-//   as it is or reversed.
+//   as it is or reversed, and a run of any length as it is (members that
+//   may not be drawn backwards move so).
 // A move is made only when it saves travel, so the path never gets longer
-// than the order it started from.
+// than the order it started from. Once no move saves travel, kicks use
+// the rest of the budget: two runs trade places, the moves repair the path
+// around them, and the kick stays only if the path is then shorter; they
+// end with the budget or after ten in a row per member found nothing.
 //
 // Work is counted in units (one candidate move weighed, one member moved),
 // not in time: the same group and budget give the same order on any
