@@ -237,8 +237,11 @@ std::vector<PlotGroup> groups_in_writing_order(Optimizer& optimizer) {
 /// the order they are written, each from where the one before it ended and
 /// taking a share of the budget by its size and what the groups before it left.
 void improve_groups_by_tour(Optimizer& optimizer) {
+  // A group's path may end elsewhere and a leg between groups grow: should
+  // the drawing end up longer than in its chained order, that order stays.
   const std::vector<int32_t> chained_order = optimizer.plot_order;
   const std::vector<uint8_t> chained_reversed = optimizer.plot_reversed;
+  const double chained = measure_pen_up_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
   const std::vector<PlotGroup> groups = groups_in_writing_order(optimizer);
   int64_t budget = tour_work_budget(optimizer);
   int64_t entities_left = 0;
@@ -253,17 +256,9 @@ void improve_groups_by_tour(Optimizer& optimizer) {
     keep_input_order_where_shorter(optimizer, group.first, group.last);
     started = group_end(optimizer, group.first, group.last, start) || started;
   }
-  // A group's path may end elsewhere, and a leg between groups grow: the
-  // drawing is never longer than its chained order.
-  const double toured = measure_pen_up_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
-  std::vector<int32_t> toured_order = chained_order;
-  std::vector<uint8_t> toured_reversed = chained_reversed;
-  optimizer.plot_order.swap(toured_order);
-  optimizer.plot_reversed.swap(toured_reversed);
-  const double chained = measure_pen_up_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
-  if (toured <= chained) {
-    optimizer.plot_order.swap(toured_order);
-    optimizer.plot_reversed.swap(toured_reversed);
+  if (measure_pen_up_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed) > chained) {
+    optimizer.plot_order = chained_order;
+    optimizer.plot_reversed = chained_reversed;
   }
 }
 }  // namespace

@@ -10,6 +10,8 @@
 namespace {
 /// End points asked for each end point: enough for nearly every improving move.
 constexpr int NEIGHBOURS = 8;
+/// Or-opt runs that may move backwards, and are weighed for every pair of
+/// near end points, are this long at most.
 constexpr int32_t LONGEST_MOVED_RUN = 3;
 /// A move that reverses or shifts more members than this is not tried: in
 /// a very large group it would cost more than it saves.
@@ -17,15 +19,18 @@ constexpr int32_t LONGEST_SPAN = 50000;
 /// A move must save more than this share of the leg it starts from, so
 /// that rounding never lets two moves undo each other for ever.
 constexpr double LEAST_SAVING = 1.0e-10;
-/// Once no move saves travel, the rest of the budget goes to kicks: two
-/// neighbouring runs of the path, each of up to this many members, trade
-/// places, the moves above repair the path around them, and the result
+/// Once no move saves travel, the rest of the budget goes to kicks: a run
+/// of up to this many members moves past the next run of as many, or, every
+/// other kick, to follow a member whose end lies near the end of the member
+/// before it; the moves above repair the path around it, and the result
 /// stays only if it is shorter than before the kick.
 constexpr int32_t LONGEST_KICKED_RUN = 50;
 /// The kicks' positions come from a fixed sequence of numbers, so the same
-/// group and budget give the same path.
+/// group and budget give the same path; they step along the path by at
+/// most this many members.
 constexpr uint64_t KICK_SEED = 0x9E3779B97F4A7C15ull;
 constexpr int32_t KICK_STEP = 100;
+/// Kicks in a row per member that find nothing before the kicks end.
 constexpr int64_t KICK_PATIENCE = 10;
 /// Work units: one move weighed. A member moved along the path costs about
 /// a thirtieth of that; finding the neighbours and setting up the tables
@@ -363,10 +368,11 @@ class Tour {
       // A run after a member moves to follow a member whose end lies near
       // its own: parts of the path far apart in order but near on paper.
       const int32_t anchor = first - 1 >= lowest_ ? first - 1 : first;
-      const int32_t near = neighbours_[static_cast<size_t>(exit(anchor)) * NEIGHBOURS + static_cast<size_t>(pick(NEIGHBOURS))];
+      const int32_t near =
+          neighbours_[static_cast<size_t>(exit(anchor)) * NEIGHBOURS + static_cast<size_t>(pick(NEIGHBOURS))];
       if (near >= 0) {
         const int32_t target = state(near / 2).position;
-        if (target < first - 1 || target > last) after = target;
+        if ((target < first - 1 || target > last) && std::abs(target - first) <= LONGEST_SPAN) after = target;
       }
     }
     const double cost = -move_saving(first, last, after, false);
