@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <span>
 
-#include "breakpl/drawing_lines.h"
 #include "breakpl/split_summary.h"
 #include "breakpl/splitter.h"
 #include "console/console.h"
@@ -17,6 +16,7 @@
 #include "console/shell_files.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "format/drawing_lines.h"
 #include "platform/batch_terminal.h"
 #include "platform/machine.h"
 

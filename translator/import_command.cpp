@@ -7,6 +7,7 @@
 #include "console/output_file.h"
 #include "console/status.h"
 #include "console/written_files.h"
+#include "dxf/units.h"
 #include "format/model_messages.h"
 #include "translator/menu.h"
 #include "translator/model_message_texts.h"
@@ -103,4 +104,12 @@ std::vector<std::string> dxf_import_warnings(const DxfImportResult& result) {
   }
   add(!line.empty(), {NOT_TRANSLATED, line});
   return warnings;
+}
+
+std::string declared_units_text(const DxfImportReport& report) {
+  if (!report.declared_units) return {};
+  const std::string value = "$INSUNITS " + std::to_string(*report.declared_units);
+  const std::string_view name = dxf_units_name(*report.declared_units);
+  if (name.empty()) return value + ", which names no unit";
+  return std::string(name) + " (" + value + ")";
 }

@@ -12,6 +12,7 @@
 #include "platform/batch_terminal.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
+#include "translator/dxf_form_choice.h"
 #include "translator/export_command.h"
 #include "translator/import_command.h"
 #include "translator/store_reservation.h"
@@ -197,7 +198,7 @@ struct Shell {
     translator.is_3d = lower(plan.input).find(".pl3") != std::string::npos;
     const DxfExportResult result =
         translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
-                                 translator.dxfhead_path, translator.is_3d, target.host_path);
+                                 translator.dxfhead_path, translator.is_3d, target.host_path, translator.dxf_form);
     if (!report(plan, shown_output, output_existed, result)) return false;
     for (const std::string& warning : export_warnings(translator.store.report, result)) warn(plan.input, warning);
     return whole(plan, lost_at_store_limit(translator.store.report));
@@ -214,6 +215,9 @@ struct Shell {
                                                          target.dos_name, translator.is_3d,
                                                          translator.program_title, target.host_path);
     if (!report(plan, shown_output, output_existed, result)) return false;
+    if (const std::string units = declared_units_text(result.report); !units.empty() && !command.quiet) {
+      (to_standard_output() ? err : out) << "  units: " << units << ", not converted\n";
+    }
     for (const std::string& warning : import_warnings(translator.store.report, result)) warn(plan.input, warning);
     return whole(plan, lost_at_store_limit(translator.store.report) || lost_at_store_limit(result.report));
   }
@@ -260,6 +264,15 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
   } else if (!shell_dos_name(console, *template_path, translator.dxfhead_path)) {
     err << "dxftrans: warning: " << printable_text(*template_path)
         << ": not reachable through the drives; no template used\n";
+  }
+
+  translator.dxf_form = command.dxf_form;
+  const DxfFormRequest request{"--dxf R12",
+                               "--units " + std::string(command.dxf_form.units ? command.dxf_form.units->name : "")};
+  if (const std::string clash = dxf_form_clash(translator, template_path.value_or(""), request); !clash.empty()) {
+    err << "dxftrans: " << printable_text(clash) << "; nothing was translated\n";
+    release_drawing_store(translator);
+    return 2;
   }
 
   Shell shell{command, out, err, console, translator};
