@@ -14,8 +14,9 @@ struct EndPoints {
   const float* xy = nullptr;
   size_t member_stride = 4;
   int32_t count = 0;
-  float x(int32_t i) const { return xy[static_cast<size_t>(i / 2) * member_stride + 2 * static_cast<size_t>(i % 2)]; }
-  float y(int32_t i) const { return xy[static_cast<size_t>(i / 2) * member_stride + 2 * static_cast<size_t>(i % 2) + 1]; }
+  float x(int32_t i) const { return xy[offset(i)]; }
+  float y(int32_t i) const { return xy[offset(i) + 1]; }
+  size_t offset(int32_t i) const { return static_cast<size_t>(i / 2) * member_stride + 2 * static_cast<size_t>(i % 2); }
 };
 
 /// For each point i, at neighbours[i * per_point ...] its per_point

@@ -69,7 +69,8 @@ int16_t optimize_one_drawing(Optimizer& o, int position) {
   write_message(console, "Optimizing drawing.  Please wait...");
   outcome.before = measure_stored_pen_figures(o.store, o.plotter_speeds);
   optimize_plot_order(o);
-  outcome.after = measure_pen_figures(o.store, plot_write_sequence(o), o.plot_reversed, o.plot_joined, o.plotter_speeds);
+  outcome.after =
+      measure_pen_figures(o.store, plot_write_sequence(o), o.plot_reversed, o.plot_joined, o.plotter_speeds);
 
   show_title_screen(o);
   if (!o.batch_mode) {

@@ -223,8 +223,9 @@ std::vector<PlotGroup> groups_in_writing_order(Optimizer& optimizer) {
                                 key[static_cast<size_t>(order[static_cast<size_t>(first)])]) {
       ++last;
     }
-    const auto layer = static_cast<int>(
-        read_entity_field(optimizer.store.tables, order[static_cast<size_t>(first)], entity_field::LAYER) % PLOT_LAYERS);
+    const int32_t leader = order[static_cast<size_t>(first)];
+    const auto layer =
+        static_cast<int>(read_entity_field(optimizer.store.tables, leader, entity_field::LAYER) % PLOT_LAYERS);
     if (layer != PLOT_LAYERS - 1) groups.push_back({first, last, layer});
     first = last + 1;
   }
@@ -241,7 +242,8 @@ void improve_groups_by_tour(Optimizer& optimizer) {
   // the drawing end up longer than in its chained order, that order stays.
   const std::vector<int32_t> chained_order = optimizer.plot_order;
   const std::vector<uint8_t> chained_reversed = optimizer.plot_reversed;
-  const double chained = measure_pen_up_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
+  const double chained =
+      measure_pen_up_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
   const std::vector<PlotGroup> groups = groups_in_writing_order(optimizer);
   int64_t budget = tour_work_budget(optimizer);
   int64_t entities_left = 0;
@@ -251,7 +253,8 @@ void improve_groups_by_tour(Optimizer& optimizer) {
   for (const PlotGroup& group : groups) {
     const int32_t size = group.last - group.first + 1;
     const auto share = static_cast<int64_t>(static_cast<double>(budget) * size / static_cast<double>(entities_left));
-    budget -= std::min(budget, improve_group_tour(optimizer, group.first, group.last, share, started ? &start : nullptr));
+    const int64_t used = improve_group_tour(optimizer, group.first, group.last, share, started ? &start : nullptr);
+    budget -= std::min(budget, used);
     entities_left -= size;
     keep_input_order_where_shorter(optimizer, group.first, group.last);
     started = group_end(optimizer, group.first, group.last, start) || started;

@@ -158,7 +158,8 @@ class Tour {
       min_y = std::min(min_y, e[1]);
       max_y = std::max(max_y, e[1]);
     }
-    const double scale = 65535.0 / std::max({static_cast<double>(max_x) - min_x, static_cast<double>(max_y) - min_y, 1e-30});
+    const double side = std::max(static_cast<double>(max_x) - min_x, static_cast<double>(max_y) - min_y);
+    const double scale = 65535.0 / std::max(side, 1e-30);
     std::vector<std::pair<uint64_t, int32_t>> places(n);
     for (size_t p = 0; p < n; ++p) {
       const auto x = static_cast<uint32_t>((static_cast<double>(ends[p][0]) - min_x) * scale);
@@ -287,13 +288,13 @@ class Tour {
     // drawn backwards need these, as no reversal can move them).
     const double joined = distance(u_exit ? exit(t) : exit(s), u_exit ? entry(s) : entry(t));
     if (u_exit) {
-      weigh_runs_ending_near(t + 1, true, leg(t) + leg(s - 1) - joined, [&](int32_t e) { weigh_move(s, e, t, false, best); });
-      weigh_runs_ending_near(s - 1, false, leg(t) + leg(s - 1) - joined,
-                             [&](int32_t b) { weigh_move(b, t, s - 1, false, best); });
+      const double bound = leg(t) + leg(s - 1) - joined;
+      weigh_runs_ending_near(t + 1, true, bound, [&](int32_t e) { weigh_move(s, e, t, false, best); });
+      weigh_runs_ending_near(s - 1, false, bound, [&](int32_t b) { weigh_move(b, t, s - 1, false, best); });
     } else {
-      weigh_runs_ending_near(s + 1, true, leg(s) + leg(t - 1) - joined, [&](int32_t e) { weigh_move(t, e, s, false, best); });
-      weigh_runs_ending_near(t - 1, false, leg(s) + leg(t - 1) - joined,
-                             [&](int32_t b) { weigh_move(b, s, t - 1, false, best); });
+      const double bound = leg(s) + leg(t - 1) - joined;
+      weigh_runs_ending_near(s + 1, true, bound, [&](int32_t e) { weigh_move(t, e, s, false, best); });
+      weigh_runs_ending_near(t - 1, false, bound, [&](int32_t b) { weigh_move(b, s, t - 1, false, best); });
     }
   }
 
