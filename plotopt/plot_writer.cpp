@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "console/dos_files.h"
 #include "console/output_file.h"
@@ -140,19 +141,32 @@ void write_layer_names(PlotOutput& out, const PlotStore& store) {
   for (int layer = 0; layer <= named; ++layer) out.line(store.layer_names[static_cast<size_t>(layer)]);
 }
 
-void write_entity(PlotOutput& out, PlotStore& store, int32_t entity, bool reversed) {
+/// One record: the run's first entity, and the entities --merge joined to
+/// it, each without the point it shares with the one before.
+void write_record(PlotOutput& out, PlotStore& store, std::span<const int32_t> run,
+                  const std::vector<uint8_t>& reversed) {
   EntityRecord record;
-  read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
+  read_entity(store.tables, run.front(), ENTITY_ALL_FIELDS, record);
+  int points = record.point_count;
+  for (size_t k = 1; k < run.size(); ++k) {
+    points += static_cast<int>(read_entity_field(store.tables, run[k], entity_field::POINT_COUNT)) - 1;
+  }
   // The optimizer's forms: every ".0000" removed, no trailing 0.
-  const RecordHeader header{record.type_code, record.point_count, record.attribute_1, record.attribute_2,
+  const RecordHeader header{record.type_code, static_cast<uint8_t>(points), record.attribute_1, record.attribute_2,
                             record.line_type, record.colour};
   char line[LONGEST_RECORD_LINE];
   out.counted_line({line, put_record_header(line, header, RecordForm::OPTIMIZER)});
-  for (uint32_t i = 0; i < record.point_count; ++i) {
-    const uint32_t point = reversed ? record.point_count - 1 - i : i;
-    float xy[2] = {0, 0};
-    read_point(store.tables.points, record.first_point_index + point, xy[0], xy[1]);
-    out.counted_line({line, put_point_line(line, xy, 2, RecordForm::OPTIMIZER)});
+  for (size_t k = 0; k < run.size(); ++k) {
+    EntityRecord part;
+    read_entity(store.tables, run[k], (1u << entity_field::POINT_COUNT) | (1u << entity_field::FIRST_POINT_INDEX),
+                part);
+    const bool backwards = reversed[static_cast<size_t>(run[k])] != 0;
+    for (uint32_t i = k == 0 ? 0 : 1; i < part.point_count; ++i) {
+      const uint32_t point = backwards ? part.point_count - 1 - i : i;
+      float xy[2] = {0, 0};
+      read_point(store.tables.points, part.first_point_index + point, xy[0], xy[1]);
+      out.counted_line({line, put_point_line(line, xy, 2, RecordForm::OPTIMIZER)});
+    }
   }
   if (is_text_record(record.type_code)) out.counted_line(load_plot_text(store, record.text_index));
 }
@@ -232,19 +246,29 @@ int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name, std::str
   const std::vector<int32_t> sequence = plot_write_sequence(optimizer);
   store.report.layer_63_entities = store.entity_count - static_cast<int32_t>(sequence.size());
   int last_layer = 0;
-  for (const int32_t entity : sequence) {
+  // Joins planned for this drawing's order only.
+  const std::vector<uint8_t>& joined = optimizer.plot_joined;
+  const bool merging = joined.size() == static_cast<size_t>(store.entity_count) + 1;
+  const auto joins_before = [&joined, merging](int32_t entity) {
+    return merging && joined[static_cast<size_t>(entity)] != 0;
+  };
+  for (size_t first = 0; first < sequence.size();) {
     if (out.failed()) break;
     if (!out.room_to_go_on()) {
       status = STATUS_FAILED;
       break;
     }
+    size_t end = first + 1;
+    while (end < sequence.size() && joins_before(sequence[end])) ++end;
+    const int32_t entity = sequence[first];
     const auto layer = static_cast<int>(read_entity_field(store.tables, entity, entity_field::LAYER) % PLOT_LAYERS);
     if (layer != last_layer) {
       out.line(record_line(21, layer));
       out.count(LAYER_SELECT_BYTES);
       last_layer = layer;
     }
-    write_entity(out, store, entity, optimizer.plot_reversed[static_cast<size_t>(entity)] != 0);
+    write_record(out, store, std::span<const int32_t>(sequence).subspan(first, end - first), optimizer.plot_reversed);
+    first = end;
   }
   out.end_mark();
   if (out.failed()) {
