@@ -115,6 +115,9 @@ struct DxfImportReport {
   int32_t hidden_entities_left_out = 0;
   /// Those layers' names, each once, in the order they were first met.
   std::vector<std::string> hidden_layers_used;
+  /// The $INSUNITS value of the HEADER, the unit the file declares
+  /// (dxf_units_name); none when it declares none. Nothing is converted.
+  std::optional<int32_t> declared_units;
 
   // Block conversion.
   int32_t references_expanded = 0;

@@ -30,3 +30,7 @@ std::vector<std::string> dxf_import_warnings(const DxfImportResult& result);
 
 /// The import's options as the translation state sets them.
 DxfImportOptions dxf_import_options(const Translator& translator);
+/// The unit the DXF file declares, for the shell's line after the file:
+/// "millimetres ($INSUNITS 4)", "$INSUNITS 99, which names no unit"; empty
+/// when it declares none.
+std::string declared_units_text(const DxfImportReport& report);
