@@ -196,6 +196,18 @@ def text_words(text):
     return text.split()
 
 
+def shown_text(text):
+    """A text of the output as a reader that knows \\U+XXXX escapes shows it (the R12 form writes a
+    character its code page lacks so)."""
+    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
+
+
+def output_words(text):
+    """The words of an output text; an ATTDEF's tag comes back as "tag: default", its colon no part of
+    the word."""
+    return [w[:-1] if w.endswith(":") and len(w) > 1 else w for w in text_words(shown_text(text))]
+
+
 def path_points(path, flattening):
     """The vertices of each closed loop or open stretch of a path and the middles of its segments;
     a path of several loops (a hatch) is not joined across them."""
@@ -226,7 +238,7 @@ class Reference:
             text = entity.dxf.tag if dxftype == "ATTDEF" else entity.plain_text()
             if not text.strip():
                 return  # draws nothing
-            self.words += text_words(text)
+            self.words += text_words(shown_text(text))
             self.primitives.append((kind, [tuple(text_anchor(entity))], comparable_text(text), None))
             return
         if dxftype == "MTEXT":
@@ -382,14 +394,14 @@ def compare(reference_doc, output_dxf, three_d=True):
             kept = all(grid.near(p, tolerance) for p in points)
         counts[kind][0] += 1
         counts[kind][1] += kept
-    output_words = collections.Counter()
+    found_words = collections.Counter()
     if output is not None:
         for entity in output.modelspace().query("TEXT"):
-            output_words.update(text_words(entity.plain_text()))
+            found_words.update(output_words(entity.plain_text()))
     words_kept = 0
     for word in reference.words:
-        if output_words[word] > 0:
-            output_words[word] -= 1
+        if found_words[word] > 0:
+            found_words[word] -= 1
             words_kept += 1
     return Comparison({kind: tuple(c) for kind, c in counts.items()}, (len(reference.words), words_kept),
                       reference.skipped)
