@@ -59,6 +59,7 @@ void dxf_read_dimension_style(DxfImport& import) {
     read_group(import);
   }
   if (!(style.scale > 0.0)) style.scale = 1.0;
+  import.dimension_style_numbers.try_emplace(style.name, import.dimension_styles.size());
   import.dimension_styles.push_back(std::move(style));
 }
 
@@ -97,9 +98,8 @@ bool take_dimension_variable(DxfImport& import, std::string_view variable, const
 }
 
 DimensionStyle dimension_style(const DxfImport& import, std::string_view name) {
-  for (const DimensionStyle& style : import.dimension_styles) {
-    if (style.name == name) return style;
-  }
+  const auto found = import.dimension_style_numbers.find(std::string(name));
+  if (found != import.dimension_style_numbers.end()) return import.dimension_styles[found->second];
   return header_style(import);
 }
 

@@ -195,6 +195,8 @@ struct DxfImport {
   /// The DIMSTYLE table, the header's values for a style not in it, and
   /// the blocks by their BLOCK_RECORD handles (dimension_style_import.h).
   std::vector<DimensionStyle> dimension_styles;
+  /// The first style of each name, by its number in dimension_styles.
+  std::unordered_map<std::string, size_t> dimension_style_numbers;
   /// The header's variables as given: a style's values where it lacks them.
   struct {
     std::optional<double> scale, arrow_size, text_height, gap;
