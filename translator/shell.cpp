@@ -89,7 +89,8 @@ void report_counts(std::ostream& err, const std::string& file, const StoreReport
   if (report.end_mark_line > 0) {
     const std::string bytes_after = std::to_string(report.bytes_after_end_mark);
     const Message mark{END_MARK_BEFORE_END, bytes_after, report.end_mark_line};
-    err << "dxftrans: warning: " << file << ": " << message_warning(dxftrans_message_texts(), mark, 1) << '\n';
+    err << "dxftrans: warning: " << printable_text(file) << ": " << message_warning(dxftrans_message_texts(), mark, 1)
+        << '\n';
   }
 }
 
