@@ -1,8 +1,10 @@
 #include "console/output_file.h"
 
-#include <unistd.h>
+#include <sys/random.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <random>
 
 #include "console/dos_files.h"
 #include "console/status.h"
@@ -10,30 +12,30 @@
 #include "platform/unfinished_files.h"
 
 namespace {
-/// Temporary names a process tries in one folder: ~PPPPPPP.000 to .FFF.
-constexpr unsigned TEMPORARY_NAMES = 0x1000;
+/// Random names tried in one folder: with 40 random bits a clash is rare,
+/// so this many in a row tell of a folder that takes no new file.
+constexpr int TEMPORARY_NAME_TRIES = 64;
 
 std::string_view folder_of(std::string_view name) {
   const size_t end = name.find_last_of("\\/:");
   return end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
 }
 
-/// A DOS name of the process's own in the folder, one that no file has:
-/// two programs writing into one folder never share a temporary file.
-std::string free_temporary_name(Console& console, std::string_view final_name) {
-  const std::string folder(folder_of(final_name));
-  const unsigned process = static_cast<unsigned>(getpid()) & 0xFFFFFFFu;
-  std::string name;
-  for (unsigned n = 0; n < TEMPORARY_NAMES; ++n) {
-    char part[16];
-    std::snprintf(part, sizeof part, "~%07X.%03X", process, n);
-    name = folder + part;
-    // Opened, not searched for: a search sees the host's "~" names only under their aliases.
-    uint16_t handle = 0;
-    if (console.machine.dos.open(name, DOS_OPEN_READ, handle) != DOS_OK) break;
-    console.machine.dos.close(handle);
-  }
-  return name;
+uint64_t random_bits() {
+  uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, 0) == static_cast<ssize_t>(sizeof bits)) return bits;
+  std::random_device device;
+  return uint64_t{device()} << 32 ^ device();
+}
+
+/// "~" and ten hexadecimal digits no one can guess, a DOS name in the
+/// folder: no one can plant a link at the name before the file is made.
+std::string random_temporary_name(std::string_view folder) {
+  const uint64_t bits = random_bits();
+  char part[16];
+  std::snprintf(part, sizeof part, "~%07X.%03X", static_cast<unsigned>(bits >> 12 & 0xFFFFFFF),
+                static_cast<unsigned>(bits & 0xFFF));
+  return std::string(folder) + part;
 }
 
 /// DOS_ACCESS_DENIED when the final name is a folder or a read-only file,
@@ -65,9 +67,16 @@ void create_output_file(Console& console, std::string_view final_name, std::stri
     status = static_cast<int16_t>(refusal_of(dos, final_name));
     if (status != STATUS_OK) return;
   }
-  output.temporary_name = free_temporary_name(console, final_name);
-  create_file(console, output.temporary_name, 0, output.handle, status);
-  if (status != STATUS_OK) return;
+  // Made only where nothing is: a file or link that holds the name is never touched.
+  for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
+    output.temporary_name = random_temporary_name(folder_of(final_name));
+    create_new_file(console, output.temporary_name, 0, output.handle, status);
+    if (status != DOS_FILE_EXISTS) break;
+  }
+  if (status != STATUS_OK) {
+    output.temporary_name.clear();
+    return;
+  }
   std::string host_path;
   if (dos.host_path_of(output.temporary_name, host_path) == DOS_OK) output.held_slot = hold_unfinished_file(host_path);
 }

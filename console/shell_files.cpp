@@ -119,6 +119,7 @@ std::string dos_status_words(int status) {
     case DOS_ACCESS_DENIED: return "permission denied";
     case DOS_INVALID_DRIVE: return UNREACHABLE;
     case DOS_NOT_SAME_DEVICE: return "not on the same file system";
+    case DOS_FILE_EXISTS: return "file exists";
     case DOS_DISK_FULL:
     case STATUS_FAILED: return "no space left on device";
     default: return "input/output error";

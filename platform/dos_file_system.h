@@ -23,6 +23,7 @@ constexpr int DOS_INVALID_DRIVE = 15;
 constexpr int DOS_NOT_SAME_DEVICE = 17;
 constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_DISK_FULL = 39;
+constexpr int DOS_FILE_EXISTS = 80;
 
 // Directory entry attributes.
 constexpr uint8_t DOS_ATTR_READ_ONLY = 0x01;
@@ -94,6 +95,10 @@ class DosFileSystem {
   /// program gives it. Read-only in the attribute makes the file read-only;
   /// a directory or volume bit is refused (access denied).
   virtual int create(std::string_view name, uint16_t attribute, uint16_t& handle) = 0;
+  /// 5Bh: creates the file as create does, but only where the name finds
+  /// nothing: DOS_FILE_EXISTS for a file, a folder or a link of that name,
+  /// also one that points nowhere, which is never followed.
+  virtual int create_new(std::string_view name, uint16_t attribute, uint16_t& handle) = 0;
   /// 3Dh: opens an existing file; access mode 0 read, 1 write, 2 both.
   virtual int open(std::string_view name, uint8_t access_mode, uint16_t& handle) = 0;
   /// 3Eh.

@@ -570,6 +570,26 @@ int HostDosFileSystem::create(std::string_view name, uint16_t attribute, uint16_
   return DOS_OK;
 }
 
+int HostDosFileSystem::create_new(std::string_view name, uint16_t attribute, uint16_t& handle) {
+  handle = 0;
+  if (attribute & (DOS_ATTR_VOLUME | DOS_ATTR_DIRECTORY)) return DOS_ACCESS_DENIED;
+  Location location;
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  if (location.part == "." || location.part == "..") return DOS_FILE_EXISTS;  // a folder
+  if (!valid_part(location.part, false)) return DOS_PATH_NOT_FOUND;
+  if (free_handle() < 0) return DOS_TOO_MANY_OPEN_FILES;
+  const std::string_view part = without_final_period(location.part);
+  if (find_entry(location.host_folder, part, cache_.get())) return DOS_FILE_EXISTS;
+  const mode_t mode = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
+  // Made here or not at all: never through a link, never over an entry made since the look.
+  const int fd = ::open(child(location.host_folder, part).c_str(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return errno == EEXIST ? DOS_FILE_EXISTS : dos_error_of_create(errno);
+  if (cache_) cache_->listings.erase(location.host_folder);
+  attach(fd, DOS_OPEN_READ_WRITE, location.drive, handle);
+  return DOS_OK;
+}
+
 int HostDosFileSystem::open(std::string_view name, uint8_t access_mode, uint16_t& handle) {
   handle = 0;
   const auto access_code = static_cast<uint8_t>(access_mode & 7);

@@ -319,6 +319,33 @@ TEST(DosFileSystemHandles, CreateTruncatesTheFileTheNameFinds) {
   EXPECT_EQ(host_names, (std::vector<std::string>{"NEW.DXF", "house.pl2", "my house plan.pl2"}));
 }
 
+TEST(DosFileSystemHandles, CreateNewMakesAFileOnlyWhereNothingIsAndFollowsNoLink) {
+  ScopedTempDir temp;
+  temp.write("TAKEN.PL2", "someone's");
+  temp.write("elsewhere/target", "not to be written");
+  temp.make_folder("SUB");
+  std::filesystem::create_symlink(temp.host("elsewhere/target"), temp.host("LINK.PL2"));
+  std::filesystem::create_symlink(temp.host("elsewhere/none"), temp.host("DANGLING.PL2"));
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  const std::array<uint8_t, 3> bytes{'n', 'e', 'w'};
+  size_t count = 0;
+  for (const char* name : {"TAKEN.PL2", "taken.pl2", "LINK.PL2", "DANGLING.PL2", "SUB", "."}) {
+    uint16_t handle = 7;
+    EXPECT_EQ(dos.create_new(name, 0, handle), DOS_FILE_EXISTS) << name;
+    EXPECT_EQ(handle, 0) << name;
+  }
+  EXPECT_EQ(temp.read("TAKEN.PL2"), "someone's");
+  EXPECT_EQ(temp.read("elsewhere/target"), "not to be written");
+  EXPECT_FALSE(std::filesystem::exists(temp.host("elsewhere/none")));
+  uint16_t handle = 0;
+  ASSERT_EQ(dos.create_new("NEW.PL2", 0, handle), DOS_OK);
+  EXPECT_EQ(dos.write(handle, bytes, count), DOS_OK);
+  dos.close(handle);
+  EXPECT_EQ(temp.read("NEW.PL2"), "new");
+  EXPECT_EQ(dos.create_new("NEW.PL2", 0, handle), DOS_FILE_EXISTS) << "now it is taken";
+  EXPECT_EQ(dos.open_handles(), 0);
+}
+
 TEST(DosFileSystemHandles, RenameReplacesInOneStepAndRemoveDeletes) {
   ScopedTempDir temp;
   temp.write("my house plan.pl2", "old plan");

@@ -1,5 +1,6 @@
-"""The shell forms under conditions someone else arranges: names whose bytes
-are terminal controls or look like DOS paths."""
+"""The shell forms under conditions someone else arranges: links planted
+where a temporary file would go, names whose bytes are terminal controls or
+look like DOS paths."""
 import os
 import pathlib
 import shutil
@@ -34,6 +35,32 @@ class Folder(unittest.TestCase):
 
     def names(self, folder=None):
         return sorted(p.name for p in (folder or self.dir).iterdir())
+
+
+class PlantedLinks(Folder):
+    def test_a_link_at_the_temporary_name_of_the_process_is_never_written_through(self):
+        (self.dir / "elsewhere").mkdir()
+        (self.dir / "work").mkdir()
+        shutil.copy(DATA / "PLAN.PL2", self.dir / "work" / "PLAN.PL2")
+        # The names the temporary files of the process would once have had: "~", its id in hex, ".000".
+        plant = 'for n in 000 001 002; do ln -s ../elsewhere/pwned "$(printf "~%07X.$n" $$)"; done; exec "$@"'
+        cases = [(DXFTRANS, ["-q", "-o", "PLAN.DXF", "PLAN.PL2"], ["PLAN.DXF"]),
+                 (PLOTOPT, ["-q", "PLAN.PL2"], ["PLAN_OPT.PL2"]),
+                 (BREAKPL, ["-q", "PLAN.PL2"], ["PLAN1.PL2"])]
+        for program, arguments, outputs in cases:
+            with self.subTest(program=program.name):
+                folder = self.dir / "work"
+                result = subprocess.run(["sh", "-c", plant, "sh", str(program), *arguments], cwd=folder,
+                                        capture_output=True, env=environment(), stdin=subprocess.DEVNULL, timeout=60)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(self.names(self.dir / "elsewhere"), [], "nothing written through a link")
+                for output in outputs:
+                    self.assertFalse((folder / output).is_symlink(), output)
+                    self.assertTrue((folder / output).is_file(), output)
+                links = [p for p in folder.iterdir() if p.is_symlink()]
+                self.assertEqual(len(links), 3, "the planted links are left as they are")
+                for link in links:
+                    link.unlink()
 
 
 class ControlCharactersInNames(Folder):
