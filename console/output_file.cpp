@@ -67,6 +67,8 @@ void create_output_file(Console& console, std::string_view final_name, std::stri
     status = static_cast<int16_t>(refusal_of(dos, final_name));
     if (status != STATUS_OK) return;
   }
+  // A signal waits from the file's making to its holding, so none can end the program between them.
+  const EndingSignalsDeferred deferred;
   // Made only where nothing is: a file or link that holds the name is never touched.
   for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
     output.temporary_name = random_temporary_name(folder_of(final_name));

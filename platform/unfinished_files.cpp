@@ -68,6 +68,15 @@ void release_unfinished_file(int slot) {
   if (slot >= 0 && slot < MAX_UNFINISHED_FILES) held[static_cast<size_t>(slot)].used = 0;
 }
 
+EndingSignalsDeferred::EndingSignalsDeferred() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal_number : ENDING_SIGNALS) sigaddset(&ending, signal_number);
+  sigprocmask(SIG_BLOCK, &ending, &previous_);
+}
+
+EndingSignalsDeferred::~EndingSignalsDeferred() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 void remove_unfinished_files() {
   // Latest first, so a folder held before the files in it goes after them.
   for (size_t slot = held.size(); slot-- > 0;) {

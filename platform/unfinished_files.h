@@ -6,6 +6,8 @@
 // are installed when the first file is held and pass the signal on to the
 // handler that was there before (the terminal's restore, or the default).
 
+#include <signal.h>
+
 #include <string_view>
 
 /// How many files can be held at once; a program writes one at a time.
@@ -21,3 +23,16 @@ void release_unfinished_file(int slot);
 /// held (one made for the files in it) is removed once it is empty.
 /// Async-signal-safe.
 void remove_unfinished_files();
+
+/// While it lives the ending signals wait: one that comes between making a
+/// file and holding it arrives once the file is held, and removes it.
+class EndingSignalsDeferred {
+ public:
+  EndingSignalsDeferred();
+  ~EndingSignalsDeferred();
+  EndingSignalsDeferred(const EndingSignalsDeferred&) = delete;
+  EndingSignalsDeferred& operator=(const EndingSignalsDeferred&) = delete;
+
+ private:
+  sigset_t previous_{};
+};

@@ -1,8 +1,12 @@
 """The shell forms under conditions someone else arranges: links planted
-where a temporary file would go, names whose bytes are terminal controls or
-look like DOS paths."""
+where a temporary file would go, a signal after any system call, names
+whose bytes are terminal controls or look like DOS paths."""
+import collections
+import concurrent.futures
 import os
 import pathlib
+import queue
+import re
 import shutil
 import subprocess
 import tempfile
@@ -20,6 +24,15 @@ def environment(**changes):
            if name not in ("PLANCRAFT_DRIVES", "PLOTOPT_REVERSE")}
     env.update(changes)
     return env
+
+
+def lines_drawing(count):
+    """A two-dimensional drawing of that many line records."""
+    return b"0 0 0 0 0\r\n" + b"".join(b"1 2 1 0 0 7\r\n%d 0\r\n%d 1\r\n" % (i, i) for i in range(count))
+
+
+def temporary_files(folder):
+    return sorted(p.name for p in pathlib.Path(folder).iterdir() if p.name.startswith("~"))
 
 
 def run(program, arguments, cwd, env=None):
@@ -61,6 +74,99 @@ class PlantedLinks(Folder):
                 self.assertEqual(len(links), 3, "the planted links are left as they are")
                 for link in links:
                     link.unlink()
+
+
+class SignalAfterAnySystemCall(Folder):
+    """SIGTERM injected after one system call of a run (strace's fault
+    injection), each call of the program's work in turn: wherever it comes,
+    in making a temporary file and holding it for removal too, no temporary
+    file is left and every output is the old file or the whole new one. Of
+    a run of one call repeated (reading, writing) the first and the last are
+    taken."""
+
+    WORKERS = 4
+
+    def sweep(self, program, arguments, input_name, outputs):
+        folders = []
+        for n in range(self.WORKERS):
+            folder = self.dir / f"work{n}"
+            folder.mkdir()
+            shutil.copy(self.dir / input_name, folder / input_name)
+            folders.append(folder)
+        old = {outputs[0]: b"the old file"}
+
+        def reset(folder):
+            for name in outputs:
+                (folder / name).unlink(missing_ok=True)
+            for name, content in old.items():
+                (folder / name).write_bytes(content)
+
+        def strace(folder, *options):
+            return subprocess.run(["strace", "-qq", *options, str(program), *arguments], cwd=folder,
+                                  capture_output=True, env=environment(), stdin=subprocess.DEVNULL, timeout=60)
+
+        reset(folders[0])
+        trace = self.dir / "trace.txt"
+        self.assertEqual(strace(folders[0], "-o", str(trace)).returncode, 0)
+        whole = {name: (folders[0] / name).read_bytes() for name in outputs}
+        lines = trace.read_text().splitlines()
+        calls = [m.group(1) if m else "" for m in map(re.compile(r"^([a-z0-9_]+)\(").match, lines)]
+        # From the program's first look at its input: the loader's calls before it are no point of interest.
+        first = next(i for i, line in enumerate(lines) if input_name in line)
+        seen = collections.Counter(calls[:first])
+        points = []
+        for at in range(first, len(calls)):
+            name = calls[at]
+            if not name:
+                continue
+            seen[name] += 1
+            inside_a_run = calls[at - 1] == name and at + 1 < len(calls) and calls[at + 1] == name
+            if name not in ("exit_group", "exit") and not inside_a_run:
+                points.append((name, seen[name]))
+        self.assertGreater(len(points), 50)
+
+        def signal_after(folder, name, nth):
+            reset(folder)
+            strace(folder, "-o", "/dev/null", "-e", f"trace={name}", "-e", f"inject={name}:signal=SIGTERM:when={nth}")
+            where = f"SIGTERM after call {nth} of {name}"
+            problems = [f"{where}: {temporary_files(folder)} left"] if temporary_files(folder) else []
+            for output in outputs:
+                if (folder / output).exists() and (folder / output).read_bytes() not in (old.get(output), whole[output]):
+                    problems.append(f"{where}: {output} is neither the old file nor the whole new one")
+            return problems
+
+        with concurrent.futures.ThreadPoolExecutor(self.WORKERS) as pool:
+            free = queue.Queue()
+            for folder in folders:
+                free.put(folder)
+
+            def take(point):
+                folder = free.get()
+                try:
+                    return signal_after(folder, *point)
+                finally:
+                    free.put(folder)
+
+            problems = [problem for found in pool.map(take, points) for problem in found]
+        self.assertEqual(problems, [])
+
+    def setUp(self):
+        super().setUp()
+        if shutil.which("strace") is None:
+            self.skipTest("strace is not installed")
+        probe = subprocess.run(["strace", "-qq", "-o", "/dev/null", "true"], capture_output=True)
+        if probe.returncode != 0:
+            self.skipTest("strace cannot trace here: " + probe.stderr.decode(errors="replace").strip())
+
+    def test_breakpl_making_each_of_three_parts(self):
+        (self.dir / "BIG.PL2").write_bytes(lines_drawing(6500))
+        self.sweep(BREAKPL, ["-q", "BIG.PL2"], "BIG.PL2", ["BIG1.PL2", "BIG2.PL2", "BIG3.PL2"])
+
+    def test_dxftrans_and_plotopt_replacing_an_output(self):
+        self.sweep(DXFTRANS, ["-q", "PLAN.PL2"], "PLAN.PL2", ["PLAN.DXF"])
+        for folder in self.dir.glob("work*"):
+            shutil.rmtree(folder)
+        self.sweep(PLOTOPT, ["-q", "PLAN.PL2"], "PLAN.PL2", ["PLAN_OPT.PL2"])
 
 
 class ControlCharactersInNames(Folder):
