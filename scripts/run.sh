@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+[ -f build/CMakeCache.txt ] || export CMAKE_GENERATOR=Ninja
+cmake --preset release >/dev/null
 cmake --build build -j "$(nproc)"
 
 program=dxftrans

@@ -49,10 +49,11 @@ std::optional<std::string> template_in(const std::string& folder) {
 
 std::optional<std::string> find_template(const CommandLine& command, const InstalledFiles& installed) {
   if (!command.template_path.empty()) return command.template_path;
-  for (const std::string& folder : {std::string("."), installed.executable_directory.empty()
-                                                           ? std::string()
-                                                           : installed.executable_directory + "/../data",
-                                    installed.data_directory}) {
+  // The current folder, the installed share/plancraft beside bin/, the
+  // source tree's data/ beside build/, the data folder the build knew.
+  const std::string& beside = installed.executable_directory;
+  for (const std::string& folder : {std::string("."), beside.empty() ? std::string() : beside + "/../share/plancraft",
+                                    beside.empty() ? std::string() : beside + "/../data", installed.data_directory}) {
     if (auto found = template_in(folder)) return found;
   }
   return std::nullopt;
