@@ -63,6 +63,11 @@ void create_output_file(Console& console, std::string_view final_name, std::stri
                         OutputFile& output, int16_t& status) {
   DosFileSystem& dos = console.machine.dos;
   output = OutputFile{std::string(final_name), std::string(final_host_path), {}, 0, -1};
+  if (final_host_path == STANDARD_OUTPUT_PATH) {
+    output.handle = DOS_STANDARD_OUTPUT;
+    status = STATUS_OK;
+    return;
+  }
   if (final_host_path.empty()) {
     status = static_cast<int16_t>(refusal_of(dos, final_name));
     if (status != STATUS_OK) return;
@@ -86,6 +91,10 @@ void create_output_file(Console& console, std::string_view final_name, std::stri
 int16_t commit_output_file(Console& console, OutputFile& output) {
   DosFileSystem& dos = console.machine.dos;
   auto status = static_cast<int16_t>(dos.commit(output.handle));
+  if (output.handle == DOS_STANDARD_OUTPUT) {
+    output.handle = 0;
+    return status;
+  }
   if (status == STATUS_OK) {
     close_file(console, output.handle);
     output.handle = 0;
@@ -116,7 +125,7 @@ void finish_output_file(Console& console, OutputFile& output, int16_t& create_st
 }
 
 void abandon_output_file(Console& console, OutputFile& output) {
-  if (output.handle != 0) close_file(console, output.handle);
+  if (output.handle != 0 && output.handle != DOS_STANDARD_OUTPUT) close_file(console, output.handle);
   output.handle = 0;
   if (!output.temporary_name.empty()) console.machine.dos.remove(output.temporary_name);
   forget_temporary(output);

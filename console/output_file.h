@@ -13,6 +13,11 @@
 
 #include "console/console.h"
 
+/// The final host path that names the standard output: the output goes
+/// there as it is written, with no temporary file and no rename, so what a
+/// failed writer wrote before it failed has gone out.
+constexpr std::string_view STANDARD_OUTPUT_PATH = "-";
+
 struct OutputFile {
   /// The DOS name the output takes; its folder holds the temporary file.
   std::string final_name;

@@ -5,22 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <ostream>
 
+#include "console/output_file.h"
 #include "console/status.h"
 #include "console/text.h"
 #include "platform/dos_file_system.h"
-#include "platform/unfinished_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* UNREACHABLE = "not reachable through the drives (see PLANCRAFT_DRIVES)";
-constexpr const char* STANDARD_OUTPUT_FILE = "OUTPUT";
 
 std::string folder_of(const fs::path& path) {
   const fs::path folder = path.parent_path();
@@ -54,6 +52,10 @@ bool shell_dos_name(Console& console, const std::string& host_path, std::string&
 }
 
 bool prepare_shell_output(Console& console, const std::string& host_path, ShellOutput& output, std::string& reason) {
+  if (host_path == STANDARD_OUTPUT_PATH) {
+    output = ShellOutput{host_path, host_path};
+    return true;
+  }
   std::error_code error;
   fs::path path(host_path);
   if (fs::is_symlink(path, error)) {
@@ -133,60 +135,6 @@ bool same_host_file(const std::string& a, const std::string& b) {
 }
 
 void take_host_path_lengths(Console& console) { console.longest_file_name = std::numeric_limits<size_t>::max(); }
-
-std::string StandardOutputFolder::file() const { return (fs::path(folder) / STANDARD_OUTPUT_FILE).string(); }
-
-bool make_standard_output_folder(Console& console, StandardOutputFolder& output, std::string& reason) {
-  const char* temporary = std::getenv("TMPDIR");
-  for (const std::string& base : {std::string(temporary != nullptr && *temporary ? temporary : "/tmp"), std::string(".")}) {
-    std::string pattern = (fs::path(base) / "plancraft-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) continue;
-    std::string dos_name;
-    if (!shell_dos_name(console, pattern, dos_name)) {
-      rmdir(pattern.c_str());
-      continue;
-    }
-    std::error_code error;
-    output.folder = pattern;
-    output.held_slot = hold_unfinished_file(fs::absolute(pattern, error).string());
-    return true;
-  }
-  reason = "no folder for the output is reachable through the drives (see PLANCRAFT_DRIVES)";
-  return false;
-}
-
-bool send_to_standard_output(StandardOutputFolder& output, std::string& reason) {
-  const int descriptor = ::open(output.file().c_str(), O_RDONLY | O_CLOEXEC);
-  bool sent = descriptor >= 0;
-  if (!sent) reason = errno_words(errno);
-  char block[1 << 16];
-  while (sent) {
-    const ssize_t got = ::read(descriptor, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(STDOUT_FILENO, block + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        reason = errno_words(errno);
-        sent = false;
-        break;
-      }
-      done += put;
-    }
-  }
-  if (descriptor >= 0) ::close(descriptor);
-  remove_standard_output_folder(output);
-  return sent;
-}
-
-void remove_standard_output_folder(StandardOutputFolder& output) {
-  if (output.folder.empty()) return;
-  ::unlink(output.file().c_str());
-  ::rmdir(output.folder.c_str());
-  release_unfinished_file(output.held_slot);
-  output = StandardOutputFolder{};
-}
 
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err) {
   if (start.help) {

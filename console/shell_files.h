@@ -44,7 +44,8 @@ struct ShellOutput {
 /// Checks that the output can be written and names it; false with the
 /// reason ("no such directory", "is a directory", "permission denied", "not
 /// reachable through the drives (see PLANCRAFT_DRIVES)"). An output that is
-/// a link is written in place of the file it points to.
+/// a link is written in place of the file it points to; "-" is the
+/// standard output, written as the work goes (console/output_file.h).
 bool prepare_shell_output(Console& console, const std::string& host_path, ShellOutput& output, std::string& reason);
 
 /// Why the input cannot be read, in the host's words ("no such file", "is a
@@ -61,21 +62,3 @@ bool same_host_file(const std::string& a, const std::string& b);
 
 /// The shell forms' file services take host paths of any length.
 void take_host_path_lengths(Console& console);
-
-/// "-o -": a private folder of the host's temporary directory (or, when no
-/// drive reaches that, of the current one) where the output is written
-/// before it goes to standard output; held for removal by the signal
-/// handlers while it exists.
-struct StandardOutputFolder {
-  std::string folder;
-  int held_slot = -1;
-  /// The file in the folder that the output is written to.
-  std::string file() const;
-};
-/// False with the reason.
-bool make_standard_output_folder(Console& console, StandardOutputFolder& output, std::string& reason);
-/// Copies the file to standard output, then removes it and the folder
-/// (also when the translation failed and there is no file).
-bool send_to_standard_output(StandardOutputFolder& output, std::string& reason);
-/// Removes the file, if any, and the folder.
-void remove_standard_output_folder(StandardOutputFolder& output);

@@ -41,6 +41,9 @@ constexpr uint8_t DOS_OPEN_READ_WRITE = 2;
 constexpr int DOS_DRIVES = 26;
 /// Handles 0-4 are the standard devices; files get 5 and up.
 constexpr uint16_t DOS_FIRST_FILE_HANDLE = 5;
+/// The standard output device: bytes written to it go out in order, with
+/// no position, date or drive; it is never closed.
+constexpr uint16_t DOS_STANDARD_OUTPUT = 1;
 /// The handle table of a process (FILES=20).
 constexpr uint16_t DOS_HANDLE_TABLE_SIZE = 20;
 

@@ -364,6 +364,8 @@ HostDosFileSystem::HostDosFileSystem(const MachineProfile& profile)
     : HostDosFileSystem(profile, process_working_directory()) {}
 
 HostDosFileSystem::HostDosFileSystem(const MachineProfile& profile, std::string_view working_directory) {
+  standard_output_.fd = STDOUT_FILENO;
+  standard_output_.access = DOS_OPEN_WRITE;
   drives_[2].present = true;
   drives_[2].root = "/";
   std::string_view map = profile.drive_map;
@@ -404,6 +406,7 @@ HostDosFileSystem::HostDosFileSystem(const MachineProfile& profile, std::string_
 }
 
 HostDosFileSystem::~HostDosFileSystem() {
+  flush(standard_output_);
   for (OpenFile& file : files_) {
     if (file.fd < 0) continue;
     flush(file);
@@ -634,6 +637,7 @@ int HostDosFileSystem::flush(OpenFile& file) {
 }
 
 int HostDosFileSystem::commit(uint16_t handle) {
+  if (handle == DOS_STANDARD_OUTPUT) return flush(standard_output_);
   OpenFile* file = open_file(handle);
   if (file == nullptr) return DOS_INVALID_HANDLE;
   return flush(*file);
@@ -748,6 +752,13 @@ int HostDosFileSystem::read(uint16_t handle, std::span<uint8_t> buffer, size_t& 
 int HostDosFileSystem::write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) {
   count_write_call();
   bytes_written = 0;
+  if (handle == DOS_STANDARD_OUTPUT) {
+    if (standard_output_.disk_full) return DOS_OK;
+    standard_output_.pending.insert(standard_output_.pending.end(), bytes.begin(), bytes.end());
+    bytes_written = bytes.size();
+    if (standard_output_.pending.size() >= WRITE_BUFFER_BYTES) flush(standard_output_);
+    return DOS_OK;
+  }
   OpenFile* file = open_file(handle);
   if (file == nullptr) return DOS_INVALID_HANDLE;
   if (file->access == DOS_OPEN_READ) return DOS_ACCESS_DENIED;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -344,6 +345,42 @@ TEST(DosFileSystemHandles, CreateNewMakesAFileOnlyWhereNothingIsAndFollowsNoLink
   EXPECT_EQ(temp.read("NEW.PL2"), "new");
   EXPECT_EQ(dos.create_new("NEW.PL2", 0, handle), DOS_FILE_EXISTS) << "now it is taken";
   EXPECT_EQ(dos.open_handles(), 0);
+}
+
+/// Runs the work with the process's standard output on the host file.
+template <typename Work>
+void with_standard_output_on(const std::string& path, Work work) {
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int target = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(target, 0);
+  dup2(target, STDOUT_FILENO);
+  ::close(target);
+  work();
+  dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+}
+
+TEST(DosFileSystemHandles, TheStandardOutputTakesBytesInOrderAndAFullDeviceIsAFullDrive) {
+  ScopedTempDir temp;
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  const std::string text = "0\r\nSECTION\r\n";
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  size_t count = 0;
+  with_standard_output_on(temp.host("out"), [&] {
+    for (int i = 0; i < 10000; ++i) EXPECT_EQ(dos.write(DOS_STANDARD_OUTPUT, bytes, count), DOS_OK);
+    EXPECT_EQ(dos.commit(DOS_STANDARD_OUTPUT), DOS_OK);
+  });
+  std::string expected;
+  for (int i = 0; i < 10000; ++i) expected += text;
+  EXPECT_EQ(temp.read("out"), expected);
+  EXPECT_EQ(dos.open_handles(), 0) << "the standard output is no file of the program";
+  with_standard_output_on("/dev/full", [&] {
+    EXPECT_EQ(dos.write(DOS_STANDARD_OUTPUT, bytes, count), DOS_OK);
+    EXPECT_EQ(dos.commit(DOS_STANDARD_OUTPUT), DOS_DISK_FULL);
+    EXPECT_EQ(dos.write(DOS_STANDARD_OUTPUT, bytes, count), DOS_OK);
+    EXPECT_EQ(count, 0u) << "short from then on";
+  });
 }
 
 TEST(DosFileSystemHandles, RenameReplacesInOneStepAndRemoveDeletes) {

@@ -10,7 +10,8 @@
 #include <cstring>
 
 namespace {
-constexpr std::array<int, 4> ENDING_SIGNALS = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// PIPE too: a reader of the standard output that stops early ends the program as the others do.
+constexpr std::array<int, 5> ENDING_SIGNALS = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 // Everything a handler reads is here, set before the slot is marked used.
 struct HeldFile {

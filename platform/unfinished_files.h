@@ -1,6 +1,6 @@
 #pragma once
 // Outputs being written under a temporary name, removed when a signal
-// (INT, TERM, HUP, QUIT) or Ctrl-C ends the program before they are
+// (INT, TERM, HUP, QUIT, PIPE) or Ctrl-C ends the program before they are
 // complete, so that no half-written file is left behind. Process-wide by
 // nature: a signal handler has no other place to find them. The handlers
 // are installed when the first file is held and pass the signal on to the

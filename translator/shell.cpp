@@ -200,16 +200,10 @@ struct Shell {
     if (!shell_dos_name(console, plan.input, dos_input)) {
       return fail(plan.input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
-    StandardOutputFolder standard_output;
     std::string reason;
-    if (to_standard_output() && !make_standard_output_folder(console, standard_output, reason)) {
-      return fail("standard output", reason);
-    }
-    const std::string output = to_standard_output() ? standard_output.file() : plan.output;
     const std::string shown_output = to_standard_output() ? "standard output" : plan.output;
     ShellOutput target;
-    if (!prepare_shell_output(console, output, target, reason)) {
-      remove_standard_output_folder(standard_output);
+    if (!prepare_shell_output(console, plan.output, target, reason)) {
       return fail(shown_output, "cannot be created: " + reason);
     }
     std::error_code error;
@@ -220,13 +214,8 @@ struct Shell {
                                          << std::flush;
     }
     translator.batch_mode = true;
-    bool translated = plan.dxf_input ? translate_dxf(plan, dos_input, target, shown_output, output_existed)
-                                     : translate_drawing(plan, dos_input, target, shown_output, output_existed);
-    if (to_standard_output()) {
-      if (translated && !send_to_standard_output(standard_output, reason)) translated = fail(shown_output, reason);
-      remove_standard_output_folder(standard_output);
-    }
-    return translated;
+    return plan.dxf_input ? translate_dxf(plan, dos_input, target, shown_output, output_existed)
+                          : translate_drawing(plan, dos_input, target, shown_output, output_existed);
   }
 
   /// After the warnings: a drawing that lost part of itself at a store

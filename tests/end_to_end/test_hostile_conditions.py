@@ -1,6 +1,7 @@
 """The shell forms under conditions someone else arranges: links planted
-where a temporary file would go, a signal after any system call, names
-whose bytes are terminal controls or look like DOS paths."""
+where a temporary file would go, a signal after any system call, a reader
+of the standard output that stops early, names whose bytes are terminal
+controls or look like DOS paths."""
 import collections
 import concurrent.futures
 import os
@@ -8,6 +9,7 @@ import pathlib
 import queue
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -167,6 +169,39 @@ class SignalAfterAnySystemCall(Folder):
         for folder in self.dir.glob("work*"):
             shutil.rmtree(folder)
         self.sweep(PLOTOPT, ["-q", "PLAN.PL2"], "PLAN.PL2", ["PLAN_OPT.PL2"])
+
+
+class StandardOutput(Folder):
+    def test_a_reader_that_stops_early_ends_the_program_and_leaves_nothing_behind(self):
+        (self.dir / "BIG.PL2").write_bytes(lines_drawing(20000))
+        temporary = self.dir / "tmp"
+        temporary.mkdir()
+        for program in (DXFTRANS, PLOTOPT):
+            with self.subTest(program=program.name):
+                process = subprocess.Popen([str(program), "-q", "-o", "-", "BIG.PL2"], cwd=self.dir,
+                                           env=environment(TMPDIR=str(temporary)), stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                first = process.stdout.read(100)
+                process.stdout.close()
+                process.wait(timeout=60)
+                self.assertEqual(len(first), 100)
+                self.assertEqual(process.returncode, -signal.SIGPIPE)
+                self.assertEqual(self.names(temporary), [])
+                self.assertEqual(temporary_files(self.dir), [])
+
+    def test_a_full_device_is_one_line_and_exit_1(self):
+        temporary = self.dir / "tmp"
+        temporary.mkdir()
+        for program in (DXFTRANS, PLOTOPT):
+            with self.subTest(program=program.name), open("/dev/full", "wb") as full:
+                result = subprocess.run([str(program), "-q", "-o", "-", "PLAN.PL2"], cwd=self.dir, stdout=full,
+                                        stderr=subprocess.PIPE, env=environment(TMPDIR=str(temporary)),
+                                        stdin=subprocess.DEVNULL, timeout=60)
+                self.assertEqual(result.returncode, 1)
+                lines = result.stderr.decode().splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertTrue(lines[0].startswith(f"{program.name}: standard output: "), lines)
+                self.assertEqual(self.names(temporary), [])
 
 
 class ControlCharactersInNames(Folder):
