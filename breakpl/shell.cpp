@@ -12,6 +12,7 @@
 #include "breakpl/splitter.h"
 #include "console/console.h"
 #include "console/dos_files.h"
+#include "console/out_of_memory.h"
 #include "console/output_file.h"
 #include "console/shell_files.h"
 #include "console/status.h"
@@ -201,6 +202,8 @@ int run_breakpl_shell(const BreakplCommand& command, std::ostream& out, std::ost
   Shell shell{command, out, err, console};
   if (!shell.check_parts()) return 2;
   bool all_split = true;
-  for (const std::string& file : command.files) all_split = shell.split(file) && all_split;
+  for (const std::string& file : command.files) {
+    all_split = naming_out_of_memory(file, [&] { return shell.split(file); }) && all_split;
+  }
   return all_split ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <random>
 
 #include "console/dos_files.h"
@@ -59,10 +60,22 @@ void forget_temporary(OutputFile& output) {
 }
 }  // namespace
 
+OutputFile::~OutputFile() {
+  if (console == nullptr) return;
+  try {
+    abandon_output_file(*console, *this);
+  } catch (const std::bad_alloc&) {
+    // Too little memory even for that: the file stays held, and the end of the program removes it.
+  }
+}
+
 void create_output_file(Console& console, std::string_view final_name, std::string_view final_host_path,
                         OutputFile& output, int16_t& status) {
   DosFileSystem& dos = console.machine.dos;
-  output = OutputFile{std::string(final_name), std::string(final_host_path), {}, 0, -1};
+  abandon_output_file(console, output);
+  output.final_name = final_name;
+  output.final_host_path = final_host_path;
+  output.console = &console;
   if (final_host_path == STANDARD_OUTPUT_PATH) {
     output.handle = DOS_STANDARD_OUTPUT;
     status = STATUS_OK;
@@ -128,6 +141,7 @@ void abandon_output_file(Console& console, OutputFile& output) {
   if (output.handle != 0 && output.handle != DOS_STANDARD_OUTPUT) close_file(console, output.handle);
   output.handle = 0;
   if (!output.temporary_name.empty()) console.machine.dos.remove(output.temporary_name);
+  output.temporary_name.clear();
   forget_temporary(output);
 }
 

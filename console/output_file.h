@@ -19,6 +19,13 @@
 constexpr std::string_view STANDARD_OUTPUT_PATH = "-";
 
 struct OutputFile {
+  OutputFile() = default;
+  /// An output still unfinished here (its writer unwound: memory ran out)
+  /// is abandoned.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
   /// The DOS name the output takes; its folder holds the temporary file.
   std::string final_name;
   /// The shell forms name an output by host path: when set, the output
@@ -28,6 +35,8 @@ struct OutputFile {
   uint16_t handle = 0;
   /// The temporary file's slot among the files a signal removes, -1 for none.
   int held_slot = -1;
+  /// Whose file services the output was made with.
+  Console* console = nullptr;
 };
 
 /// Creates the temporary file beside the final name, open for reading and

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/out_of_memory.h"
 #include "console/shell_files.h"
 #include "console/status.h"
 #include "console/text.h"
@@ -263,7 +264,9 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
   }
 
   bool all_optimized = true;
-  for (const std::string& file : command.files) all_optimized = shell.optimize(file) && all_optimized;
+  for (const std::string& file : command.files) {
+    all_optimized = naming_out_of_memory(file, [&] { return shell.optimize(file); }) && all_optimized;
+  }
   release_plot_store(optimizer);
   return all_optimized ? 0 : 1;
 }

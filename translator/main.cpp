@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/out_of_memory.h"
 #include "console/text.h"
 #include "format/drawing_store.h"
 #include "platform/curses_terminal.h"
@@ -44,22 +45,24 @@ int run_menu_program() {
     Console console(machine);
     DrawingStore store;
     Translator translator(console, store);
-    end = run_dxftrans(translator);
+    if (ran_out_of_memory(console, [&] { end = run_dxftrans(translator); })) end = StartupEnd::NO_MEMORY;
     machine.present();
     written_files = std::move(translator.written_files);
   }
+  for (const std::string& line : written_file_lines(written_files)) std::cerr << line << "\n";
   if (end == StartupEnd::NO_MEMORY) {
     std::cerr << "dxftrans: Not enough memory is available.\n";
     return 1;
   }
-  for (const std::string& line : written_file_lines(written_files)) std::cerr << line << "\n";
   return 0;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) return run_menu_program();
-  const InstalledFiles installed{executable_directory(), PLANCRAFT_DATA_DIR};
-  return run_shell(parse_command_line(arguments), installed, std::cout, std::cerr);
+  return run_telling_out_of_memory("dxftrans", std::cerr, [&] {
+    if (arguments.empty()) return run_menu_program();
+    const InstalledFiles installed{executable_directory(), PLANCRAFT_DATA_DIR};
+    return run_shell(parse_command_line(arguments), installed, std::cout, std::cerr);
+  });
 }

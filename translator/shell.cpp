@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/out_of_memory.h"
 #include "console/shell_files.h"
 #include "console/status.h"
 #include "console/text.h"
@@ -309,7 +310,9 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
     return 2;
   }
   bool all_translated = true;
-  for (const Plan& plan : plans) all_translated = shell.translate(plan) && all_translated;
+  for (const Plan& plan : plans) {
+    all_translated = naming_out_of_memory(plan.input, [&] { return shell.translate(plan); }) && all_translated;
+  }
   release_drawing_store(translator);
   return all_translated ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 """The shell forms under conditions someone else arranges: links planted
-where a temporary file would go, a signal after any system call, a reader
-of the standard output that stops early, names whose bytes are terminal
+where a temporary file would go, a signal after any system call, too
+little memory, a reader of the standard output that stops early, names whose bytes are terminal
 controls or look like DOS paths."""
 import collections
 import concurrent.futures
@@ -8,6 +8,7 @@ import os
 import pathlib
 import queue
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -169,6 +170,33 @@ class SignalAfterAnySystemCall(Folder):
         for folder in self.dir.glob("work*"):
             shutil.rmtree(folder)
         self.sweep(PLOTOPT, ["-q", "PLAN.PL2"], "PLAN.PL2", ["PLAN_OPT.PL2"])
+
+
+class TooLittleMemory(Folder):
+    # 20 MiB of address space: the programs start in less than 8, and the
+    # points of each drawing below alone take more than the rest.
+    LIMIT = 20 << 20
+
+    def test_memory_running_out_is_one_line_naming_the_file_exit_1_and_no_temporary_file(self):
+        (self.dir / "big.pl2").write_bytes(lines_drawing(800000))
+        (self.dir / "big.dxf").write_bytes(b"0\nSECTION\n2\nENTITIES\n" + b"".join(
+            b"0\nPOINT\n10\n%d\n20\n%d\n" % (i % 1000, i // 1000) for i in range(1200000)) + b"0\nENDSEC\n0\nEOF\n")
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (self.LIMIT, self.LIMIT))
+
+        cases = [(DXFTRANS, "big.pl2", "big_out.dxf"), (DXFTRANS, "big.dxf", "big_out.pl2"),
+                 (PLOTOPT, "big.pl2", "big_out.pl2")]
+        for program, source, output in cases:
+            with self.subTest(program=program.name, input=source):
+                (self.dir / output).write_bytes(b"the old file")
+                result = subprocess.run([str(program), "-q", "--large", "-o", output, source], cwd=self.dir,
+                                        capture_output=True, env=environment(), stdin=subprocess.DEVNULL,
+                                        preexec_fn=limit, timeout=120)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.decode(), f"{program.name}: not enough memory for {source}\n")
+                self.assertEqual((self.dir / output).read_bytes(), b"the old file")
+                self.assertEqual(temporary_files(self.dir), [])
 
 
 class StandardOutput(Folder):
