@@ -38,6 +38,16 @@ std::string errno_words(int error) {
   }
 }
 
+/// A host file name as the last part of a DOS name: what DOS reads as a
+/// separator or a drive ("\", "/", ":") becomes "_", so a name such as
+/// "..\y.pl2" stays a name in its folder and never becomes a path.
+std::string dos_part_of(std::string name) {
+  for (char& c : name) {
+    if (c == '\\' || c == '/' || c == ':') c = '_';
+  }
+  return name;
+}
+
 /// The path a comparison uses for a file that may not exist yet.
 std::string comparable(const std::string& path) {
   std::error_code error;
@@ -97,7 +107,7 @@ bool prepare_shell_output(Console& console, const std::string& host_path, ShellO
     return false;
   }
   if (dos_folder.back() != '\\') dos_folder.push_back('\\');
-  output.dos_name = dos_folder + path.filename().string();
+  output.dos_name = dos_folder + dos_part_of(path.filename().string());
   output.host_path = path.string();
   return true;
 }

@@ -34,8 +34,9 @@ int start_shell_command(const ShellStart& start, const MachineProfile& profile, 
 bool shell_dos_name(Console& console, const std::string& host_path, std::string& dos_name);
 
 /// An output named by host path: the DOS name the writer is given (its
-/// folder's DOS name joined with the host name, which tells the writer the
-/// folder and drive) and the host path it takes once complete.
+/// folder's DOS name joined with the host name, where "\" and ":" stand
+/// as "_", which tells the writer the folder and drive) and the host path
+/// it takes once complete: a host name throughout, however it is spelt.
 struct ShellOutput {
   std::string dos_name;
   std::string host_path;

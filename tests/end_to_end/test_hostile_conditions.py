@@ -256,5 +256,25 @@ class ControlCharactersInNames(Folder):
                 self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
 
 
+class NamesThatLookLikeDosPaths(Folder):
+    def test_a_backslash_or_colon_in_a_host_name_writes_in_the_folder_of_that_name(self):
+        sub = self.dir / "sub"
+        sub.mkdir()
+        shutil.copy(DATA / "PLAN.PL2", sub / "..\\y.pl2")
+        expected = run(DXFTRANS, ["-q", "-o", "-", "PLAN.PL2"], self.dir).stdout
+        cases = [(DXFTRANS, ["..\\y.pl2"], "..\\y.dxf"), (DXFTRANS, ["-o", "a:b.dxf", "..\\y.pl2"], "a:b.dxf"),
+                 (DXFTRANS, ["-o", "..\\z.pl2", "..\\y.dxf"], "..\\z.pl2"),
+                 (PLOTOPT, ["..\\y.pl2"], "..\\y_opt.pl2"), (BREAKPL, ["..\\y.pl2"], "..\\y1.pl2")]
+        for program, arguments, output in cases:
+            with self.subTest(program=program.name, arguments=arguments):
+                result = run(program, ["-q", *arguments], sub)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue((sub / output).is_file(), self.names(sub))
+                self.assertEqual(self.names(), ["PLAN.PL2", "sub"], "nothing in the folder above")
+        self.assertEqual((sub / "..\\y.dxf").read_bytes(), expected)
+        self.assertEqual((sub / "a:b.dxf").read_bytes(), expected)
+        self.assertEqual(temporary_files(sub), [])
+
+
 if __name__ == "__main__":
     unittest.main()
