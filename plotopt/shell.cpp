@@ -201,7 +201,7 @@ struct PlotShell {
 
   bool optimize(const std::string& input) {
     if (const std::string refusal = shell_input_refusal(input); !refusal.empty()) return fail(input, refusal);
-    if (upper(fs::path(input).filename().string()).find(".PL3") != std::string::npos) {
+    if (upper(fs::path(input).extension().string()) == ".PL3") {
       return fail(input, "Only 2-dimensional drawings can be optimized with this program.");
     }
     const std::string output = to_standard_output() ? std::string("-") : output_path(command, fs::path(input));

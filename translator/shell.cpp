@@ -15,6 +15,7 @@
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
 #include "translator/export_command.h"
+#include "translator/file_kinds.h"
 #include "translator/import_command.h"
 #include "translator/model_message_texts.h"
 #include "translator/store_reservation.h"
@@ -197,6 +198,12 @@ struct Shell {
     if (!to_standard_output() && same_host_file(plan.input, plan.output)) {
       return fail(plan.input, "the output would replace the input");
     }
+    const FileKind written = !plan.dxf_input   ? FileKind::DXF
+                             : command.three_d ? FileKind::DRAWING_3D
+                                               : FileKind::DRAWING_2D;
+    if (const std::string why = wrong_output_kind(command.output, plan.input, written); !why.empty()) {
+      return fail(plan.output, why);
+    }
     std::string dos_input;
     if (!shell_dos_name(console, plan.input, dos_input)) {
       return fail(plan.input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
@@ -231,7 +238,7 @@ struct Shell {
                          const std::string& shown_output, bool output_existed) {
     translator.drawing_file_name = dos_input;
     translator.dxf_file_name = target.dos_name;
-    translator.is_3d = lower(plan.input).find(".pl3") != std::string::npos;
+    translator.is_3d = file_kind_of(plan.input) == FileKind::DRAWING_3D;
     const DxfExportResult result =
         translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
                                  translator.dxfhead_path, translator.is_3d, target.host_path);

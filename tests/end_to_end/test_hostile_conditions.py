@@ -276,5 +276,39 @@ class NamesThatLookLikeDosPaths(Folder):
         self.assertEqual(temporary_files(sub), [])
 
 
+class KindsOfFileByExtension(Folder):
+    def test_three_dimensions_by_the_extension_of_the_input_alone(self):
+        (self.dir / "x.pl3").mkdir()
+        shutil.copy(DATA / "PLAN.PL2", self.dir / "x.pl3" / "PLAN.PL2")
+        shutil.copy(DATA / "PLAN.PL2", self.dir / "a.pl3.pl2")
+        expected = run(DXFTRANS, ["-q", "-o", "-", "PLAN.PL2"], self.dir).stdout
+        result = run(DXFTRANS, ["-q", "-o", "b.dxf", "x.pl3/PLAN.PL2"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((self.dir / "b.dxf").read_bytes(), expected, "no Z groups for a .PL2 drawing")
+        result = run(PLOTOPT, ["-q", "a.pl3.pl2"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue((self.dir / "a.pl3_opt.pl2").is_file())
+
+    def test_an_output_named_as_another_kind_of_file_is_refused_and_nothing_is_written(self):
+        shutil.copy(DATA / "PART.PL3", self.dir / "PART.PL3")
+        run(DXFTRANS, ["-q", "-o", "part.dxf", "PART.PL3"], self.dir)
+        cases = [
+            (["-o", "x.pl2", "PLAN.PL2"], "x.pl2: names a two-dimensional drawing, but the translation of PLAN.PL2 "
+                                          "writes a DXF file (.DXF)"),
+            (["-o", "x.pl3", "part.dxf"], "x.pl3: names a three-dimensional drawing, but the translation of part.dxf "
+                                          "writes a two-dimensional drawing (.PL2; --3d writes .PL3)"),
+            (["--3d", "-o", "x.dxf", "part.dxf"], "x.dxf: names a DXF file, but the translation of part.dxf writes a "
+                                                  "three-dimensional drawing (.PL3)"),
+        ]
+        for arguments, line in cases:
+            with self.subTest(arguments=arguments):
+                result = run(DXFTRANS, ["-q", *arguments], self.dir)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(), f"dxftrans: {line}\n")
+        self.assertEqual(self.names(), ["PART.PL3", "PLAN.PL2", "part.dxf"])
+        result = run(DXFTRANS, ["-q", "--3d", "-o", "x.pl3", "part.dxf"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
 if __name__ == "__main__":
     unittest.main()
