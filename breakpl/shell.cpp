@@ -17,6 +17,7 @@
 #include "console/shell_files.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "format/drawing_input_check.h"
 #include "platform/batch_terminal.h"
 #include "platform/machine.h"
 
@@ -46,6 +47,17 @@ class HostByteSource : public ByteSource {
  private:
   int descriptor_;
 };
+
+/// Why the open file cannot be a drawing, judged from its first bytes as
+/// dxftrans and plotopt judge theirs; empty when it may be one (or cannot
+/// be read, which the split then tells).
+std::string drawing_problem(int descriptor) {
+  std::string first_bytes(INPUT_CHECK_BYTES, '\0');
+  const ssize_t got = pread(descriptor, first_bytes.data(), first_bytes.size(), 0);
+  if (got < 0) return {};
+  first_bytes.resize(static_cast<size_t>(got));
+  return drawing_input_problem(first_bytes);
+}
 
 /// The host path of part n of NAME.EXT: NAME<n>.EXT in the folder.
 std::string part_path(const fs::path& input, const fs::path& folder, int number) {
@@ -155,6 +167,10 @@ struct Shell {
     if (const std::string refusal = shell_input_refusal(file); !refusal.empty()) return fail(file, refusal);
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return fail(file, std::string("cannot be opened: ") + std::strerror(errno));
+    if (const std::string problem = drawing_problem(descriptor); !problem.empty()) {
+      ::close(descriptor);
+      return fail(file, problem);
+    }
     const fs::path input(file);
     HostByteSource source(descriptor);
     LineReader lines(source);

@@ -147,13 +147,17 @@ bool same_host_file(const std::string& a, const std::string& b) {
 void take_host_path_lengths(Console& console) { console.longest_file_name = std::numeric_limits<size_t>::max(); }
 
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err) {
-  if (start.help) {
-    out << start.usage_text();
-    return 0;
-  }
-  if (start.version) {
-    out << start.version_line << '\n';
-    return 0;
+  if (start.help || start.version) {
+    if (start.help) {
+      out << start.usage_text();
+    } else {
+      out << start.version_line << '\n';
+    }
+    out.flush();
+    if (out) return 0;
+    err << start.program << ": the " << (start.help ? "help" : "version")
+        << " could not be written to standard output\n";
+    return 1;
   }
   if (!start.usage_error.empty()) {
     err << start.program << ": " << start.usage_error << "\nTry '" << start.program << " --help' for more information.\n";

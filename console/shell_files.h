@@ -24,9 +24,10 @@ struct ShellStart {
   std::string_view directory;      // -d, empty when not given
 };
 
-/// --help and --version answered on out (exit 0), a usage error or a drive
-/// map that cannot be used told on err (exit 2), a -d that is no folder
-/// (exit 1): the exit status to end with; -1 when the work goes on.
+/// --help and --version answered on out (exit 0, or 1 when out takes
+/// nothing: a full device), a usage error or a drive map that cannot be
+/// used told on err (exit 2), a -d that is no folder (exit 1): the exit
+/// status to end with; -1 when the work goes on.
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err);
 
 /// The DOS name of an existing host file or folder (a hidden one's alias);

@@ -310,5 +310,39 @@ class KindsOfFileByExtension(Folder):
         self.assertEqual(result.returncode, 0, result.stderr)
 
 
+class SmallerFaults(Folder):
+    def test_help_and_version_into_a_full_device_exit_1(self):
+        for program in (DXFTRANS, PLOTOPT, BREAKPL, BUILD / "checkpl"):
+            for option in ("--help", "--version"):
+                with self.subTest(program=program.name, option=option), open("/dev/full", "wb") as full:
+                    result = subprocess.run([str(program), option], stdout=full, stderr=subprocess.PIPE,
+                                            stdin=subprocess.DEVNULL, env=environment(), timeout=60)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(b"could not be written to standard output", result.stderr)
+
+    def test_a_drive_letter_given_twice_is_refused(self):
+        (self.dir / "one").mkdir()
+        (self.dir / "two").mkdir()
+        for program in (DXFTRANS, PLOTOPT, BREAKPL):
+            with self.subTest(program=program.name):
+                drives = f"C={self.dir}/one;c={self.dir}/two"
+                result = run(program, ["-q", "PLAN.PL2"], self.dir, env=environment(PLANCRAFT_DRIVES=drives))
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.decode(),
+                                 f'{program.name}: PLANCRAFT_DRIVES: "c={self.dir}/two": drive C: is given before\n')
+        self.assertEqual(self.names(), ["PLAN.PL2", "one", "two"])
+
+    def test_breakpl_refuses_a_header_line_of_no_numbers_as_the_other_programs_do(self):
+        drawing = (DATA / "PLAN.PL2").read_bytes()
+        (self.dir / "nan.pl2").write_bytes(b"nan nan nan nan 0\r\n" + drawing.split(b"\r\n", 1)[1])
+        line = "nan.pl2: not a drawing: its first line is not a header line"
+        for program in (DXFTRANS, PLOTOPT, BREAKPL):
+            with self.subTest(program=program.name):
+                result = run(program, ["-q", "nan.pl2"], self.dir)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(), f"{program.name}: {line}\n")
+        self.assertEqual(self.names(), ["PLAN.PL2", "nan.pl2"])
+
+
 if __name__ == "__main__":
     unittest.main()
