@@ -14,6 +14,7 @@
 #include "console/status.h"
 #include "console/text.h"
 #include "platform/dos_file_system.h"
+#include "platform/host_file_calls.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +74,7 @@ bool prepare_shell_output(Console& console, const std::string& host_path, ShellO
     if (!error) path = target;
   }
   struct stat status {};
-  const bool exists = stat(path.c_str(), &status) == 0;
+  const bool exists = host::stat(path, status) == 0;
   if (exists && S_ISDIR(status.st_mode)) {
     reason = "is a directory";
     return false;
@@ -84,7 +85,7 @@ bool prepare_shell_output(Console& console, const std::string& host_path, ShellO
   }
   const std::string folder = folder_of(path);
   struct stat folder_status {};
-  if (stat(folder.c_str(), &folder_status) != 0) {
+  if (host::stat(folder, folder_status) != 0) {
     reason = errno == ENOTDIR ? "not a directory" : "no such directory";
     return false;
   }
@@ -92,7 +93,7 @@ bool prepare_shell_output(Console& console, const std::string& host_path, ShellO
     reason = "not a directory";
     return false;
   }
-  if (access(folder.c_str(), W_OK | X_OK) != 0 || (exists && access(path.c_str(), W_OK) != 0)) {
+  if (host::access(folder, W_OK | X_OK) != 0 || (exists && host::access(path, W_OK) != 0)) {
     reason = errno_words(errno);
     return false;
   }
@@ -114,10 +115,10 @@ bool prepare_shell_output(Console& console, const std::string& host_path, ShellO
 
 std::string shell_input_refusal(const std::string& host_path) {
   struct stat status {};
-  if (stat(host_path.c_str(), &status) != 0) return errno == ENOENT ? "no such file" : errno_words(errno);
+  if (host::stat(host_path, status) != 0) return errno == ENOENT ? "no such file" : errno_words(errno);
   if (S_ISDIR(status.st_mode)) return "is a directory";
   if (!S_ISREG(status.st_mode)) return "not a regular file";
-  const int descriptor = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = host::open(host_path, O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return errno_words(errno);
   ::close(descriptor);
   return {};

@@ -13,14 +13,13 @@
 /// How many files can be held at once; a program writes one at a time.
 constexpr int MAX_UNFINISHED_FILES = 8;
 
-/// Holds the host path until it is released: the slot, or -1 when every
-/// slot is taken or the path is too long to keep (the file is then only
-/// removed by its writer).
+/// Holds the file of that host path (of any length) until it is released:
+/// the slot, or -1 when every slot is taken or its folder cannot be opened
+/// (the file is then only removed by its writer).
 int hold_unfinished_file(std::string_view host_path);
 /// The file is complete (renamed) or already removed.
 void release_unfinished_file(int slot);
-/// Removes every file held, the latest first, and forgets them; a folder
-/// held (one made for the files in it) is removed once it is empty.
+/// Removes every file held, the latest first, and forgets them.
 /// Async-signal-safe.
 void remove_unfinished_files();
 

@@ -311,6 +311,36 @@ class KindsOfFileByExtension(Folder):
 
 
 class SmallerFaults(Folder):
+    def test_relative_names_under_a_working_folder_deeper_than_the_host_takes_in_one_call(self):
+        expected = {}
+        for program, output in ((DXFTRANS, "PLAN.DXF"), (PLOTOPT, "PLAN_OPT.PL2"), (BREAKPL, "PLAN1.PL2")):
+            self.assertEqual(run(program, ["-q", "PLAN.PL2"], self.dir).returncode, 0)
+            expected[output] = (self.dir / output).read_bytes()
+        folder = os.open(self.dir, os.O_RDONLY)
+        depth = len(str(self.dir))
+        while depth <= 4096 + 300:
+            os.mkdir("d" * 200, dir_fd=folder)
+            below = os.open("d" * 200, os.O_RDONLY, dir_fd=folder)
+            os.close(folder)
+            folder, depth = below, depth + 201
+        self.addCleanup(os.close, folder)
+        drawing = os.open("PLAN.PL2", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=folder)
+        os.write(drawing, (DATA / "PLAN.PL2").read_bytes())
+        os.close(drawing)
+        for program, arguments in ((DXFTRANS, ["PLAN.PL2"]), (DXFTRANS, ["-o", "back.pl2", "PLAN.DXF"]),
+                                   (PLOTOPT, ["PLAN.PL2"]), (BREAKPL, ["PLAN.PL2"])):
+            with self.subTest(program=program.name, arguments=arguments):
+                result = subprocess.run([str(program), "-q", *arguments], capture_output=True, env=environment(),
+                                        stdin=subprocess.DEVNULL, timeout=60, preexec_fn=lambda: os.fchdir(folder))
+                self.assertEqual(result.returncode, 0, result.stderr)
+        written = {}
+        for name in os.listdir(folder):
+            with open(os.open(name, os.O_RDONLY, dir_fd=folder), "rb") as file:
+                written[name] = file.read()
+        self.assertEqual(sorted(written), ["PLAN.DXF", "PLAN.PL2", "PLAN1.PL2", "PLAN_OPT.PL2", "back.pl2"])
+        for name, content in expected.items():
+            self.assertEqual(written[name], content, name)
+
     def test_help_and_version_into_a_full_device_exit_1(self):
         for program in (DXFTRANS, PLOTOPT, BREAKPL, BUILD / "checkpl"):
             for option in ("--help", "--version"):
