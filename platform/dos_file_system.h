@@ -20,6 +20,7 @@ constexpr int DOS_ACCESS_DENIED = 5;
 constexpr int DOS_INVALID_HANDLE = 6;
 constexpr int DOS_INVALID_ACCESS_CODE = 12;
 constexpr int DOS_INVALID_DRIVE = 15;
+constexpr int DOS_WRITE_FAULT = 29;
 constexpr int DOS_NOT_SAME_DEVICE = 17;
 constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_DISK_FULL = 39;
@@ -112,7 +113,8 @@ class DosFileSystem {
   /// same device, otherwise). Where DOS refuses a new name that exists, this
   /// replaces that file in one step, as the host rename does, so a finished
   /// output takes the place of the old one whole, with the old one's access
-  /// rights; a folder or a read-only file of the new name is refused.
+  /// rights; a folder or a read-only file of the new name is refused. The
+  /// folder's new entry is on the disk when it returns.
   virtual int rename(std::string_view old_name, std::string_view new_name) = 0;
   /// 56h for the shell forms, which name their outputs by host path: gives
   /// the file of the DOS name that host path, in the same host folder,
@@ -124,8 +126,9 @@ class DosFileSystem {
   /// 40h: a full drive writes what fits and reports the short count with
   /// success. Writing no bytes truncates the file at its position.
   virtual int write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) = 0;
-  /// 68h: puts the bytes DOS holds for the handle into the file;
-  /// DOS_DISK_FULL when they did not all fit.
+  /// 68h: puts the bytes DOS holds for the handle into the file and the
+  /// file on the disk; DOS_DISK_FULL when they did not all fit,
+  /// DOS_WRITE_FAULT when the disk did not take them.
   virtual int commit(uint16_t handle) = 0;
   /// 47h, drive 0 = current, 1 = A: the current directory of the drive in
   /// DOS names, without drive and leading backslash ("" at the root).

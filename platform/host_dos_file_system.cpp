@@ -641,7 +641,10 @@ int HostDosFileSystem::commit(uint16_t handle) {
   if (handle == DOS_STANDARD_OUTPUT) return flush(standard_output_);
   OpenFile* file = open_file(handle);
   if (file == nullptr) return DOS_INVALID_HANDLE;
-  return flush(*file);
+  if (const int error = flush(*file); error != DOS_OK) return error;
+  // On the disk, not only with the host: a crash after the rename that follows finds the whole file.
+  if (fsync(file->fd) == 0) return DOS_OK;
+  return errno == ENOSPC || errno == EDQUOT ? DOS_DISK_FULL : DOS_WRITE_FAULT;
 }
 
 int HostDosFileSystem::close(uint16_t handle) {
@@ -729,6 +732,8 @@ int HostDosFileSystem::replace_host_file(const Location& from, const std::string
   if (host::rename(source_path, target) != 0) {
     return errno == EXDEV ? DOS_NOT_SAME_DEVICE : dos_error_of_create(errno);
   }
+  // The new name on the disk too. The file is in place and whole whatever this gives.
+  host::sync_folder_of(target);
   // Both folders changed; a rename is rare enough to look them all up again.
   if (cache_) cache_->listings.clear();
   Drive& drive = drives_[from.drive];

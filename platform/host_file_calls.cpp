@@ -110,6 +110,19 @@ int statvfs(const std::string& path, struct ::statvfs& info) {
   return result;
 }
 
+int sync_folder_of(const std::string& path) {
+  std::string last_part;
+  const int parent = open_parent_folder(path, last_part);
+  if (parent < 0) return -1;
+  // A descriptor made for a place to work from cannot be synced; "." opened from it can.
+  const int folder = ::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::close(parent);
+  if (folder < 0) return -1;
+  const int result = ::fsync(folder);
+  ::close(folder);
+  return result;
+}
+
 int open_parent_folder(const std::string& path, std::string& last_part) {
   const size_t slash = path.find_last_of('/');
   last_part = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -23,6 +23,10 @@ int access(const std::string& path, int mode);
 int chmod(const std::string& path, mode_t mode);
 int statvfs(const std::string& path, struct ::statvfs& info);
 
+/// Puts the entries of the folder that holds the path's last part on the
+/// disk (fsync of the folder), so a rename into it outlasts a crash.
+int sync_folder_of(const std::string& path);
+
 /// The folder that holds the path's last part, opened as a place to work
 /// from (O_PATH), and that part: what a signal handler needs to remove the
 /// file with unlinkat, whatever the length of the path. -1 on failure.

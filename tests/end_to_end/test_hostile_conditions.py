@@ -341,6 +341,29 @@ class SmallerFaults(Folder):
         for name, content in expected.items():
             self.assertEqual(written[name], content, name)
 
+    def test_an_output_is_on_the_disk_before_it_takes_its_name_and_its_name_after(self):
+        if shutil.which("strace") is None:
+            self.skipTest("strace is not installed")
+        trace = self.dir / "trace.txt"
+        for program, output in ((DXFTRANS, "PLAN.DXF"), (PLOTOPT, "PLAN_OPT.PL2"), (BREAKPL, "PLAN1.PL2")):
+            with self.subTest(program=program.name):
+                result = subprocess.run(["strace", "-qq", "-o", str(trace), "-e", "trace=openat,fsync,renameat,rename",
+                                         str(program), "-q", "PLAN.PL2"], cwd=self.dir, capture_output=True,
+                                        env=environment(), stdin=subprocess.DEVNULL, timeout=60)
+                if result.returncode != 0 and b"ptrace" in result.stderr:
+                    self.skipTest("strace cannot trace here")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                calls = trace.read_text().splitlines()
+                made = next(c for c in calls if "O_EXCL" in c)
+                temporary = int(made.rsplit("= ", 1)[1])
+                renamed = next(i for i, c in enumerate(calls) if c.startswith("rename") and f'"{output}"' in c)
+                self.assertIn(f"fsync({temporary})", [c.split(" =")[0].strip() for c in calls[:renamed]])
+                folder = next(c for c in calls[renamed:] if c.startswith("openat(") and "O_DIRECTORY" in c
+                              and "O_PATH" not in c)
+                self.assertIn(f"fsync({int(folder.rsplit('= ', 1)[1])})",
+                              [c.split(" =")[0].strip() for c in calls[renamed:]])
+                (self.dir / output).unlink()
+
     def test_help_and_version_into_a_full_device_exit_1(self):
         for program in (DXFTRANS, PLOTOPT, BREAKPL, BUILD / "checkpl"):
             for option in ("--help", "--version"):
