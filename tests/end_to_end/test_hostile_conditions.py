@@ -1,32 +1,20 @@
 """The shell forms under conditions someone else arranges: links planted
 where a temporary file would go, a signal after any system call, too
-little memory, a reader of the standard output that stops early, names whose bytes are terminal
-controls or look like DOS paths."""
+little memory, a reader of the standard output that stops early, names
+whose bytes are terminal controls or look like DOS paths, outputs named as
+another kind of file, working folders deeper than one host call takes."""
 import collections
 import concurrent.futures
 import os
-import pathlib
 import queue
 import re
 import resource
 import shutil
 import signal
 import subprocess
-import tempfile
 import unittest
 
-BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", pathlib.Path(__file__).resolve().parents[2] / "build"))
-DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
-DXFTRANS = BUILD / "dxftrans"
-PLOTOPT = BUILD / "plotopt"
-BREAKPL = BUILD / "breakpl"
-
-
-def environment(**changes):
-    env = {name: value for name, value in os.environ.items()
-           if name not in ("PLANCRAFT_DRIVES", "PLOTOPT_REVERSE")}
-    env.update(changes)
-    return env
+from test_file_safety import BREAKPL, BUILD, DATA, DXFTRANS, PLOTOPT, Folder, environment, temporary_files
 
 
 def lines_drawing(count):
@@ -34,23 +22,9 @@ def lines_drawing(count):
     return b"0 0 0 0 0\r\n" + b"".join(b"1 2 1 0 0 7\r\n%d 0\r\n%d 1\r\n" % (i, i) for i in range(count))
 
 
-def temporary_files(folder):
-    return sorted(p.name for p in pathlib.Path(folder).iterdir() if p.name.startswith("~"))
-
-
 def run(program, arguments, cwd, env=None):
     return subprocess.run([str(program), *arguments], cwd=cwd, capture_output=True, env=env or environment(),
                           stdin=subprocess.DEVNULL, timeout=300)
-
-
-class Folder(unittest.TestCase):
-    def setUp(self):
-        self.dir = pathlib.Path(tempfile.mkdtemp(prefix="hostile-"))
-        self.addCleanup(shutil.rmtree, self.dir, True)
-        shutil.copy(DATA / "PLAN.PL2", self.dir / "PLAN.PL2")
-
-    def names(self, folder=None):
-        return sorted(p.name for p in (folder or self.dir).iterdir())
 
 
 class PlantedLinks(Folder):
