@@ -1,15 +1,19 @@
 #include "breakpl/program.h"
 
 #include <span>
+#include <string>
+#include <vector>
 
-#include "breakpl/drawing_lines.h"
+#include "format/drawing_lines.h"
 #include "breakpl/prompts.h"
+#include "breakpl/split_summary.h"
 #include "breakpl/splitter.h"
 #include "console/dos_files.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/output_file.h"
 #include "console/status.h"
+#include "console/written_files.h"
 
 namespace {
 constexpr int COUNTS_COLUMN = 39;
@@ -17,20 +21,6 @@ constexpr int MESSAGE_ROW = 11;
 constexpr std::string_view COUNTS_LABEL = "NUMBER OF ENTITIES, POINTS: ";
 constexpr std::string_view TERMINATED = "PROGRAM TERMINATED.";
 constexpr std::string_view PRESS_A_KEY = "  PRESS A KEY.";
-
-/// The input drawing through DOS function 3Fh, in the reader's blocks.
-class DosByteSource : public ByteSource {
- public:
-  DosByteSource(DosFileSystem& dos, uint16_t handle) : dos_(dos), handle_(handle) {}
-  bool read(std::span<char> buffer, size_t& bytes_read) override {
-    const std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
-    return dos_.read(handle_, bytes, bytes_read) == DOS_OK;
-  }
-
- private:
-  DosFileSystem& dos_;
-  uint16_t handle_;
-};
 
 /// Parts named at the output prompts, written through the DOS file services.
 class PromptedParts : public SplitTarget {
@@ -63,7 +53,13 @@ class PromptedParts : public SplitTarget {
     write_block(program_.console, bytes, part_.handle, status);
     return status == STATUS_OK;
   }
-  bool finish_part(const PartCounts&) override { return commit_output_file(program_.console, part_) == STATUS_OK; }
+  bool finish_part(const PartCounts& counts) override {
+    if (commit_output_file(program_.console, part_) != STATUS_OK) return false;
+    part_lines_.push_back(part_line(part_.final_name, counts));
+    program_.kept_files.insert(file_identity(program_, part_.final_name));
+    note_written_file(program_.console, program_.written_files, part_.final_name);
+    return true;
+  }
   void discard_part() override { abandon_output_file(program_.console, part_); }
   bool stop_requested() override { return kbd_poll(program_.console) == key::ESC; }
   void show_counts(const PartCounts& counts) override {
@@ -72,10 +68,12 @@ class PromptedParts : public SplitTarget {
     text_print_number(program_.text, static_cast<long>(counts.points));
   }
   const std::string& part_name() const { return part_.final_name; }
+  const std::vector<std::string>& part_lines() const { return part_lines_; }
 
  private:
   Breakpl& program_;
   OutputFile part_;
+  std::vector<std::string> part_lines_;
 };
 
 /// A message of our own below the counts, shown until a key is pressed.
@@ -102,6 +100,7 @@ std::string message_after(const SplitResult& result, const Breakpl& program, con
 
 /// Splits the drawing chosen at the input prompt; false when ESC ended the program.
 bool break_drawing(Breakpl& program) {
+  program.result_line.clear();
   clear_with_title(program);
   DosFileSystem& dos = program.console.machine.dos;
   uint16_t handle = 0;
@@ -110,7 +109,8 @@ bool break_drawing(Breakpl& program) {
     return true;
   }
   program.part_number = 0;
-  DosByteSource source(dos, handle);
+  program.kept_files = {file_identity(program, program.input_name)};
+  DosByteSource source(program.console, handle);
   LineReader input(source);
   PromptedParts parts(program);
   const SplitResult result = split_drawing(input, parts);
@@ -119,6 +119,9 @@ bool break_drawing(Breakpl& program) {
     text_clear(program.text);
     text_print(program.text, TERMINATED);
     return false;
+  }
+  if (result.parts_written > 0 || result.end != SplitEnd::ABANDONED) {
+    program.result_line = split_result_text(program.input_name, parts.part_lines(), result);
   }
   const std::string message = message_after(result, program, parts);
   if (!message.empty()) show_message(program, message);

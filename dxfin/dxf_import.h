@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +63,9 @@ struct DxfImportReport {
   std::map<std::string, int32_t> not_translated;
   /// HATCHes whose boundaries became outlines: the drawing has no fills.
   int32_t hatches_as_outlines = 0;
+  /// The $INSUNITS value of the HEADER, the unit the file declares
+  /// (dxf_units_name); none when it declares none. Nothing is converted.
+  std::optional<int32_t> declared_units;
 
   // Block conversion.
   int32_t references_expanded = 0;

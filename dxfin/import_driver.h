@@ -29,7 +29,7 @@ struct DxfImportResult {
   int16_t create_status = STATUS_OK;  // the output drawing, or putting it in place
   int16_t write_status = STATUS_OK;   // STATUS_FAILED: the drive ran full; nothing was written
   DxfReadCounts read_counts;
-  int32_t lines_cut = 0;     // lines longer than 255 characters
+  int32_t lines_cut = 0;     // lines longer than 2049 characters
   bool read_failed = false;  // a read error ended the file early
   DxfImportReport report;
   bool ok() const {

@@ -128,7 +128,7 @@ void export_arc(DxfOutput& out) {
   const CurrentEntity& e = out.store.current_entity;
   if (e.count < 3) return;
   const bool circle = e.x[2] == e.x[3] && e.y[2] == e.y[3];
-  dxf_entity_head(out, circle ? dxf_name::CIRCLE : dxf_name::ARC, dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
+  dxf_entity_head(out, circle ? dxf_name::CIRCLE : dxf_name::ARC, dxf_layer_name(out, e.layer), e.colour, e.line_type);
   dxf_group_coord(out, dxf_code::X, e.x[1]);
   dxf_group_coord(out, dxf_code::Y, e.y[1]);
   if (out.is_3d) dxf_group_coord_z(out, dxf_code::Z, e.z[1]);

@@ -6,6 +6,7 @@
 
 #include "console/dos_files.h"
 #include "dxf/line_types.h"
+#include "dxfout/dxf_text_encoding.h"
 
 namespace {
 constexpr size_t BLOCK_BYTES = 64 * 1024;
@@ -173,6 +174,20 @@ std::string dxf_layer_name(const DrawingStore& store, int layer) {
   }
   if (name.empty()) name = "LAYER" + std::to_string(layer);
   return name;
+}
+
+std::string dxf_layer_name(const DxfOutput& out, int layer) {
+  std::string name = dxf_layer_name(out.store, layer);
+  if (out.release == DxfRelease::R12 && !is_plain_drawing_text(name)) return drawing_text_to_ansi_1252(name);
+  return name;
+}
+
+void dxf_group_drawing_text(DxfOutput& out, int16_t code, std::string_view text) {
+  if (out.release == DxfRelease::R12 && !is_plain_drawing_text(text)) {
+    dxf_group(out, code, drawing_text_to_ansi_1252(text));
+    return;
+  }
+  dxf_group(out, code, text);
 }
 
 float dxf_scaled(const DxfOutput& out, float v) {

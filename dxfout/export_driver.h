@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/status.h"
+#include "dxfout/dxf_form.h"
 #include "dxfout/dxf_output.h"
 #include "format/drawing_extents.h"
 #include "format/drawing_reader.h"
@@ -41,7 +42,7 @@ struct DxfExportResult {
   }
 };
 
-/// The translation proper, names given. The DXF file is written beside its
+/// The translation proper, names given, in the form asked for (dxf_form.h). The DXF file is written beside its
 /// name and takes it only when complete (console/output_file.h): an input
 /// that cannot be opened or is no drawing, an output that cannot be
 /// created and a failed write leave a file of that name as it was. The
@@ -49,7 +50,13 @@ struct DxfExportResult {
 /// template contributes no lines when it cannot be opened.
 DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, const std::string& drawing_file_name,
                                          const std::string& dxf_file_name, const std::string& dxfhead_path,
-                                         bool is_3d, std::string_view dxf_host_path = {});
+                                         bool is_3d, std::string_view dxf_host_path = {},
+                                         const DxfForm& form = {});
+
+/// A header variable that the form writes and the template's HEADER sets
+/// as well ("$INSUNITS"), empty when there is none: the template keeps its
+/// values and the caller refuses the option that would write a second one.
+std::string_view template_variable_clash(Console& console, const std::string& dxfhead_path, const DxfForm& form);
 
 /// The sections around the template and the entities, for tests: HEADER
 /// up to the $LIMMAX value, then (after the template) the LAYER entries up

@@ -35,7 +35,7 @@ bool is_fan_from_first(const CurrentEntity& e) {
 
 void write_3dface(DxfOutput& out) {
   const CurrentEntity& e = out.store.current_entity;
-  dxf_entity_head(out, dxf_name::FACE_3D, dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
+  dxf_entity_head(out, dxf_name::FACE_3D, dxf_layer_name(out, e.layer), e.colour, e.line_type);
   write_corner(out, e, 1, 0);
   write_corner(out, e, 2, 1);
   write_corner(out, e, 3, 2);

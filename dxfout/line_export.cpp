@@ -15,7 +15,7 @@ struct PolylineStyle {
 constexpr long VERTEX_HEAD_LINES = 8;
 
 PolylineStyle style_of(const DxfOutput& out, const CurrentEntity& e) {
-  PolylineStyle style{dxf_layer_name(out.store, e.layer), dxf_int6(static_cast<int16_t>(e.colour)),
+  PolylineStyle style{dxf_layer_name(out, e.layer), dxf_int6(static_cast<int16_t>(e.colour)),
                       linetype_name(e.line_type), {}};
   style.vertex_head = dxf_group_text(dxf_code::STRUCTURE, dxf_name::VERTEX) +
                       dxf_group_text(dxf_code::LAYER_NAME, style.layer) +
@@ -74,7 +74,7 @@ void write_polyline(DxfOutput& out) {
 
 void write_segment_lines(DxfOutput& out) {
   const CurrentEntity& e = out.store.current_entity;
-  const std::string layer = dxf_layer_name(out.store, e.layer);
+  const std::string layer = dxf_layer_name(out, e.layer);
   for (int k = 2; k <= e.count; k += 2) {
     dxf_entity_head(out, dxf_name::LINE, layer, e.colour, 0);
     dxf_group_coord(out, dxf_code::X, e.x[k - 1]);

@@ -58,14 +58,14 @@ void export_text(DxfOutput& out) {
   constexpr auto quarter_turn = static_cast<float>(PI_10 / 2);
   const float obliquing = quarter_turn + rotation - up_angle;
 
-  dxf_entity_head(out, dxf_name::TEXT, dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
+  dxf_entity_head(out, dxf_name::TEXT, dxf_layer_name(out, e.layer), e.colour, e.line_type);
   dxf_group_coord(out, dxf_code::X, e.x[1]);
   dxf_group_coord(out, dxf_code::Y, e.y[1]);
   if (out.is_3d) dxf_group_coord_z(out, dxf_code::Z, e.z[1]);
   dxf_group_coord(out, dxf_code::TEXT_HEIGHT, up.length);
   dxf_group_real(out, dxf_code::ROTATION, single_degrees(rotation));
   dxf_group_real(out, dxf_code::OBLIQUE_ANGLE, single_degrees(obliquing));
-  dxf_group(out, dxf_code::PRIMARY_TEXT, e.text);
+  dxf_group_drawing_text(out, dxf_code::PRIMARY_TEXT, e.text);
   dxf_group_int6(out, dxf_code::JUSTIFICATION, dxf_value::JUSTIFY_ALIGNED);
   dxf_group_coord(out, dxf_code::ALIGNMENT_X, e.x[2]);
   dxf_group_coord(out, dxf_code::ALIGNMENT_Y, e.y[2]);

@@ -44,14 +44,16 @@ bool clean_face(CurrentEntity& face) {
   return face.count >= FACE_MINIMUM_POINTS;
 }
 
+// A full store refuses every entity or text after the first too: the
+// message waits for a key once per drawing, and the count tells the rest.
 void tell_out_of_memory(DrawingStore& store, Console& console) {
   ++store.report.entities_refused;
-  if (store.show_messages) tell_user(console, {model_message::ENTITY_REFUSED});
+  if (store.show_messages && store.report.entities_refused == 1) tell_user(console, {model_message::ENTITY_REFUSED});
 }
 
 void tell_too_much_text(DrawingStore& store, Console& console) {
   ++store.report.texts_not_stored;
-  if (store.show_messages) tell_user(console, {model_message::TEXT_NOT_STORED});
+  if (store.show_messages && store.report.texts_not_stored == 1) tell_user(console, {model_message::TEXT_NOT_STORED});
 }
 
 /// A mesh row was refused: the rows stored before it and their header go
@@ -167,16 +169,9 @@ int16_t store_entity(DrawingStore& store, Console& console) {
   }
 
   const int32_t number = store.entity_count + 1;
-  EntityRecord record;
-  record.type_code = static_cast<uint8_t>(entity.type_code);
-  record.point_count = static_cast<uint8_t>(entity.count);
-  record.line_type = static_cast<int8_t>(static_cast<uint8_t>(entity.line_type));
-  record.attribute_1 = entity.attribute_1;
-  record.attribute_2 = entity.attribute_2;
-  record.colour = static_cast<uint8_t>(entity.colour);
-  record.first_point_index = store.point_count;
-  record.text_index = static_cast<uint16_t>(store.text_count);
-  record.layer = static_cast<uint8_t>(store.current_layer);
+  const EntityRecord record =
+      pack_entity_record(entity.type_code, entity.count, entity.line_type, entity.attribute_1, entity.attribute_2,
+                         entity.colour, store.point_count, store.text_count, store.current_layer);
   write_entity(store.tables, number, ENTITY_ALL_FIELDS, record);
   store.entity_count = number;
 

@@ -89,6 +89,7 @@ int rename(const std::string& from, const std::string& to) {
   const Reached source(from);
   const Reached target(to);
   if (source.failed() || target.failed()) return -1;
+  if (source.folder() == AT_FDCWD && target.folder() == AT_FDCWD) return ::rename(from.c_str(), to.c_str());
   return ::renameat(source.folder(), source.rest(), target.folder(), target.rest());
 }
 

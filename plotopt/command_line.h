@@ -1,9 +1,12 @@
 #pragma once
 // The shell form of plotopt:
-//   plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse] FILE...
+//   plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse | --tour]
+//           [--budget SECONDS] [--merge] [--speeds UP,DOWN,LIFT,CHANGE] FILE...
 
 #include <string>
 #include <vector>
+
+#include "plotopt/pen_travel.h"
 
 struct PlotCommandLine {
   std::string output;     // -o, one FILE only; "-" standard output
@@ -13,6 +16,14 @@ struct PlotCommandLine {
   bool large = false;
   /// Line records may be drawn backwards.
   bool reverse = false;
+  /// Each group's order improved further (--tour), within a budget of
+  /// seconds of this machine (--budget; below 0 the default).
+  bool tour = false;
+  double budget_seconds = -1.0;
+  /// Touching line records written as one.
+  bool merge = false;
+  /// The plotter of the plot-time estimate.
+  PlotterSpeeds speeds;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

@@ -34,6 +34,7 @@ int run_menu_program() {
     Console console(machine);
     PlotStore store;
     Optimizer optimizer(console, store);
+    optimizer.written_files.report = &std::cerr;
     read_optimizer_environment(optimizer);
     if (ran_out_of_memory(console, [&] { end = optimizer_menu(optimizer); })) end = OptimizerEnd::NO_MEMORY;
     machine.present();

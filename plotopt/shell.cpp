@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <limits>
 #include <optional>
 
 #include "console/console.h"
@@ -32,8 +30,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* VERSION = "plotopt 0.1.0";
 constexpr const char* OUTPUT_SUFFIX = "_OPT";
-/// The 16-bit text index of an entity record numbers at most this many texts.
-constexpr int32_t MOST_TEXTS = 65535;
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -57,36 +53,34 @@ std::string output_path(const PlotCommandLine& command, const fs::path& input) {
   return (folder / name).string();
 }
 
-/// Lines of the file (an upper bound of its records and point lines) and its size.
-bool measure_input(const std::string& path, uint64_t& lines, uint64_t& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  lines = 1;
-  bytes = 0;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    const auto got = static_cast<size_t>(in.gcount());
-    bytes += got;
-    lines += static_cast<uint64_t>(std::count(block, block + got, '\n'));
-  }
-  return true;
-}
-
 std::string one_decimal(double value) {
   std::string text;
   append_drawing_real_decimals(text, value, 1);
   return text;
 }
 
-std::string pen_travel_line(const std::string& file, const PenTravel& before, const PenTravel& after) {
-  std::string change = "0%";
-  if (before.travel > 0.0) {
-    const long percent = std::lround((after.travel - before.travel) / before.travel * 100.0);
-    change = (percent > 0 ? "+" : "") + std::to_string(percent) + "%";
-  }
-  return file + ": pen travel " + one_decimal(before.travel) + " -> " + one_decimal(after.travel) + " (" + change +
-         "), pen changes " + std::to_string(before.pen_changes) + " -> " + std::to_string(after.pen_changes);
+/// The change from before to after in whole percent, "+12%", "-10%", "0%".
+std::string percent_change(double before, double after) {
+  if (!(before > 0.0)) return "0%";
+  const long percent = std::lround((after - before) / before * 100.0);
+  return (percent > 0 ? "+" : "") + std::to_string(percent) + "%";
 }
+}  // namespace
+
+std::string pen_travel_line(const std::string& file, const PenFigures& before, const PenFigures& after) {
+  return file + ": pen travel " + one_decimal(before.pen_up_travel) + " -> " + one_decimal(after.pen_up_travel) +
+         " (" + percent_change(before.pen_up_travel, after.pen_up_travel) + "), pen changes " +
+         std::to_string(before.pen_changes) + " -> " + std::to_string(after.pen_changes);
+}
+
+std::string pen_figures_line(const std::string& file, const PenFigures& before, const PenFigures& after) {
+  return pen_travel_line(file, before, after) + ", pen down " + one_decimal(before.pen_down_length) + " -> " +
+         one_decimal(after.pen_down_length) + ", pen lifts " + std::to_string(before.pen_lifts) + " -> " +
+         std::to_string(after.pen_lifts) + ", plot time " + one_decimal(before.plot_seconds) + " s -> " +
+         one_decimal(after.plot_seconds) + " s (" + percent_change(before.plot_seconds, after.plot_seconds) + ")";
+}
+
+namespace {
 
 struct PlotShell {
   const PlotCommandLine& command;
@@ -127,19 +121,6 @@ struct PlotShell {
         }
       }
     }
-    return true;
-  }
-
-  /// With --large, a store of host arrays as large as the input can need.
-  bool size_store_to(const std::string& input) {
-    uint64_t lines = 0, bytes = 0;
-    if (!measure_input(input, lines, bytes)) return false;
-    const uint64_t most = std::numeric_limits<int32_t>::max() - 1;
-    const auto entities = static_cast<int32_t>(std::min(lines, most));
-    const auto points = static_cast<uint32_t>(std::min(lines, most));
-    const auto texts = static_cast<int32_t>(std::min<uint64_t>(lines, MOST_TEXTS));
-    const auto text_bytes = static_cast<int32_t>(std::min(bytes + lines + 2, most));
-    bind_plot_store_to_host(optimizer.store, entities, points, texts, text_bytes);
     return true;
   }
 
@@ -210,7 +191,7 @@ struct PlotShell {
     if (!shell_dos_name(console, input, dos_input)) {
       return fail(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
-    if (command.large && !size_store_to(input)) return fail(input, "cannot be opened");
+    if (command.large) make_plot_store_grow(optimizer.store);
     if (!command.quiet) {
       report_stream() << "Optimizing " << printable_text(input) << " to "
                       << (to_standard_output() ? "standard output" : printable_text(output)) << "...\n"
@@ -222,16 +203,19 @@ struct PlotShell {
       if (!optimizer.input_problem.empty()) return fail(input, optimizer.input_problem);
       return fail(input, "cannot be opened: " + dos_status_words(optimizer.open_status));
     }
-    const PenTravel before = measure_stored_pen_travel(optimizer.store);
+    fit_plot_store_to_contents(optimizer.store);
+    DrawingOutcome& outcome = optimizer.last_drawing;
+    outcome = {true, false, input, output, measure_stored_pen_figures(optimizer.store, optimizer.plotter_speeds), {}};
     optimize_plot_order(optimizer);
+    outcome.after = measure_pen_figures(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed,
+                                        optimizer.plot_joined, optimizer.plotter_speeds);
     const bool whole = report_store_limits(input);
     bool saved_to_standard_output = false;
     if (!save(output, saved_to_standard_output)) return false;
+    outcome.saved = true;
     report_warnings(input, optimizer.store.report);
     if (!command.quiet) {
-      const PenTravel after =
-          measure_pen_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
-      report_stream() << printable_text(pen_travel_line(input, before, after)) << '\n';
+      report_stream() << printable_text(pen_figures_line(input, outcome.before, outcome.after)) << '\n';
     }
     return whole;
   }
@@ -256,6 +240,10 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
   Optimizer optimizer(console, store);
   read_optimizer_environment(optimizer);
   if (command.reverse) optimizer.reverse_lines = true;
+  if (command.tour) optimizer.tour = true;
+  optimizer.tour_budget_seconds = command.budget_seconds;
+  optimizer.merge_lines = command.merge;
+  optimizer.plotter_speeds = command.speeds;
   PlotShell shell{command, out, err, console, optimizer};
   if (!shell.check_outputs()) return 2;
   if (!command.large && !reserve_plot_store(optimizer)) {

@@ -6,11 +6,12 @@
 #include "console/dos_files.h"
 #include "console/output_file.h"
 #include "console/status.h"
+#include "console/written_files.h"
+#include "dxf/units.h"
 #include "format/model_messages.h"
 #include "translator/menu.h"
 #include "translator/model_message_texts.h"
 #include "translator/prompts.h"
-#include "translator/written_files.h"
 
 namespace {
 constexpr int OPEN_FAILURE_ROW = 12;
@@ -53,6 +54,7 @@ void report_failure(Translator& t, const DxfImportResult& result, bool output_ex
 
 DxfTranslation translate_dxf_to_drawing(Translator& t) {
   DxfTranslation translation;
+  t.last_translation = {};
   if (!t.batch_mode && !ask_import_names(t)) {
     translation.cancelled = true;
     return translation;
@@ -61,7 +63,9 @@ DxfTranslation translate_dxf_to_drawing(Translator& t) {
   file_exists(t.console, t.drawing_file_name, existed);
   translation.result =
       import_dxf_to_drawing(t.console, t.store, t.dxf_file_name, t.drawing_file_name, t.is_3d, t.program_title);
-  if (translation.result.ok()) note_written_file(t, t.drawing_file_name);
+  if (translation.result.ok()) note_written_file(t.console, t.written_files, t.drawing_file_name);
+  t.last_translation = {true, t.drawing_file_name, translation.result.ok(), t.store.entity_count,
+                        import_warnings(t.store.report, translation.result)};
   if (t.store.show_messages && !translation.result.ok()) report_failure(t, translation.result, existed == FILE_FOUND);
   return translation;
 }
@@ -100,4 +104,12 @@ std::vector<std::string> dxf_import_warnings(const DxfImportResult& result) {
   }
   add(!line.empty(), {NOT_TRANSLATED, line});
   return warnings;
+}
+
+std::string declared_units_text(const DxfImportReport& report) {
+  if (!report.declared_units) return {};
+  const std::string value = "$INSUNITS " + std::to_string(*report.declared_units);
+  const std::string_view name = dxf_units_name(*report.declared_units);
+  if (name.empty()) return value + ", which names no unit";
+  return std::string(name) + " (" + value + ")";
 }

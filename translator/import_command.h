@@ -27,3 +27,8 @@ DxfTranslation translate_dxf_to_drawing(Translator& translator);
 /// dropped, and the DXF entities not translated with their counts ("MTEXT:
 /// 4, LWPOLYLINE: 120 not translated", most frequent first).
 std::vector<std::string> dxf_import_warnings(const DxfImportResult& result);
+
+/// The unit the DXF file declares, for the shell's line after the file:
+/// "millimetres ($INSUNITS 4)", "$INSUNITS 99, which names no unit"; empty
+/// when it declares none.
+std::string declared_units_text(const DxfImportReport& report);

@@ -133,7 +133,7 @@ TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhere) {
             (std::vector<std::string>{
                 "3 invalid numbers in the DXF file, the first at line 12: \"AcDbLine\"",
                 "2 lines that should hold a group code passed over, the first at line 40",
-                "1 lines longer than 255 characters cut",
+                "1 lines longer than 2049 characters cut",
                 "an ENDBLK at line 99 ended the ENTITIES section; the entities after it were not read",
                 "4 LAYER entries after the 255th dropped",
                 "2 block references to undefined blocks dropped",
@@ -142,4 +142,21 @@ TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhere) {
                 "LWPOLYLINE: 120, HATCH: 4, MTEXT: 4 not translated",
             }));
   EXPECT_TRUE(dxf_import_warnings(DxfImportResult{}).empty());
+}
+
+TEST(ImportCommand, TheDeclaredUnitIsNamedWithItsNumber) {
+  DxfImportReport report;
+  EXPECT_EQ(declared_units_text(report), "");
+  const struct {
+    int32_t insunits;
+    const char* text;
+  } cases[] = {{4, "millimetres ($INSUNITS 4)"},
+               {0, "unitless ($INSUNITS 0)"},
+               {2, "feet ($INSUNITS 2)"},
+               {-3, "$INSUNITS -3, which names no unit"},
+               {25, "$INSUNITS 25, which names no unit"}};
+  for (const auto& c : cases) {
+    report.declared_units = c.insunits;
+    EXPECT_EQ(declared_units_text(report), c.text);
+  }
 }

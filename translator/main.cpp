@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -14,9 +15,9 @@
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
 #include "translator/command_line.h"
+#include "translator/dxf_form_choice.h"
 #include "translator/menu.h"
 #include "translator/shell.h"
-#include "translator/written_files.h"
 
 namespace {
 std::string executable_directory() {
@@ -32,8 +33,15 @@ int run_menu_program() {
     std::cerr << "dxftrans: " << printable_text(problem) << "\n";
     return 2;
   }
+  DxfForm dxf_form;
+  if (const std::string problem =
+          dxf_form_from_environment(std::getenv("PLANCRAFT_DXF"), std::getenv("PLANCRAFT_UNITS"), dxf_form);
+      !problem.empty()) {
+    std::cerr << "dxftrans: " << printable_text(problem) << "\n";
+    return 2;
+  }
   StartupEnd end = StartupEnd::READY;
-  std::vector<std::string> written_files;
+  std::string startup_problem;
   {
     std::string error;
     const std::unique_ptr<Terminal> terminal = open_curses_terminal(error);
@@ -45,11 +53,17 @@ int run_menu_program() {
     Console console(machine);
     DrawingStore store;
     Translator translator(console, store);
+    translator.dxf_form = dxf_form;
+    translator.written_files.report = &std::cerr;
+    translator.installed = InstalledFiles{executable_directory(), PLANCRAFT_DATA_DIR};
     if (ran_out_of_memory(console, [&] { end = run_dxftrans(translator); })) end = StartupEnd::NO_MEMORY;
     machine.present();
-    written_files = std::move(translator.written_files);
+    startup_problem = std::move(translator.startup_problem);
   }
-  for (const std::string& line : written_file_lines(written_files)) std::cerr << line << "\n";
+  if (end == StartupEnd::FORM_CLASH) {
+    std::cerr << "dxftrans: " << printable_text(startup_problem) << "\n";
+    return 2;
+  }
   if (end == StartupEnd::NO_MEMORY) {
     std::cerr << "dxftrans: Not enough memory is available.\n";
     return 1;

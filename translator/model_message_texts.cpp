@@ -42,7 +42,7 @@ constexpr MessageText TEXTS[] = {
     {MESHES_REMOVED, {}, "{count} unfinished meshes removed"},
     {COORDINATES_ZEROED, {}, "{count} coordinates beyond single precision or not finite stored as 0"},
     {UNREADABLE_CODES, {}, "{count} lines that should hold a group code passed over, the first at line {line}"},
-    {LINES_CUT, {}, "{count} lines longer than {limit} characters cut", static_cast<int32_t>(MAX_TEXT)},
+    {LINES_CUT, {}, "{count} lines longer than {limit} characters cut", static_cast<int32_t>(DXF_LONGEST_LINE)},
     {READ_FAILED, {}, "a read error ended the DXF file early"},
     {ENTITIES_ENDED_BY_ENDBLK, {},
      "an ENDBLK at line {line} ended the ENTITIES section; the entities after it were not read"},

@@ -10,15 +10,15 @@
 #include "console/shell_files.h"
 #include "console/status.h"
 #include "console/text.h"
-#include "format/model_messages.h"
 #include "platform/batch_terminal.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
+#include "translator/dxf_form_choice.h"
 #include "translator/export_command.h"
 #include "translator/file_kinds.h"
 #include "translator/import_command.h"
-#include "translator/model_message_texts.h"
 #include "translator/store_reservation.h"
+#include "translator/translation_summary.h"
 
 namespace fs = std::filesystem;
 
@@ -35,30 +35,10 @@ bool is_regular_file(const std::string& path) {
   return fs::is_regular_file(path, error);
 }
 
-/// DXFHEAD.SYS in the folder, in any case of its name.
-std::optional<std::string> template_in(const std::string& folder) {
-  if (folder.empty()) return std::nullopt;
-  const std::string exact = (fs::path(folder) / "DXFHEAD.SYS").string();
-  if (is_regular_file(exact)) return exact;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (lower(entry.path().filename().string()) == "dxfhead.sys" && entry.is_regular_file(error)) {
-      return entry.path().string();
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> find_template(const CommandLine& command, const InstalledFiles& installed) {
   if (!command.template_path.empty()) return command.template_path;
-  // The current folder, the installed share/plancraft beside bin/, the
-  // source tree's data/ beside build/, the data folder the build knew.
-  const std::string& beside = installed.executable_directory;
-  for (const std::string& folder : {std::string("."), beside.empty() ? std::string() : beside + "/../share/plancraft",
-                                    beside.empty() ? std::string() : beside + "/../data", installed.data_directory}) {
-    if (auto found = template_in(folder)) return found;
-  }
-  return std::nullopt;
+  if (auto found = template_in(".")) return found;
+  return find_installed_template(installed);
 }
 
 /// The output beside the input, in the case of the input's extension.
@@ -69,32 +49,6 @@ std::string output_path(const CommandLine& command, const fs::path& input, const
   const std::string name = input.stem().string() + (lower_case ? lower(extension) : extension);
   if (!command.directory.empty()) return (fs::path(command.directory) / name).string();
   return (input.parent_path() / name).string();
-}
-
-void report_counts(std::ostream& err, const std::string& file, const StoreReport& report) {
-  using namespace model_message;
-  const struct {
-    int kind;
-    int count;
-  } counts[] = {
-      {ENTITY_REFUSED, report.entities_refused},     {TEXT_NOT_STORED, report.texts_not_stored},
-      {FACES_DROPPED, report.faces_dropped},         {POINTS_DROPPED, report.points_dropped},
-      {RECORDS_CUT_SHORT, report.entities_cut_short}, {RECORDS_SKIPPED, report.records_skipped},
-      {MESHES_REMOVED, report.meshes_removed},       {READING_STOPPED_FULL, report.reading_stopped_full},
-      {COORDINATES_ZEROED, report.coordinates_zeroed},
-  };
-  for (const auto& c : counts) {
-    if (c.count > 0) {
-      err << "dxftrans: warning: " << printable_text(file) << ": "
-          << message_warning(dxftrans_message_texts(), {c.kind}, c.count) << '\n';
-    }
-  }
-  if (report.end_mark_line > 0) {
-    const std::string bytes_after = std::to_string(report.bytes_after_end_mark);
-    const Message mark{END_MARK_BEFORE_END, bytes_after, report.end_mark_line};
-    err << "dxftrans: warning: " << printable_text(file) << ": " << message_warning(dxftrans_message_texts(), mark, 1)
-        << '\n';
-  }
 }
 
 /// What a store limit cost: the entities, texts or block references it
@@ -241,12 +195,9 @@ struct Shell {
     translator.is_3d = file_kind_of(plan.input) == FileKind::DRAWING_3D;
     const DxfExportResult result =
         translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
-                                 translator.dxfhead_path, translator.is_3d, target.host_path);
+                                 translator.dxfhead_path, translator.is_3d, target.host_path, translator.dxf_form);
     if (!report(plan, shown_output, output_existed, result)) return false;
-    report_counts(err, plan.input, translator.store.report);
-    if (result.texts_passed_over > 0) {
-      warn(plan.input, std::to_string(result.texts_passed_over) + " texts not written: their size is 0 or not a finite number");
-    }
+    for (const std::string& warning : export_warnings(translator.store.report, result)) warn(plan.input, warning);
     return whole(plan, lost_at_store_limit(translator.store.report));
   }
 
@@ -261,8 +212,10 @@ struct Shell {
                                                          target.dos_name, translator.is_3d,
                                                          translator.program_title, target.host_path);
     if (!report(plan, shown_output, output_existed, result)) return false;
-    report_counts(err, plan.input, translator.store.report);
-    for (const std::string& warning : dxf_import_warnings(result)) warn(plan.input, warning);
+    if (const std::string units = declared_units_text(result.report); !units.empty() && !command.quiet) {
+      (to_standard_output() ? err : out) << "  units: " << units << ", not converted\n";
+    }
+    for (const std::string& warning : import_warnings(translator.store.report, result)) warn(plan.input, warning);
     return whole(plan, lost_at_store_limit(translator.store.report) || lost_at_store_limit(result.report));
   }
 };
@@ -308,6 +261,15 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
   } else if (!shell_dos_name(console, *template_path, translator.dxfhead_path)) {
     err << "dxftrans: warning: " << printable_text(*template_path)
         << ": not reachable through the drives; no template used\n";
+  }
+
+  translator.dxf_form = command.dxf_form;
+  const DxfFormRequest request{"--dxf R12",
+                               "--units " + std::string(command.dxf_form.units ? command.dxf_form.units->name : "")};
+  if (const std::string clash = dxf_form_clash(translator, template_path.value_or(""), request); !clash.empty()) {
+    err << "dxftrans: " << printable_text(clash) << "; nothing was translated\n";
+    release_drawing_store(translator);
+    return 2;
   }
 
   Shell shell{command, out, err, console, translator};
