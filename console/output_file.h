@@ -41,9 +41,9 @@ struct OutputFile {
 
 /// Creates the temporary file beside the final name, open for reading and
 /// writing, under a random name where no entry was. Status 0; else the DOS
-/// error (handle 0, nothing created): an
-/// existing final file that is read-only or a folder is refused at once
-/// (access denied), as creating it would be, so nothing is written in vain.
+/// error (handle 0, nothing created): an existing final file that is
+/// read-only or a folder is refused at once (access denied), as creating it
+/// would be, so nothing is written in vain.
 void create_output_file(Console& console, std::string_view final_name, std::string_view final_host_path,
                         OutputFile& output, int16_t& status);
 
