@@ -20,6 +20,7 @@
 #include "format/drawing_input_check.h"
 #include "format/drawing_lines.h"
 #include "platform/batch_terminal.h"
+#include "platform/host_file_calls.h"
 #include "platform/machine.h"
 
 namespace fs = std::filesystem;
@@ -163,7 +164,7 @@ struct Shell {
 
   bool split(const std::string& file) {
     if (const std::string refusal = shell_input_refusal(file); !refusal.empty()) return fail(file, refusal);
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = host::open(file, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return fail(file, std::string("cannot be opened: ") + std::strerror(errno));
     if (const std::string problem = drawing_problem(descriptor); !problem.empty()) {
       ::close(descriptor);

@@ -108,7 +108,8 @@ class SignalAfterAnySystemCall(Folder):
             where = f"SIGTERM after call {nth} of {name}"
             problems = [f"{where}: {temporary_files(folder)} left"] if temporary_files(folder) else []
             for output in outputs:
-                if (folder / output).exists() and (folder / output).read_bytes() not in (old.get(output), whole[output]):
+                content = (folder / output).read_bytes() if (folder / output).exists() else None
+                if content is not None and content not in (old.get(output), whole[output]):
                     problems.append(f"{where}: {output} is neither the old file nor the whole new one")
             return problems
 
@@ -291,12 +292,12 @@ class SmallerFaults(Folder):
             self.assertEqual(run(program, ["-q", "PLAN.PL2"], self.dir).returncode, 0)
             expected[output] = (self.dir / output).read_bytes()
         folder = os.open(self.dir, os.O_RDONLY)
-        depth = len(str(self.dir))
-        while depth <= 4096 + 300:
+        deep = str(self.dir)
+        while len(deep) <= 4096 + 300:
             os.mkdir("d" * 200, dir_fd=folder)
             below = os.open("d" * 200, os.O_RDONLY, dir_fd=folder)
             os.close(folder)
-            folder, depth = below, depth + 201
+            folder, deep = below, deep + "/" + "d" * 200
         self.addCleanup(os.close, folder)
         drawing = os.open("PLAN.PL2", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=folder)
         os.write(drawing, (DATA / "PLAN.PL2").read_bytes())
@@ -306,6 +307,11 @@ class SmallerFaults(Folder):
             with self.subTest(program=program.name, arguments=arguments):
                 result = subprocess.run([str(program), "-q", *arguments], capture_output=True, env=environment(),
                                         stdin=subprocess.DEVNULL, timeout=60, preexec_fn=lambda: os.fchdir(folder))
+                self.assertEqual(result.returncode, 0, result.stderr)
+        absolute = [(BREAKPL, [deep + "/PLAN.PL2"]), (DXFTRANS, ["-o", deep + "/back.pl2", deep + "/PLAN.DXF"])]
+        for program, arguments in absolute:
+            with self.subTest(program=program.name, absolute=True):
+                result = run(program, ["-q", *arguments], "/")
                 self.assertEqual(result.returncode, 0, result.stderr)
         written = {}
         for name in os.listdir(folder):
