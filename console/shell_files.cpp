@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -15,11 +16,13 @@
 #include "console/text.h"
 #include "platform/dos_file_system.h"
 #include "platform/host_file_calls.h"
+#include "platform/unfinished_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* UNREACHABLE = "not reachable through the drives (see PLANCRAFT_DRIVES)";
+constexpr const char* SCRATCH_FILE = "SCRATCH";
 
 std::string folder_of(const fs::path& path) {
   const fs::path folder = path.parent_path();
@@ -146,6 +149,35 @@ bool same_host_file(const std::string& a, const std::string& b) {
 }
 
 void take_host_path_lengths(Console& console) { console.longest_file_name = std::numeric_limits<size_t>::max(); }
+
+std::string ScratchFolder::file() const { return (fs::path(folder) / SCRATCH_FILE).string(); }
+
+bool make_scratch_folder(Console& console, ScratchFolder& scratch, std::string& reason) {
+  const char* temporary = std::getenv("TMPDIR");
+  for (const std::string& base : {std::string(temporary != nullptr && *temporary ? temporary : "/tmp"), std::string(".")}) {
+    std::string pattern = (fs::path(base) / "plancraft-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) continue;
+    std::string dos_name;
+    if (!shell_dos_name(console, pattern, dos_name)) {
+      rmdir(pattern.c_str());
+      continue;
+    }
+    std::error_code error;
+    scratch.folder = pattern;
+    scratch.held_slot = hold_unfinished_file(fs::absolute(pattern, error).string());
+    return true;
+  }
+  reason = "no folder for a scratch file is reachable through the drives (see PLANCRAFT_DRIVES)";
+  return false;
+}
+
+void remove_scratch_folder(ScratchFolder& scratch) {
+  if (scratch.folder.empty()) return;
+  ::unlink(scratch.file().c_str());
+  ::rmdir(scratch.folder.c_str());
+  release_unfinished_file(scratch.held_slot);
+  scratch = ScratchFolder{};
+}
 
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err) {
   if (start.help || start.version) {

@@ -64,3 +64,18 @@ bool same_host_file(const std::string& a, const std::string& b);
 
 /// The shell forms' file services take host paths of any length.
 void take_host_path_lengths(Console& console);
+
+/// A private folder of the host's temporary directory (or, when no drive
+/// reaches that, of the current one) for a file a program writes only for
+/// itself (plview's drawing made of a DXF file); held for removal by the
+/// signal handlers while it exists.
+struct ScratchFolder {
+  std::string folder;
+  int held_slot = -1;
+  /// The file in the folder.
+  std::string file() const;
+};
+/// False with the reason.
+bool make_scratch_folder(Console& console, ScratchFolder& scratch, std::string& reason);
+/// Removes the file, if any, and the folder.
+void remove_scratch_folder(ScratchFolder& scratch);

@@ -94,8 +94,8 @@ void number_group(DxfOutput& out, int16_t code, WriteValue write_value) {
   lines_built(out, put_line_end(write_value(at)), 2);
 }
 
-float divisor_of(const DxfOutput& out) {
-  const float scale = out.store.settings.drawing_scale;
+float divisor_of(const DrawingSettings& settings) {
+  const float scale = settings.drawing_scale;
   return scale == 0.0f ? 1.0f : scale;
 }
 constexpr std::string_view NOT_IN_NAMES = "<>/\\\":;?*|=`";
@@ -190,12 +190,14 @@ void dxf_group_drawing_text(DxfOutput& out, int16_t code, std::string_view text)
   dxf_group(out, code, text);
 }
 
-float dxf_scaled(const DxfOutput& out, float v) {
+float dxf_scaled(const DxfOutput& out, float v) { return dxf_scaled(out.store.settings, v); }
+
+float dxf_scaled(const DrawingSettings& settings, float v) {
   // The quotient of two floats taken in double and then rounded to float is
   // the correctly rounded float quotient: a double carries more than twice
   // a float's 24 bits and two more, so the second rounding never differs
   // from a single one. Wider arithmetic would give the same float.
-  return static_cast<float>(static_cast<double>(v) / static_cast<double>(divisor_of(out)));
+  return static_cast<float>(static_cast<double>(v) / static_cast<double>(divisor_of(settings)));
 }
 
 std::string dxf_coord(const DxfOutput& out, float v) { return dxf_real(dxf_scaled(out, v)); }

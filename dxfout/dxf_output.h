@@ -86,6 +86,7 @@ std::string dxf_coord_z(const DxfOutput& out, float v);
 /// v / drawing_scale, rounded to single precision, for lengths and positions
 /// an exporter computes with before it writes them.
 float dxf_scaled(const DxfOutput& out, float v);
+float dxf_scaled(const DrawingSettings& settings, float v);
 /// The common head of an entity: name, layer, colour and line type.
 void dxf_entity_head(DxfOutput& out, std::string_view name, std::string_view layer_name, int colour,
                      int line_type);

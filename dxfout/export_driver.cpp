@@ -8,15 +8,8 @@
 #include "console/screen.h"
 #include "console/status.h"
 #include "dxf/line_types.h"
-#include "dxfout/angular_dimension_export.h"
-#include "dxfout/arc_export.h"
-#include "dxfout/arrow_export.h"
-#include "dxfout/face_export.h"
-#include "dxfout/line_export.h"
-#include "dxfout/linear_dimension_export.h"
-#include "dxfout/radial_dimension_export.h"
-#include "dxfout/spline_export.h"
-#include "dxfout/text_export.h"
+#include "dxfout/dxf_primitive_writer.h"
+#include "dxfout/entity_export.h"
 #include "format/drawing_input_check.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"
@@ -26,25 +19,6 @@ constexpr int LAST_TABLE_LAYER = 20;
 constexpr int TEMPLATE_LINE = 255;
 /// The flags of a LAYER entry, three wide unlike every other integer written.
 constexpr std::string_view LAYER_FLAGS = " 64";
-
-ExporterTable make_exporters() {
-  ExporterTable table{};
-  table[TYPE_LINE] = export_line;
-  table[TYPE_FULL_ELLIPSE] = export_ellipse;
-  table[TYPE_TEXT] = export_text;
-  table[TYPE_CURVE] = export_spline;
-  table[TYPE_CLOCKWISE_ARC] = export_ellipse;
-  table[TYPE_ELLIPSE_ARC] = export_ellipse;
-  table[TYPE_ATTRIBUTE] = export_text;
-  table[TYPE_ARC] = export_arc;
-  table[TYPE_LINEAR_DIMENSION] = export_linear_dimension;
-  table[TYPE_ANGULAR_DIMENSION] = export_angular_dimension;
-  table[TYPE_ARROW_LINE] = export_arrow_line;
-  table[TYPE_FACE] = export_face;
-  table[TYPE_MESH_HEADER] = export_mesh;
-  table[TYPE_RADIAL_DIMENSION] = export_radial_dimension;
-  return table;
-}
 
 void write_extent(DxfOutput& out, const char* name, float x, float y) {
   dxf_group(out, dxf_code::VARIABLE_NAME, name);
@@ -130,11 +104,6 @@ void show_translating(Console& console, const std::string& drawing_file_name, co
 }
 }  // namespace
 
-const ExporterTable& entity_exporters() {
-  static const ExporterTable table = make_exporters();
-  return table;
-}
-
 void write_dxf_header(DxfOutput& out, const DrawingExtents& extents) {
   dxf_group(out, dxf_code::STRUCTURE, dxf_name::SECTION);
   dxf_group(out, dxf_code::NAME, dxf_name::HEADER);
@@ -200,15 +169,10 @@ void write_layer_entries(DxfOutput& out) {
 }
 
 void write_entities(DxfOutput& out) {
-  DrawingStore& store = out.store;
-  const ExporterTable& exporters = entity_exporters();
-  for (int32_t entity = 1; entity <= store.entity_count; ++entity) {
-    const auto type_code = read_entity_field(store.tables, entity, entity_field::TYPE_CODE);
-    const EntityExporter exporter = exporters[type_code & 0xFF];
-    if (exporter == nullptr) continue;
-    load_entity(store, entity);
-    exporter(out);
-  }
+  DxfPrimitiveWriter writer(out);
+  ExportTarget target(writer, out.store);
+  export_entities(target);
+  out.texts_passed_over += target.texts_passed_over;
   dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_SECTION);
   dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_OF_FILE);
 }

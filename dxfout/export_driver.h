@@ -19,12 +19,6 @@
 /// Program title, written at row 1, column 27 of the translator's screens.
 constexpr const char* PROGRAM_TITLE = "Plancraft DXF Translator";
 
-/// One exporter a type code; types without one write nothing.
-using EntityExporter = void (*)(DxfOutput&);
-using ExporterTable = std::array<EntityExporter, 256>;
-/// The exporters of the entity types written so far.
-const ExporterTable& entity_exporters();
-
 /// What one translation did with its files, for the caller to report. A DOS
 /// status other than 0 names the step that failed.
 struct DxfExportResult {

@@ -197,10 +197,11 @@ int16_t store_entity(DrawingStore& store, Console& console) {
   return STATUS_FAILED;
 }
 
-void load_entity(DrawingStore& store, int32_t entity) {
+void load_entity(DrawingStore& store, int32_t entity) { load_entity(store, entity, store.current_entity); }
+
+void load_entity(DrawingStore& store, int32_t entity, Entity& current) {
   EntityRecord record;
   read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
-  CurrentEntity& current = store.current_entity;
   current.type_code = record.type_code;
   current.count = record.point_count;
   current.line_type = record.line_type;

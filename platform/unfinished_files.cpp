@@ -1,5 +1,6 @@
 #include "platform/unfinished_files.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <unistd.h>
@@ -97,11 +98,12 @@ EndingSignalsDeferred::EndingSignalsDeferred() {
 EndingSignalsDeferred::~EndingSignalsDeferred() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void remove_unfinished_files() {
+  // Latest first, so a folder held before the files in it goes after them.
   for (size_t slot = held.size(); slot-- > 0;) {
     HeldFile& file = held[slot];
     if (!file.used) continue;
     file.used = 0;
-    unlinkat(file.folder, file.name, 0);
+    if (unlinkat(file.folder, file.name, 0) != 0) unlinkat(file.folder, file.name, AT_REMOVEDIR);
     close(file.folder);
     file.folder = -1;
   }

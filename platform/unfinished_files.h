@@ -19,7 +19,8 @@ constexpr int MAX_UNFINISHED_FILES = 8;
 int hold_unfinished_file(std::string_view host_path);
 /// The file is complete (renamed) or already removed.
 void release_unfinished_file(int slot);
-/// Removes every file held, the latest first, and forgets them.
+/// Removes every file held, the latest first, and forgets them; a folder
+/// held (one made for the files in it) is removed once it is empty.
 /// Async-signal-safe.
 void remove_unfinished_files();
 
