@@ -4,8 +4,8 @@
 // store that grows, the output through a temporary file), and the drawing
 // written is read back into a second such store. Bit 0 of the first byte
 // picks the 3-D form. Both stores must keep their invariants and the drawing
-// read back must hold every entity of the drawing's layers (but those of a
-// mesh left without its rows, which the reader removes and counts).
+// read back must hold every entity of the drawing's layers (but those the
+// reader removes and counts).
 //
 // Its memory is bounded: while an input runs, an allocation of more than
 // MOST_ALLOCATION_BYTES fails as the host's memory would (std::bad_alloc).
@@ -90,9 +90,9 @@ int32_t entities_written(DrawingStore& store) {
 }
 
 /// Reads the drawing written back into a store that grows: every entity
-/// of the drawing's layers comes back, but those of a mesh the import left
-/// unfinished (a header without its rows), which the reader removes and
-/// counts.
+/// of the drawing's layers comes back, but those the reader removes and
+/// counts: a mesh the import left unfinished (a header without its rows), a
+/// face whose corners the written numbers make one.
 void check_read_back(Console& console, bool is_3d, int32_t written) {
   DrawingStore store;
   make_drawing_store_grow(store);
@@ -107,7 +107,9 @@ void check_read_back(Console& console, bool is_3d, int32_t written) {
   close_file(console, handle);
   check_store(store, {.mesh_rows = true});
   const StoreReport& report = store.report;
-  const bool removed = report.meshes_removed > 0 || report.records_skipped > 0 || report.entities_cut_short > 0;
+  // A face whose corners the written numbers' four decimals make equal is dropped as it is read.
+  const bool removed = report.meshes_removed > 0 || report.records_skipped > 0 || report.entities_cut_short > 0 ||
+                       report.faces_dropped > 0;
   check(removed ? store.entity_count <= written : store.entity_count == written, "the drawing reads back whole");
 }
 
