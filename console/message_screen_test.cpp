@@ -86,3 +86,28 @@ TEST(MessageWarning, TheValuesReplaceTheirNamesAndTheLimitComesFromTheTable) {
             "3 bad values (at most 7), the first at line 12: \"{line}\"");
   EXPECT_EQ(message_warning(TABLE, {99}, 1), "");
 }
+
+TEST(CountedWarnings, OneLineAKindInTheOrderOfTheTableWithTheFirstValues) {
+  MessageCounts counts;
+  counts.note({BAD_VALUE, "1e9x", 12});
+  counts.note({BAD_VALUE, "later", 40}, 2);
+  counts[STORE_FULL] += 2475;
+  counts[TEXT_FULL] = 5;  // its row has no warning
+  counts[99] = 1;         // a kind the table does not hold
+  EXPECT_EQ(counted_warnings(TABLE, counts),
+            (std::vector<std::string>{"2475 entities not stored",
+                                      "3 bad values (at most 7), the first at line 12: \"1e9x\""}));
+
+  // Work added to other work: the counts add up, the first values stay the first work's.
+  MessageCounts more;
+  more.note({BAD_VALUE, "other", 3});
+  more.note({STORE_FULL});
+  counts.add(more);
+  MessageCounts none;
+  none.add(more);
+  EXPECT_EQ(counts[BAD_VALUE], 4);
+  EXPECT_EQ(counts.first_line[BAD_VALUE], 12);
+  EXPECT_EQ(counts[STORE_FULL], 2476);
+  EXPECT_EQ(none.first_text[BAD_VALUE], "other");
+  EXPECT_TRUE(counted_warnings(TABLE, MessageCounts{}).empty());
+}

@@ -176,7 +176,8 @@ DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, 
   write_layer_entries(out);
   write_entities(out);
   dxf_flush(out);
-  result.texts_passed_over = out.texts_passed_over;
+  result.counts = store.report;
+  result.counts.add(out.counts);
 
   result.write_status = out.first_failure;
   finish_output_file(console, output, result.create_status, result.write_status);

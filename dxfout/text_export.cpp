@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dxf/geometry.h"
+#include "format/model_messages.h"
 
 namespace {
 /// Degrees rounded to single precision, as the angles are written.
@@ -40,7 +41,7 @@ void export_text(DxfOutput& out) {
   const Vector2 baseline = vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]);
   // A size of 0, or one that is no finite number, gives no TEXT a reader can show.
   if (!(baseline.length > 0.0f) || !std::isfinite(baseline.length)) {
-    ++out.texts_passed_over;
+    ++out.counts[model_message::TEXTS_PASSED_OVER];
     return;
   }
   const float unit = baseline.length / grid_length;

@@ -15,9 +15,11 @@ constexpr ScreenPiece STORE_FULL_SCREEN[] = {
 // No wait: reading stops at once.
 constexpr ScreenPiece TOO_MUCH_TEXT_SCREEN[] = {{WRITE, "Too much text is in the drawing.", TextRole::DIM}, {NEW_LINE}};
 
+// The shell form writes the warnings of a drawing in the order of these
+// rows; it tells the two that stop reading as failures of its own.
 constexpr MessageText TEXTS[] = {
-    {ENTITY_REFUSED, STORE_FULL_SCREEN, "reading stopped: the drawing store is full"},
-    {TEXT_NOT_STORED, TOO_MUCH_TEXT_SCREEN, "reading stopped: the text store is full"},
+    {ENTITY_REFUSED, STORE_FULL_SCREEN, ""},
+    {TEXT_NOT_STORED, TOO_MUCH_TEXT_SCREEN, ""},
     {POINTS_DROPPED, {}, "{count} points dropped: a record keeps at most {limit} points", PlotEntity::MAX_POINTS},
     {RECORDS_CUT_SHORT, {}, "{count} records cut short by the end of the file"},
     {RECORDS_SKIPPED, {}, "{count} records read but not stored: their type code is above 255 or negative"},

@@ -11,6 +11,7 @@
 #include "console/status.h"
 #include "console/text.h"
 #include "format/drawing_numbers.h"
+#include "format/model_messages.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"
 
@@ -197,24 +198,24 @@ bool PlotReader::read_entity(int32_t type, int32_t count) {
     e.x[static_cast<size_t>(read)] = numbers_.at(1);
     e.y[static_cast<size_t>(read)] = numbers_.at(2);
   }
-  if (read > PlotEntity::MAX_POINTS) store_.report.points_dropped += read - PlotEntity::MAX_POINTS;
-  if (read < count) ++store_.report.entities_cut_short;
+  if (read > PlotEntity::MAX_POINTS) store_.report[model_message::POINTS_DROPPED] += read - PlotEntity::MAX_POINTS;
+  if (read < count) ++store_.report[model_message::RECORDS_CUT_SHORT];
   e.count = std::min(read, PlotEntity::MAX_POINTS);
   if (is_text_record(type)) {
     if (!next_line()) {
-      if (read == count) ++store_.report.entities_cut_short;
+      if (read == count) ++store_.report[model_message::RECORDS_CUT_SHORT];
       return false;
     }
     e.text = line_;
   }
   if (type < 0 || type > UINT8_MAX) {
-    ++store_.report.records_skipped;
+    ++store_.report[model_message::RECORDS_SKIPPED];
     return true;
   }
   e.type_code = type;
   if (store_plot_entity(store_, console_, e) != STATUS_OK) return false;
   if (stop_requested(console_)) {
-    store_.report.cancelled = true;
+    store_.cancelled = true;
     return false;
   }
   return true;

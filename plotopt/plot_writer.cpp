@@ -9,6 +9,7 @@
 #include "format/drawing_writer.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"
+#include "plotopt/plot_message_texts.h"
 
 namespace {
 /// The byte counts the free-space watch gives the records it does not count line by line.
@@ -274,7 +275,7 @@ int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name, std::str
   write_layer_names(out, store);
 
   const std::vector<int32_t> sequence = plot_write_sequence(optimizer);
-  store.report.layer_63_entities = store.entity_count - static_cast<int32_t>(sequence.size());
+  store.report[plot_message::LAYER_63_ENTITIES] = store.entity_count - static_cast<int32_t>(sequence.size());
   int last_layer = 0;
   for (const int32_t entity : sequence) {
     if (out.failed()) break;

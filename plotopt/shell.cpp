@@ -142,21 +142,9 @@ struct PlotShell {
     return true;
   }
 
-  void report_warnings(const std::string& file, const PlotReport& report) {
-    using namespace model_message;
-    const struct {
-      int kind;
-      int count;
-    } counts[] = {
-        {POINTS_DROPPED, report.points_dropped},
-        {RECORDS_CUT_SHORT, report.entities_cut_short},
-        {RECORDS_SKIPPED, report.records_skipped},
-        {plot_message::LAYER_63_ENTITIES, report.layer_63_entities},
-        {COORDINATES_ZEROED, report.coordinates_zeroed},
-    };
-    for (const auto& c : counts) {
-      if (c.count > 0) warn(file, message_warning(plotopt_message_texts(), {c.kind}, c.count));
-    }
+  /// One warning a kind counted, in the order of the program's table.
+  void report_warnings(const std::string& file, const MessageCounts& report) {
+    for (const std::string& warning : counted_warnings(plotopt_message_texts(), report)) warn(file, warning);
   }
 
   /// False, after its line, when the store dropped part of the drawing.
@@ -164,11 +152,11 @@ struct PlotShell {
     const PlotStore& store = optimizer.store;
     const std::string rest = ": the rest of the drawing is not in the output";
     const std::string hint = command.large ? "" : " (--large reads it whole)";
-    if (store.report.reading_stopped_full > 0) {
+    if (store.report[model_message::ENTITY_REFUSED] > 0) {
       return fail(file, "the drawing store is full after " + std::to_string(store.entity_count) + " entities and " +
                             std::to_string(store.point_count) + " points" + rest + hint);
     }
-    if (store.report.texts_refused > 0) {
+    if (store.report[model_message::TEXT_NOT_STORED] > 0) {
       return fail(file, "the text store is full after " + std::to_string(store.text_count) + " texts" + rest + hint);
     }
     return true;

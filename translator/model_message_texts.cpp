@@ -26,22 +26,24 @@ constexpr ScreenPiece END_MARK_SCREEN[] = {
     {WRITE_FILLED, "Line {line}: the file ends at a 0x1A mark; {text} bytes after it were not read."}, {NEW_LINE},
     {NEW_LINE}, {WRITE, PRESS_ANY_KEY}, {WAIT_FOR_KEY}};
 
+// The shell form writes the warnings of a file in the order of these rows.
 constexpr MessageText TEXTS[] = {
     {LOADING_DRAWING, LOADING_SCREEN, ""},
-    {READING_STOPPED_FULL, READING_STOPPED_SCREEN,
-     "reading stopped: not enough memory is available to read the whole drawing"},
     {ENTITY_REFUSED, ENTITY_REFUSED_SCREEN, "{count} entities not stored: the drawing store is full"},
     {TEXT_NOT_STORED, TEXT_NOT_STORED_SCREEN, "{count} texts not stored: the text store is full"},
-    {INVALID_NUMBER, INVALID_NUMBER_SCREEN,
-     "{count} invalid numbers in the DXF file, the first at line {line}: \"{text}\""},
-    {END_MARK_BEFORE_END, END_MARK_SCREEN, "line {line}: the file ends at a 0x1A mark; {text} bytes after it were not read"},
     {FACES_DROPPED, {}, "{count} faces dropped: fewer than three distinct corners"},
     {POINTS_DROPPED, {}, "{count} points dropped: a record keeps at most {limit} points", CurrentEntity::MAX_POINTS},
     {RECORDS_CUT_SHORT, {}, "{count} records cut short by the end of the file"},
     {RECORDS_SKIPPED, {}, "{count} records read but not stored"},
     {MESHES_REMOVED, {}, "{count} unfinished meshes removed"},
+    {READING_STOPPED_FULL, READING_STOPPED_SCREEN,
+     "reading stopped: not enough memory is available to read the whole drawing"},
     {COORDINATES_ZEROED, {}, "{count} coordinates beyond single precision or not finite stored as 0"},
+    {INVALID_NUMBER, INVALID_NUMBER_SCREEN,
+     "{count} invalid numbers in the DXF file, the first at line {line}: \"{text}\""},
     {UNREADABLE_CODES, {}, "{count} lines that should hold a group code passed over, the first at line {line}"},
+    {END_MARK_BEFORE_END, END_MARK_SCREEN, "line {line}: the file ends at a 0x1A mark; {text} bytes after it were not read"},
+    {TEXTS_PASSED_OVER, {}, "{count} texts not written: their size is 0 or not a finite number"},
     {LINES_CUT, {}, "{count} lines longer than {limit} characters cut", static_cast<int32_t>(MAX_TEXT)},
     {READ_FAILED, {}, "a read error ended the DXF file early"},
     {ENTITIES_ENDED_BY_ENDBLK, {},
@@ -56,8 +58,8 @@ constexpr MessageText TEXTS[] = {
     {REFERENCES_UNDEFINED, {}, "{count} block references to undefined blocks dropped"},
     {CONVERSION_STOPPED_FULL, {}, "block conversion stopped: the drawing store is full"},
     {REFERENCES_LEFT, {}, "{count} block references not expanded"},
-    {NOT_TRANSLATED, {}, "{text} not translated"},
     {HATCHES_AS_OUTLINES, {}, "HATCH: {count} imported as outlines"},
+    {NOT_TRANSLATED, {}, "{text} not translated"},
 };
 }  // namespace
 

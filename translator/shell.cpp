@@ -68,38 +68,15 @@ std::string output_path(const CommandLine& command, const fs::path& input, const
   return (input.parent_path() / name).string();
 }
 
-void report_counts(std::ostream& err, const std::string& file, const StoreReport& report) {
-  using namespace model_message;
-  const struct {
-    int kind;
-    int count;
-  } counts[] = {
-      {ENTITY_REFUSED, report.entities_refused},     {TEXT_NOT_STORED, report.texts_not_stored},
-      {FACES_DROPPED, report.faces_dropped},         {POINTS_DROPPED, report.points_dropped},
-      {RECORDS_CUT_SHORT, report.entities_cut_short}, {RECORDS_SKIPPED, report.records_skipped},
-      {MESHES_REMOVED, report.meshes_removed},       {READING_STOPPED_FULL, report.reading_stopped_full},
-      {COORDINATES_ZEROED, report.coordinates_zeroed},
-  };
-  for (const auto& c : counts) {
-    if (c.count > 0) {
-      err << "dxftrans: warning: " << printable_text(file) << ": "
-          << message_warning(dxftrans_message_texts(), {c.kind}, c.count) << '\n';
-    }
-  }
-  if (report.end_mark_line > 0) {
-    const std::string bytes_after = std::to_string(report.bytes_after_end_mark);
-    const Message mark{END_MARK_BEFORE_END, bytes_after, report.end_mark_line};
-    err << "dxftrans: warning: " << file << ": " << message_warning(dxftrans_message_texts(), mark, 1) << '\n';
-  }
-}
-
 /// What a store limit cost: the entities, texts or block references it
 /// could not hold.
-bool lost_at_store_limit(const StoreReport& store) {
-  return store.entities_refused > 0 || store.texts_not_stored > 0 || store.reading_stopped_full > 0;
-}
-bool lost_at_store_limit(const DxfImportReport& import) {
-  return import.conversion_stopped_full || import.arrays_cut_short > 0 || import.references_left > 0;
+bool lost_at_store_limit(const MessageCounts& counts) {
+  using namespace model_message;
+  for (const int kind : {ENTITY_REFUSED, TEXT_NOT_STORED, READING_STOPPED_FULL, CONVERSION_STOPPED_FULL,
+                         ARRAYS_CUT_SHORT, REFERENCES_LEFT}) {
+    if (counts[kind] > 0) return true;
+  }
+  return false;
 }
 
 /// A header template ends by opening the LAYER table, into which the
@@ -139,6 +116,10 @@ struct Shell {
   }
   void warn(const std::string& file, const std::string& what) {
     err << "dxftrans: warning: " << printable_text(file) << ": " << what << '\n';
+  }
+  /// One warning a kind counted, in the order of the program's table.
+  void warn_counted(const std::string& file, const MessageCounts& counts) {
+    for (const std::string& warning : counted_warnings(dxftrans_message_texts(), counts)) warn(file, warning);
   }
   bool to_standard_output() const { return command.output == "-"; }
 
@@ -244,15 +225,11 @@ struct Shell {
         translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
                                  translator.dxfhead_path, translator.is_3d, target.host_path);
     if (!report(plan, shown_output, output_existed, result)) return false;
-    report_counts(err, plan.input, translator.store.report);
-    if (result.texts_passed_over > 0) {
-      warn(plan.input, std::to_string(result.texts_passed_over) + " texts not written: their size is 0 or not a finite number");
-    }
-    return whole(plan, lost_at_store_limit(translator.store.report));
+    warn_counted(plan.input, result.counts);
+    return whole(plan, lost_at_store_limit(result.counts));
   }
 
-  // DXF to drawing: .PL2, or .PL3 with --3d; the import's own counts
-  // follow the store's as warnings.
+  // DXF to drawing: .PL2, or .PL3 with --3d.
   bool translate_dxf(const Plan& plan, const std::string& dos_input, const ShellOutput& target,
                      const std::string& shown_output, bool output_existed) {
     translator.dxf_file_name = dos_input;
@@ -262,9 +239,8 @@ struct Shell {
                                                          target.dos_name, translator.is_3d,
                                                          translator.program_title, target.host_path);
     if (!report(plan, shown_output, output_existed, result)) return false;
-    report_counts(err, plan.input, translator.store.report);
-    for (const std::string& warning : dxf_import_warnings(result)) warn(plan.input, warning);
-    return whole(plan, lost_at_store_limit(translator.store.report) || lost_at_store_limit(result.report));
+    warn_counted(plan.input, result.counts);
+    return whole(plan, lost_at_store_limit(result.counts));
   }
 };
 }  // namespace
