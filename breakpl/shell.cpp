@@ -17,6 +17,7 @@
 #include "console/status.h"
 #include "console/text.h"
 #include "platform/batch_terminal.h"
+#include "platform/dos_file_system.h"
 #include "platform/machine.h"
 
 namespace fs = std::filesystem;
@@ -131,23 +132,16 @@ struct Shell {
   /// names, or parts that would replace another FILE.
   bool check_parts() {
     const auto& files = command.files;
-    for (size_t i = 0; i < files.size(); ++i) {
-      const std::string first = part_path(fs::path(files[i]), folder_for(fs::path(files[i])), 1);
-      for (size_t j = 0; j < files.size(); ++j) {
-        if (i == j) continue;
-        std::string why;
-        if (j > i && same_host_file(first, part_path(fs::path(files[j]), folder_for(fs::path(files[j])), 1))) {
-          why = files[i] + " and " + files[j] + " would both write " + first;
-        } else if (same_host_file(first, files[j])) {
-          why = "a part of " + files[i] + " would replace " + files[j];
-        }
-        if (!why.empty()) {
-          err << "breakpl: " << printable_text(why) << ": nothing was split\n";
-          return false;
-        }
-      }
-    }
-    return true;
+    std::vector<std::string> first_parts;
+    for (const std::string& file : files) first_parts.push_back(part_path(fs::path(file), folder_for(fs::path(file)), 1));
+    const std::optional<OutputClash> clash = find_output_clash(files, first_parts);
+    if (!clash) return true;
+    const std::string& first = files[clash->first];
+    const std::string& second = files[clash->second];
+    const std::string why = clash->same_output ? first + " and " + second + " would both write " + first_parts[clash->first]
+                                               : "a part of " + first + " would replace " + second;
+    err << "breakpl: " << printable_text(why) << ": nothing was split\n";
+    return false;
   }
 
   bool split(const std::string& file) {
@@ -196,6 +190,8 @@ int run_breakpl_shell(const BreakplCommand& command, std::ostream& out, std::ost
   if (const int status = start_shell_command(start, profile, out, err); status >= 0) return status;
   BatchTerminal terminal;
   Machine machine(profile, terminal);
+  // One command: folder listings and the free space are looked up once.
+  const DosCommand command_lookups(machine.dos);
   Console console(machine);
   take_host_path_lengths(console);
   Shell shell{command, out, err, console};

@@ -643,6 +643,44 @@ TEST(DosFileSystemCommand, KeptListingsGiveTheNamesOfAFreshLook) {
   EXPECT_EQ(content, "B");
 }
 
+TEST(DosFileSystemCommand, ChangesOfItsOwnKeepTheKeptListingsTrue) {
+  ScopedTempDir dir;
+  dir.write("out/plan 1.pl2", "A");
+  dir.write("out/plan_1.pl2", "B");
+  dir.write("out/PLAN.PL2", "C");
+  dir.write("out/Plan.pl2", "D");
+  HostDosFileSystem dos(dir.profile(), dir.path());
+  const DosCommand command(dos);
+  const auto names_are_fresh = [&](const char* step) {
+    EXPECT_EQ(found_names(dos, "C:\\OUT\\*.*"), fresh_names(dir, "C:\\OUT\\*.*")) << step;
+  };
+  names_are_fresh("listed");
+  // Names that take another's name or alias, made, renamed and removed
+  // through the file system, each seen at once with the names a fresh
+  // look gives every entry.
+  uint16_t handle = 0;
+  for (const char* made : {"~1234567.000", "ALONGERNAME.PL2"}) {
+    ASSERT_EQ(dos.create(std::string("C:\\OUT\\") + made, 0, handle), DOS_OK) << made;
+    dos.close(handle);
+    names_are_fresh(made);
+  }
+  // As the shell puts an output in place: the new name is the alias Plan.pl2 had.
+  ASSERT_EQ(found_names(dos, "C:\\OUT\\PLAN_2.PL2"), std::vector<std::string>{"PLAN_2.PL2"});
+  ASSERT_EQ(dos.rename_to_host_path("C:\\OUT\\~1234567.000", dir.host("out/PLAN_2.PL2")), DOS_OK);
+  names_are_fresh("renamed to a host path");
+  ASSERT_EQ(dos.rename("C:\\OUT\\ALONGERNAME.PL2", "C:\\OUT\\NEWNAME.PL2"), DOS_OK);
+  names_are_fresh("renamed");
+  ASSERT_EQ(dos.remove("C:\\OUT\\PLAN.PL2"), DOS_OK);
+  names_are_fresh("removed");
+  std::string name;
+  ASSERT_EQ(dos.dos_name_of(dir.host("out/Plan.pl2"), name), DOS_OK);
+  EXPECT_EQ(name, "C:\\OUT\\PLAN.PL2") << "the name freed goes to the name that upper-cases alike";
+  std::string content;
+  ASSERT_EQ(dos.dos_name_of(dir.host("out/plan 1.pl2"), name), DOS_OK);
+  EXPECT_EQ(read_whole(dos, name, content), DOS_OK);
+  EXPECT_EQ(content, "A");
+}
+
 TEST(DosFileSystemCommand, FreeSpaceIsAskedAgainAfterWritesOrWhenLow) {
   const struct {
     uint64_t free_bytes;

@@ -111,22 +111,14 @@ struct PlotShell {
     if (to_standard_output() || !command.output.empty()) return true;
     std::vector<std::string> outputs;
     for (const std::string& file : command.files) outputs.push_back(output_path(command, fs::path(file)));
-    for (size_t i = 0; i < outputs.size(); ++i) {
-      for (size_t j = 0; j < outputs.size(); ++j) {
-        if (i == j) continue;
-        std::string why;
-        if (j > i && same_host_file(outputs[i], outputs[j])) {
-          why = command.files[i] + " and " + command.files[j] + " would both write " + outputs[i];
-        } else if (same_host_file(outputs[i], command.files[j])) {
-          why = "the output of " + command.files[i] + " would replace " + command.files[j];
-        }
-        if (!why.empty()) {
-          err << "plotopt: " << printable_text(why) << ": nothing was optimized\n";
-          return false;
-        }
-      }
-    }
-    return true;
+    const std::optional<OutputClash> clash = find_output_clash(command.files, outputs);
+    if (!clash) return true;
+    const std::string& first = command.files[clash->first];
+    const std::string& second = command.files[clash->second];
+    const std::string why = clash->same_output ? first + " and " + second + " would both write " + outputs[clash->first]
+                                               : "the output of " + first + " would replace " + second;
+    err << "plotopt: " << printable_text(why) << ": nothing was optimized\n";
+    return false;
   }
 
   /// With --large, a store of host arrays as large as the input can need.

@@ -132,16 +132,17 @@ struct Shell {
       const std::string output_extension = dxf ? (command.three_d ? ".PL3" : ".PL2") : ".DXF";
       plans.push_back({file, dxf, output_path(command, fs::path(file), output_extension)});
     }
-    for (size_t i = 0; i < plans.size() && !to_standard_output(); ++i) {
-      for (size_t j = 0; j < plans.size(); ++j) {
-        if (i == j) continue;
-        if (j > i && same_host_file(plans[i].output, plans[j].output)) {
-          return usage_error(plans[i].input + " and " + plans[j].input + " would both write " + plans[i].output);
-        }
-        if (same_host_file(plans[i].output, plans[j].input)) {
-          return usage_error("the output of " + plans[i].input + " would replace " + plans[j].input);
-        }
-      }
+    if (to_standard_output()) return true;
+    std::vector<std::string> inputs, outputs;
+    for (const Plan& plan : plans) {
+      inputs.push_back(plan.input);
+      outputs.push_back(plan.output);
+    }
+    if (const std::optional<OutputClash> clash = find_output_clash(inputs, outputs)) {
+      const Plan& first = plans[clash->first];
+      const Plan& second = plans[clash->second];
+      if (clash->same_output) return usage_error(first.input + " and " + second.input + " would both write " + first.output);
+      return usage_error("the output of " + first.input + " would replace " + second.input);
     }
     return true;
   }
