@@ -1,32 +1,41 @@
 #include "breakpl/command_line.h"
 
+#include "console/shell_options.h"
+
+namespace {
+enum Option { DIRECTORY, QUIET, HELP, VERSION };
+
+constexpr OptionRule OPTIONS[] = {
+    {DIRECTORY, 'd', "directory", true},
+    {QUIET, 'q', "quiet"},
+    {HELP, 'h', "help"},
+    {VERSION, 0, "version"},
+};
+}  // namespace
+
 BreakplCommand parse_breakpl_command(const std::vector<std::string>& arguments) {
+  const ParsedArguments parsed = parse_options(OPTIONS, arguments);
   BreakplCommand command;
-  bool only_files = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (only_files || argument.empty() || argument[0] != '-' || argument == "-") {
-      command.files.push_back(argument);
-    } else if (argument == "--") {
-      only_files = true;
-    } else if (argument == "-d") {
-      if (i + 1 >= arguments.size()) {
-        command.usage_error = "option -d needs a value";
-        return command;
-      }
-      command.directory = arguments[++i];
-    } else if (argument == "-q" || argument == "--quiet") {
-      command.quiet = true;
-    } else if (argument == "-h" || argument == "--help") {
-      command.help = true;
-    } else if (argument == "--version") {
-      command.version = true;
-    } else {
-      command.usage_error = "unknown option " + argument;
-      return command;
+  command.files = parsed.operands;
+  command.usage_error = parsed.error;
+  bool directory_given = false;
+  for (const GivenOption& option : parsed.options) {
+    switch (option.id) {
+      case DIRECTORY:
+        command.directory = option.value;
+        directory_given = true;
+        break;
+      case QUIET: command.quiet = true; break;
+      case HELP: command.help = true; break;
+      case VERSION: command.version = true; break;
     }
   }
-  if (!command.help && !command.version && command.files.empty()) command.usage_error = "no FILE given";
+  if (!command.usage_error.empty() || command.help || command.version) return command;
+  if (command.files.empty()) {
+    command.usage_error = "no FILE given";
+  } else if (directory_given && command.directory.empty()) {
+    command.usage_error = "an empty name is no output";
+  }
   return command;
 }
 
@@ -37,11 +46,13 @@ std::string breakpl_usage_text() {
          "their corners. Without arguments breakpl asks for the names on its screen.\n"
          "\n"
          "  FILE           a drawing; NAME.EXT is written as NAME1.EXT, NAME2.EXT, ...\n"
-         "  -d DIRECTORY   put the parts in DIRECTORY (default: beside each FILE)\n"
+         "  -d, --directory=DIRECTORY  put the parts in DIRECTORY (default: beside\n"
+         "                 each FILE)\n"
          "  -q, --quiet    no line per part\n"
          "  -h, --help     this text\n"
          "  --version      the version\n"
          "\n"
+         "Long options may be shortened to any beginning that names one of them.\n"
          "An existing part of the same name is replaced. Exit status: 0 every file\n"
          "split, 1 a file failed, 2 the arguments are wrong.\n";
 }

@@ -33,6 +33,7 @@ int run_screen_program() {
     Machine machine(profile_from_environment(), *terminal);
     Console console(machine);
     Breakpl program(console);
+    program.written_files.report = &std::cerr;
     end = run_breakpl(program);
     machine.present();
   }

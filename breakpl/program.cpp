@@ -1,15 +1,19 @@
 #include "breakpl/program.h"
 
 #include <span>
+#include <string>
+#include <vector>
 
 #include "breakpl/drawing_lines.h"
 #include "breakpl/prompts.h"
+#include "breakpl/split_summary.h"
 #include "breakpl/splitter.h"
 #include "console/dos_files.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/output_file.h"
 #include "console/status.h"
+#include "console/written_files.h"
 
 namespace {
 constexpr int COUNTS_COLUMN = 39;
@@ -63,7 +67,13 @@ class PromptedParts : public SplitTarget {
     write_block(program_.console, bytes, part_.handle, status);
     return status == STATUS_OK;
   }
-  bool finish_part(const PartCounts&) override { return commit_output_file(program_.console, part_) == STATUS_OK; }
+  bool finish_part(const PartCounts& counts) override {
+    if (commit_output_file(program_.console, part_) != STATUS_OK) return false;
+    part_lines_.push_back(part_line(part_.final_name, counts));
+    program_.kept_files.insert(file_identity(program_, part_.final_name));
+    note_written_file(program_.console, program_.written_files, part_.final_name);
+    return true;
+  }
   void discard_part() override { abandon_output_file(program_.console, part_); }
   bool stop_requested() override { return kbd_poll(program_.console) == key::ESC; }
   void show_counts(const PartCounts& counts) override {
@@ -72,10 +82,12 @@ class PromptedParts : public SplitTarget {
     text_print_number(program_.text, static_cast<long>(counts.points));
   }
   const std::string& part_name() const { return part_.final_name; }
+  const std::vector<std::string>& part_lines() const { return part_lines_; }
 
  private:
   Breakpl& program_;
   OutputFile part_;
+  std::vector<std::string> part_lines_;
 };
 
 /// A message of our own below the counts, shown until a key is pressed.
@@ -102,6 +114,7 @@ std::string message_after(const SplitResult& result, const Breakpl& program, con
 
 /// Splits the drawing chosen at the input prompt; false when ESC ended the program.
 bool break_drawing(Breakpl& program) {
+  program.result_line.clear();
   clear_with_title(program);
   DosFileSystem& dos = program.console.machine.dos;
   uint16_t handle = 0;
@@ -110,6 +123,7 @@ bool break_drawing(Breakpl& program) {
     return true;
   }
   program.part_number = 0;
+  program.kept_files = {file_identity(program, program.input_name)};
   DosByteSource source(dos, handle);
   LineReader input(source);
   PromptedParts parts(program);
@@ -119,6 +133,9 @@ bool break_drawing(Breakpl& program) {
     text_clear(program.text);
     text_print(program.text, TERMINATED);
     return false;
+  }
+  if (result.parts_written > 0 || result.end != SplitEnd::ABANDONED) {
+    program.result_line = split_result_text(program.input_name, parts.part_lines(), result);
   }
   const std::string message = message_after(result, program, parts);
   if (!message.empty()) show_message(program, message);

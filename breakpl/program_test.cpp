@@ -233,3 +233,26 @@ TEST(BreakplProgram, FullDriveLeavesTheOldPartAndNoTemporaryFile) {
   EXPECT_EQ(b.temp.read("ONE.PL2"), "old");
   EXPECT_EQ(b.files(), (std::vector<std::string>{"BIG.PL2", "ONE.PL2"}));
 }
+
+TEST(BreakplProgram, ThePartsNeverReplaceTheInputOrAnEarlierPartOfIt) {
+  std::string big = "0 0 1 1 0\r\n";
+  for (int r = 0; r < 3000; ++r) big += "1 1 0 0 0 7\r\n" + std::to_string(r) + " 0\r\n";
+  BreakplBench b;
+  b.temp.write("BIG.PL2", big);
+  b.temp.write("OLD.PL2", "old");
+  b.line("big");
+  b.line("big");  // the input itself, by its bare name
+  b.check([&] { EXPECT_EQ(b.prompt_row(10), "BIG.PL2 IS INVALID. TRY AGAIN:"); });
+  b.line("c:\\big.pl2");  // and by another spelling
+  b.check([&] { EXPECT_EQ(b.prompt_row(11), "C:\\BIG.PL2 IS INVALID. TRY AGAIN:"); });
+  b.line("one");
+  b.line("one");  // part 1, written a moment ago
+  b.check([&] { EXPECT_EQ(b.prompt_row(10), "ONE.PL2 IS INVALID. TRY AGAIN:"); });
+  b.line("old");  // a file of no part of this drawing is asked about as before
+  b.script().character('y');
+  b.script().character(key::ESC);
+  EXPECT_EQ(b.run(), BreakplEnd::FINISHED);
+  EXPECT_EQ(b.temp.read("BIG.PL2"), big);
+  EXPECT_EQ(b.temp.read("OLD.PL2"), "0 0 1 1 0\r\n 1   1   0   0   0   7 \r\n2999 0\r\n");
+  EXPECT_EQ(b.files(), (std::vector<std::string>{"BIG.PL2", "OLD.PL2", "ONE.PL2"}));
+}

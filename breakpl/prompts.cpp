@@ -1,9 +1,14 @@
 #include "breakpl/prompts.h"
 
+#include <sys/stat.h>
+
 #include "console/file_selector.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
+#include "console/menu.h"
+#include "console/text.h"
 #include "format/printed_numbers.h"
+#include "platform/dos_file_system.h"
 
 namespace {
 constexpr std::string_view INPUT_PROMPT = "ENTER THE INPUT PLANCRAFT FILE NAME: ";
@@ -14,6 +19,9 @@ constexpr std::string_view REUSE_QUESTION = "DO YOU WANT TO ERASE AND RE-USE IT?
 constexpr const char* INPUT_EXTENSIONS[] = {".PL2", ".PL3", ".VX1"};
 constexpr int FILE_EXISTS = 1;
 constexpr int NO_SUCH_FILE = 0;
+constexpr int RESULT_ROW = 20;
+constexpr int RESULT_ROWS = 4;
+constexpr size_t RESULT_WIDTH = SCREEN_COLUMNS - 1 - PROMPT_COLUMN;
 
 uint8_t upper_case(uint8_t key) { return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 'a' + 'A') : key; }
 
@@ -63,6 +71,15 @@ bool reuse_accepted(Breakpl& program, const std::string& name) {
   }
 }
 
+/// Below the prompt, as far down as its retries seldom come.
+void show_result_line(Breakpl& program) {
+  int row = RESULT_ROW;
+  for (const std::string& line : result_rows(printable_text(program.result_line), RESULT_WIDTH, RESULT_ROWS)) {
+    text_goto(program.text, row++, PROMPT_COLUMN);
+    text_print(program.text, line);
+  }
+}
+
 std::string output_prompt_text(int part_number) {
   return "ENTER OUTPUT PLANCRAFT FILE NAME " + integer_to_text(part_number) + ": ";
 }
@@ -95,6 +112,7 @@ uint8_t read_name_field(Breakpl& program, std::string_view prompt, std::string& 
 
 NameInput prompt_input_name(Breakpl& program) {
   clear_with_title(program);
+  show_result_line(program);
   text_goto(program.text, PROMPT_ROW, PROMPT_COLUMN);
   std::string prompt(INPUT_PROMPT);
   NameInput input;
@@ -152,9 +170,23 @@ NameInput prompt_output_name(Breakpl& program, std::string_view first_prompt) {
         prompt = output.name + std::string(INVALID);
         continue;
       }
+      if (program.kept_files.contains(file_identity(program, output.name))) {
+        prompt = output.name + std::string(INVALID);
+        continue;
+      }
       if (reuse_accepted(program, output.name)) return output;
       break;  // N: a new prompt on a clear screen
     }
     prompt.clear();
   }
+}
+
+std::string file_identity(Breakpl& program, const std::string& dos_name) {
+  std::string host_path;
+  struct stat status {};
+  if (program.console.machine.dos.host_path_of(dos_name, host_path) == DOS_OK &&
+      stat(host_path.c_str(), &status) == 0) {
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  }
+  return "DOS " + dos_name;
 }

@@ -31,6 +31,12 @@ NameInput prompt_input_name(Breakpl& program);
 
 /// Asks for the name of part program.part_number, giving a name without a
 /// period the input's extension; an existing file is accepted only after Y.
-/// first_prompt, when given, stands instead of the usual prompt text the
-/// first time.
+/// The input and the parts already written from it (program.kept_files)
+/// are refused as invalid names: the part would replace them. first_prompt,
+/// when given, stands instead of the usual prompt text the first time.
 NameInput prompt_output_name(Breakpl& program, std::string_view first_prompt = {});
+
+/// What tells an existing file from every other: its device and inode, so
+/// that another spelling of its name, another case or a link finds it too;
+/// its DOS name when the host cannot tell.
+std::string file_identity(Breakpl& program, const std::string& dos_name);

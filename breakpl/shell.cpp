@@ -9,6 +9,7 @@
 #include <span>
 
 #include "breakpl/drawing_lines.h"
+#include "breakpl/split_summary.h"
 #include "breakpl/splitter.h"
 #include "console/console.h"
 #include "console/dos_files.h"
@@ -88,10 +89,7 @@ class NumberedParts : public SplitTarget {
       reason = dos_status_words(status);
       return false;
     }
-    if (!quiet_) {
-      out_ << printable_text(path_) << ": " << counts.entities << " entities, " << counts.points << " points\n"
-           << std::flush;
-    }
+    if (!quiet_) out_ << printable_text(part_line(path_, counts)) << '\n' << std::flush;
     return true;
   }
   void discard_part() override { abandon_output_file(console_, part_); }
@@ -155,15 +153,7 @@ struct Shell {
     const SplitResult result = split_drawing(lines, parts);
     ::close(descriptor);
 
-    if (result.missing_edge_references > 0) {
-      warn(file, std::to_string(result.missing_edge_references) +
-                     " face references to missing edges, written as the point 0, 0, 0");
-    }
-    if (result.last_record == CutShort::SHORTENED) {
-      warn(file, "the file ends inside its last record, which was written with the lines it has");
-    } else if (result.last_record == CutShort::LEFT_OUT) {
-      warn(file, "the file ends inside its last record, which was left out");
-    }
+    for (const std::string& warning : split_warnings(result)) warn(file, warning);
     switch (result.end) {
       case SplitEnd::COMPLETE:
         if (result.parts_written == 0) return fail(file, "no complete entity record: no part written");

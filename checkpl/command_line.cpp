@@ -1,6 +1,7 @@
 #include "checkpl/command_line.h"
 
 #include "checkpl/text_report.h"
+#include "console/shell_options.h"
 #include "console/console.h"
 #include "platform/batch_terminal.h"
 #include "platform/machine.h"
@@ -10,19 +11,20 @@ constexpr const char* VERSION = "checkpl 0.1.0";
 }  // namespace
 
 CheckCommand parse_check_arguments(const std::vector<std::string>& arguments) {
+  enum Option { TEXT, HELP, VERSION };
+  static constexpr OptionRule OPTIONS[] = {{TEXT, 0, "text"}, {HELP, 'h', "help"}, {VERSION, 0, "version"}};
+  const ParsedArguments parsed = parse_options(OPTIONS, arguments);
   CheckCommand command;
-  for (const std::string& argument : arguments) {
-    if (argument == "--text") {
-      command.text = true;
-    } else if (argument == "-h" || argument == "--help") {
-      command.help = true;
-    } else if (argument == "--version") {
-      command.version = true;
-    } else {
-      command.usage_error = (!argument.empty() && argument[0] == '-' ? "unknown option " : "unexpected argument ") +
-                            argument;
-      return command;
+  command.usage_error = parsed.error;
+  for (const GivenOption& option : parsed.options) {
+    switch (option.id) {
+      case TEXT: command.text = true; break;
+      case HELP: command.help = true; break;
+      case VERSION: command.version = true; break;
     }
+  }
+  if (command.usage_error.empty() && !parsed.operands.empty()) {
+    command.usage_error = "unexpected argument " + parsed.operands.front();
   }
   return command;
 }

@@ -93,6 +93,7 @@ void file_exists(Console& console, std::string_view name, int& result) {
 
 void create_file(Console& console, std::string_view name, uint16_t attribute, uint16_t& handle, int16_t& status) {
   handle = 0;
+  console.machine.present();
   if (name.size() > console.longest_file_name) {
     status = DOS_PATH_NOT_FOUND;
     return;
@@ -103,6 +104,7 @@ void create_file(Console& console, std::string_view name, uint16_t attribute, ui
 void open_for_lines(Console& console, std::string_view name, uint8_t access_mode, uint16_t& handle,
                     int16_t& status) {
   handle = 0;
+  console.machine.present();
   if (name.size() > console.longest_file_name) {
     status = DOS_PATH_NOT_FOUND;
     return;

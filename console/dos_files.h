@@ -28,6 +28,10 @@ constexpr int FILE_NAME_INVALID = -2;
 /// FILE_FOUND when a file (not a folder) of that name exists,
 /// FILE_NOT_FOUND when DOS reports no such file, else FILE_SEARCH_FAILED.
 void file_exists(Console& console, std::string_view name, int& result);
+/// Before a file is created or opened, the terminal is brought up to date
+/// (Machine::present): what the screen says about the work ("Saving ...")
+/// must be seen while the file is read or written, which may take long.
+
 /// Creates the file, or truncates the one that exists. Handle 0 on failure.
 /// The file gets no line-read slot.
 void create_file(Console& console, std::string_view name, uint16_t attribute, uint16_t& handle, int16_t& status);

@@ -74,6 +74,7 @@ void create_output_file(Console& console, std::string_view final_name, std::stri
 
 int16_t commit_output_file(Console& console, OutputFile& output) {
   DosFileSystem& dos = console.machine.dos;
+  console.machine.present();  // the screen's last counts are seen while the file is put in place
   auto status = static_cast<int16_t>(dos.commit(output.handle));
   if (status == STATUS_OK) {
     close_file(console, output.handle);

@@ -44,14 +44,20 @@ bool clean_face(CurrentEntity& face) {
   return face.count >= FACE_MINIMUM_POINTS;
 }
 
+// A full store refuses every entity or text after the first too: the
+// message waits for a key once per drawing, and the count tells the rest.
 void tell_out_of_memory(DrawingStore& store, Console& console) {
   ++store.report[model_message::ENTITY_REFUSED];
-  if (store.show_messages) tell_user(console, {model_message::ENTITY_REFUSED});
+  if (store.show_messages && store.report[model_message::ENTITY_REFUSED] == 1) {
+    tell_user(console, {model_message::ENTITY_REFUSED});
+  }
 }
 
 void tell_too_much_text(DrawingStore& store, Console& console) {
   ++store.report[model_message::TEXT_NOT_STORED];
-  if (store.show_messages) tell_user(console, {model_message::TEXT_NOT_STORED});
+  if (store.show_messages && store.report[model_message::TEXT_NOT_STORED] == 1) {
+    tell_user(console, {model_message::TEXT_NOT_STORED});
+  }
 }
 
 /// A mesh row was refused: the rows stored before it and their header go

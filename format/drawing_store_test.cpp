@@ -152,6 +152,34 @@ TEST_P(DrawingStoreTest, RoomTestCountsTwiceThePointsAndWaitsOnItsMessage) {
   EXPECT_EQ(s.store.report[model_message::ENTITY_REFUSED], 1);
 }
 
+TEST_P(DrawingStoreTest, AFullStoreWaitsOnItsMessageOncePerDrawingAndCountsTheRest) {
+  TestStore s(GetParam(), 3000, 5000);
+  for (int k = 0; k < 2000; ++k) {
+    s.entity(15, 1).text = "t" + std::to_string(k);
+    ASSERT_EQ(s.store_entity_now(), STATUS_OK) << k;
+  }
+  s.t.terminal.character(' ').character(' ');  // one key for each message, no more
+  for (int k = 0; k < 5; ++k) {
+    s.entity(15, 1).text = "one too many";
+    EXPECT_EQ(s.store_entity_now(), STATUS_FAILED);
+  }
+  fill_points(s, 4995, 5);  // room is counted twice: 3 more points do not fit
+  for (int k = 0; k < 5; ++k) {
+    s.entity(1, 3);
+    EXPECT_EQ(s.store_entity_now(), STATUS_FAILED);
+  }
+  EXPECT_EQ(s.t.terminal.events_left(), 0u);
+  EXPECT_EQ(s.store.report[model_message::TEXT_NOT_STORED], 5);
+  EXPECT_EQ(s.store.report[model_message::ENTITY_REFUSED], 5);
+
+  clear_drawing_store(s.store);  // the next drawing is told again
+  fill_points(s, 4900, 100);
+  s.t.terminal.character(' ');
+  s.entity(1, 60);
+  EXPECT_EQ(s.store_entity_now(), STATUS_FAILED);
+  EXPECT_EQ(s.t.terminal.events_left(), 0u);
+}
+
 TEST_P(DrawingStoreTest, EntityCapacityIsTheHighestEntityNumber) {
   TestStore s(GetParam(), 861, 10000);
   for (int k = 1; k <= 861; ++k) {

@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,7 +20,13 @@
 
 #include "platform/cp437.h"
 #include "platform/key_decode.h"
+#include "platform/screen_layout.h"
 #include "platform/terminal_restore.h"
+
+// For setupterm alone; its capability macros would stand for our own names.
+#include <term.h>
+#undef columns
+#undef lines
 
 namespace {
 static_assert(curses_key::DOWN == KEY_DOWN && curses_key::UP == KEY_UP && curses_key::LEFT == KEY_LEFT &&
@@ -52,6 +59,8 @@ constexpr const char* MOUSE_ANY_MOTION_ON = "\x1b[?1003h";
 constexpr const char* MOUSE_REPORTS_OFF = "\x1b[?1003l\x1b[?1002l\x1b[?1000l\x1b[?1006l";
 // CAN ends an escape sequence the program may have been writing when a signal came.
 constexpr const char* CANCEL_SEQUENCE = "\x18";
+// Ctrl-Z, which arrives as a character while the terminal is raw.
+constexpr char32_t SUSPEND_CHARACTER = 26;
 
 enum class PairScheme {
   Direct,  // pair = 1 + bg * 16 + fg (more than 256 pairs)
@@ -72,6 +81,19 @@ std::string terminfo_string(const char* name) {
 }
 
 void shutdown_open_terminal();
+
+/// The type named by TERM when its description has no cursor addressing
+/// (dumb): the screen cannot be drawn on it. Empty otherwise, also for an
+/// unknown type, which newterm refuses.
+std::string terminal_without_cursor_addressing() {
+  int setup_error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &setup_error) != OK) return {};
+  const bool addressable = !terminfo_string("cup").empty();
+  del_curterm(cur_term);
+  if (addressable) return {};
+  const char* term = getenv("TERM");
+  return term != nullptr ? term : "";
+}
 
 class CursesTerminal final : public Terminal {
  public:
@@ -106,6 +128,7 @@ class CursesTerminal final : public Terminal {
 
   void draw();
   void put_cell(int row, int column, Cell cell);
+  void suspend();
   bool read_input(std::vector<CursesInput>& batch, std::deque<MEVENT>& mouse_events);
   void widen_bytes(std::vector<CursesInput>& batch) const;
   void deliver(const std::vector<CursesInput>& batch, std::deque<MEVENT>& mouse_events, KeyboardBuffer& keyboard,
@@ -120,8 +143,12 @@ class CursesTerminal final : public Terminal {
   bool any_motion_ = false;
   PairScheme pairs_ = PairScheme::None;
   std::array<Glyph, 256> glyphs_{};
-  // What was last presented, kept to draw again after a resize.
+  // What was last presented, kept to draw again after a resize or a suspend.
   std::array<Cell, SCREEN_ROWS * SCREEN_COLUMNS> shown_{};
+  // Which rows of it are blank (without the mouse pointer), and where it
+  // went on the terminal when it was last drawn.
+  BlankRows blank_{};
+  ScreenLayout layout_;
   int cursor_row_ = 0;
   int cursor_column_ = 0;
   bool cursor_shown_ = true;
@@ -256,29 +283,62 @@ void CursesTerminal::put_cell(int row, int column, Cell cell) {
 }
 
 void CursesTerminal::draw() {
-  const int rows = std::min(LINES, SCREEN_ROWS);
-  const int columns = std::min(COLS, SCREEN_COLUMNS);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) put_cell(row, column, shown_[row * SCREEN_COLUMNS + column]);
+  layout_ = lay_out_screen(LINES, COLS, blank_, cursor_row_);
+  // The screen may have moved: the cells around it are blank.
+  werase(stdscr);
+  for (int row = 0; row < SCREEN_ROWS; ++row) {
+    const int terminal_row = terminal_row_of(layout_, row);
+    if (terminal_row < 0) continue;
+    for (int column = 0; column < layout_.columns; ++column) {
+      put_cell(terminal_row, layout_.left + column, shown_[row * SCREEN_COLUMNS + column]);
+    }
   }
-  if (LINES < SCREEN_ROWS || COLS < SCREEN_COLUMNS) {
-    const std::string message =
-        " " + std::to_string(COLS) + "x" + std::to_string(LINES) + " < 80x25 ";
+  if (layout_.marker_row >= 0) {
+    const std::string message = size_marker(LINES, COLS);
     wattr_set(stdscr, A_REVERSE | A_BOLD, 0, nullptr);
-    mvaddnstr(LINES - 1, 0, message.c_str(), std::max(COLS, 0));
+    mvaddnstr(layout_.marker_row, 0, message.c_str(), std::max(COLS, 0));
     wattr_set(stdscr, A_NORMAL, 0, nullptr);
   }
-  // A BIOS cursor off the screen is no cursor at all, as on the PC.
-  const bool cursor_shown = cursor_row_ < SCREEN_ROWS;
+  // A BIOS cursor off the screen is no cursor at all, as on the PC; nor is
+  // one on a row the terminal has no room for.
+  const int cursor_row = cursor_row_ < SCREEN_ROWS ? terminal_row_of(layout_, cursor_row_) : -1;
+  const bool cursor_shown = cursor_row >= 0;
   if (cursor_shown != cursor_shown_) {
     curs_set(cursor_shown ? 1 : 0);
     cursor_shown_ = cursor_shown;
   }
   if (cursor_shown) {
-    wmove(stdscr, std::min(cursor_row_, std::max(LINES - 1, 0)), std::min(cursor_column_, std::max(COLS - 1, 0)));
+    wmove(stdscr, std::min(cursor_row, std::max(LINES - 1, 0)),
+          std::min(layout_.left + cursor_column_, std::max(COLS - 1, 0)));
   }
   wnoutrefresh(stdscr);
   doupdate();
+}
+
+/// Ctrl-Z: the terminal given back as the shell had it, the program
+/// stopped; on `fg` the screen is drawn again exactly as it was.
+void CursesTerminal::suspend() {
+  if (any_motion_) putp(MOUSE_REPORTS_OFF);
+  endwin();
+  std::fflush(stdout);
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction previous {};
+  sigaction(SIGTSTP, &stop, &previous);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigset_t blocked;
+  sigprocmask(SIG_UNBLOCK, &tstp, &blocked);
+  // A process group that no shell controls is not stopped: it goes on at once.
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &blocked, nullptr);
+  sigaction(SIGTSTP, &previous, nullptr);
+  // Continued: the first update after endwin puts the program's modes back.
+  if (any_motion_) putp(MOUSE_ANY_MOTION_ON);
+  clearok(curscr, TRUE);
+  draw();
 }
 
 void CursesTerminal::present(const VideoBuffer& video, const MouseDriver& mouse) {
@@ -286,6 +346,7 @@ void CursesTerminal::present(const VideoBuffer& video, const MouseDriver& mouse)
   for (int row = 0; row < SCREEN_ROWS; ++row) {
     for (int column = 0; column < SCREEN_COLUMNS; ++column) shown_[row * SCREEN_COLUMNS + column] = video.at(row, column);
   }
+  blank_ = blank_rows(video);
   if (mouse.pointer_visible()) {
     // The driver's text pointer: the cell's character and attribute through
     // the screen mask, then the cursor mask.
@@ -340,8 +401,10 @@ void CursesTerminal::widen_bytes(std::vector<CursesInput>& batch) const {
   batch = std::move(wide);
 }
 
-void apply_mouse_event(const MEVENT& event, MouseDriver& mouse) {
-  mouse.hardware_move_to_cell(event.x, event.y);
+void apply_mouse_event(const MEVENT& event, const ScreenLayout& layout, MouseDriver& mouse) {
+  const int column = screen_column_of(layout, event.x);
+  const int row = screen_row_of(layout, event.y);
+  mouse.hardware_move_to_cell(column, row);
   struct ButtonMasks {
     int button;
     mmask_t pressed, released, clicked;
@@ -353,7 +416,7 @@ void apply_mouse_event(const MEVENT& event, MouseDriver& mouse) {
       {MOUSE_BUTTON_MIDDLE, BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED},
   }};
   for (const ButtonMasks& masks : BUTTONS) {
-    if (event.bstate & (masks.pressed | masks.clicked)) mouse.hardware_press_at_cell(masks.button, event.x, event.y);
+    if (event.bstate & (masks.pressed | masks.clicked)) mouse.hardware_press_at_cell(masks.button, column, row);
     if (event.bstate & (masks.released | masks.clicked)) mouse.hardware_release(masks.button);
   }
   if (event.bstate & BUTTON4_PRESSED) mouse.hardware_wheel(-1);
@@ -367,13 +430,17 @@ void CursesTerminal::deliver(const std::vector<CursesInput>& batch, std::deque<M
     const CursesInput& input = batch[i];
     if (input == CursesInput::key_code(curses_key::MOUSE)) {
       if (!mouse_events.empty()) {
-        apply_mouse_event(mouse_events.front(), mouse);
+        apply_mouse_event(mouse_events.front(), layout_, mouse);
         mouse_events.pop_front();
       }
       continue;
     }
     if (drop[i]) continue;
     if (is_break_key(input)) end_program_by_break();
+    if (input.is_character(SUSPEND_CHARACTER)) {
+      suspend();
+      continue;
+    }
     if (input == CursesInput::key_code(curses_key::RESIZE)) {
       werase(stdscr);
       clearok(curscr, TRUE);
@@ -409,6 +476,10 @@ std::unique_ptr<Terminal> open_curses_terminal(std::string& error) {
   termios modes{};
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDOUT_FILENO, &modes) != 0) {
     error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  if (const std::string type = terminal_without_cursor_addressing(); !type.empty()) {
+    error = "the terminal type \"" + type + "\" cannot place the cursor";
     return nullptr;
   }
   // Armed before ncurses starts, so that it leaves the ending signals to us.

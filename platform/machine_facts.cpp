@@ -52,7 +52,7 @@ uint16_t flags_read_back(const Machine& machine, uint16_t loaded) {
 
 uint16_t shift_left(const Machine& machine, uint16_t value, int count) {
   if (machine.profile.processor_class >= 186) count &= 31;
-  return count >= 16 ? 0 : static_cast<uint16_t>(value << count);
+  return count >= 16 ? uint16_t{0} : static_cast<uint16_t>(value << count);
 }
 
 void store_control_word(const Machine& machine, uint16_t& word) {

@@ -1,38 +1,40 @@
 #include "plotopt/command_line.h"
 
+#include "console/shell_options.h"
+
+namespace {
+enum Option { OUTPUT, DIRECTORY, QUIET, LARGE, REVERSE, HELP, VERSION };
+
+constexpr OptionRule OPTIONS[] = {
+    {OUTPUT, 'o', "output", true}, {DIRECTORY, 'd', "directory", true}, {QUIET, 'q', "quiet"},
+    {LARGE, 0, "large"},           {REVERSE, 0, "reverse"},              {HELP, 'h', "help"},
+    {VERSION, 0, "version"},
+};
+}  // namespace
+
 PlotCommandLine parse_plot_command_line(const std::vector<std::string>& arguments) {
+  const ParsedArguments parsed = parse_options(OPTIONS, arguments);
   PlotCommandLine command;
-  bool only_files = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (only_files || argument.empty() || argument[0] != '-' || argument == "-") {
-      command.files.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      only_files = true;
-    } else if (argument == "-o" || argument == "-d") {
-      if (i + 1 >= arguments.size()) {
-        command.usage_error = "option " + argument + " needs a value";
-        return command;
-      }
-      (argument == "-o" ? command.output : command.directory) = arguments[++i];
-      (argument == "-o" ? command.output_given : command.directory_given) = true;
-    } else if (argument == "-q" || argument == "--quiet") {
-      command.quiet = true;
-    } else if (argument == "--large") {
-      command.large = true;
-    } else if (argument == "--reverse") {
-      command.reverse = true;
-    } else if (argument == "-h" || argument == "--help") {
-      command.help = true;
-    } else if (argument == "--version") {
-      command.version = true;
-    } else {
-      command.usage_error = "unknown option " + argument;
-      return command;
+  command.files = parsed.operands;
+  command.usage_error = parsed.error;
+  for (const GivenOption& option : parsed.options) {
+    switch (option.id) {
+      case OUTPUT:
+        command.output = option.value;
+        command.output_given = true;
+        break;
+      case DIRECTORY:
+        command.directory = option.value;
+        command.directory_given = true;
+        break;
+      case QUIET: command.quiet = true; break;
+      case LARGE: command.large = true; break;
+      case REVERSE: command.reverse = true; break;
+      case HELP: command.help = true; break;
+      case VERSION: command.version = true; break;
     }
   }
+  if (!command.usage_error.empty()) return command;
   if (command.help || command.version) return command;
   if (command.files.empty()) {
     command.usage_error = "no FILE given";
@@ -53,9 +55,9 @@ std::string plot_usage_text() {
          "Without arguments plotopt shows its menu.\n"
          "\n"
          "  FILE           a two-dimensional drawing; .PL3 drawings are refused\n"
-         "  -o OUTPUT      the output drawing (one FILE only); it may name FILE itself;\n"
-         "                 - writes it to standard output\n"
-         "  -d DIRECTORY   put the outputs in DIRECTORY as NAME_OPT.PL2\n"
+         "  -o, --output=OUTPUT  the output drawing (one FILE only); it may name FILE\n"
+         "                 itself; - writes it to standard output\n"
+         "  -d, --directory=DIRECTORY  put the outputs in DIRECTORY as NAME_OPT.PL2\n"
          "                 (default: NAME_OPT.PL2 beside each FILE)\n"
          "  -q, --quiet    no progress or pen travel lines\n"
          "  --large        size the drawing store to each FILE instead of the DOS\n"
@@ -67,6 +69,7 @@ std::string plot_usage_text() {
          "  -h, --help     this text\n"
          "  --version      the version\n"
          "\n"
+         "Long options may be shortened to any beginning that names one of them.\n"
          "Environment: PLOTOPT_REVERSE=1 turns --reverse on, in the menu program too.\n"
          "\n"
          "After each drawing a line gives the pen-up travel (drawing units) and the\n"

@@ -33,6 +33,7 @@ int run_menu_program() {
     Console console(machine);
     PlotStore store;
     Optimizer optimizer(console, store);
+    optimizer.written_files.report = &std::cerr;
     read_optimizer_environment(optimizer);
     end = optimizer_menu(optimizer);
     machine.present();

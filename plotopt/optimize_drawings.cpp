@@ -4,13 +4,16 @@
 
 #include "console/dos_files.h"
 #include "console/keyboard.h"
-#include "console/output_file.h"
 #include "console/screen.h"
 #include "console/status.h"
+#include "console/written_files.h"
 #include "plotopt/plot_order.h"
 #include "plotopt/plot_reader.h"
 #include "plotopt/prompts.h"
+#include "plotopt/pen_travel.h"
+#include "plotopt/plot_writer.h"
 #include "plotopt/saved_drawing.h"
+#include "plotopt/shell.h"
 #include "plotopt/selector_form.h"
 
 namespace {
@@ -43,6 +46,8 @@ void show_failure(Console& console, const std::string& text) {
 int16_t optimize_one_drawing(Optimizer& o, int position) {
   Console& console = o.console;
   const auto entry = static_cast<size_t>(position);
+  DrawingOutcome& outcome = o.last_drawing;
+  outcome = {};
   show_title_screen(o);
   clear_plot_store(o.store);
   if (!o.batch_mode) {
@@ -50,17 +55,21 @@ int16_t optimize_one_drawing(Optimizer& o, int position) {
   } else {
     o.current_drawing_name = o.selector.selection_list[entry];
   }
+  outcome.input = o.current_drawing_name;
   const int16_t opened = read_plot_drawing(o, o.current_drawing_name);
   if (opened != STATUS_OK) {
+    outcome.ran = true;
     // Nothing was read, so nothing is written over an output.
     const std::string why = o.input_problem.empty() ? " cannot be opened." : ": " + o.input_problem + ".";
     show_failure(console, o.current_drawing_name + why + "  Press any key...");
-    return opened;
+    return o.input_problem.empty() ? opened : STATUS_NOT_A_DRAWING;
   }
 
   show_title_screen(o);
   write_message(console, "Optimizing drawing.  Please wait...");
+  outcome.before = measure_stored_pen_travel(o.store);
   optimize_plot_order(o);
+  outcome.after = measure_pen_travel(o.store, plot_write_sequence(o), o.plot_reversed);
 
   show_title_screen(o);
   if (!o.batch_mode) {
@@ -71,18 +80,21 @@ int16_t optimize_one_drawing(Optimizer& o, int position) {
     o.current_drawing_name = o.output_names[entry];
   }
   write_message(console, "Saving " + o.current_drawing_name + ".  Please wait...");
-  int existing = FILE_NOT_FOUND;
-  file_exists(console, o.current_drawing_name, existing);
+  outcome.ran = true;
+  outcome.output = o.current_drawing_name;
   const int16_t saved = save_plot_drawing(o, o.current_drawing_name);
-  if (saved == STATUS_OK) return STATUS_OK;
+  if (saved == STATUS_OK) {
+    outcome.saved = true;
+    note_written_file(console, o.written_files, o.current_drawing_name);
+    return STATUS_OK;
+  }
+  // Either way an old drawing of that name is kept whole.
   if (saved == STATUS_FAILED) {
-    // The old drawing is kept whole rather than a part of the new one.
-    const std::string text = unwritten_output_text(o.current_drawing_name, STATUS_FAILED, existing == FILE_FOUND);
-    show_failure(console, text + "  Press any key...");
+    show_failure(console, "The drive is full.  Press any key...");
   } else {
     show_failure(console, o.current_drawing_name + " cannot be written.  Press any key...");
   }
-  return STATUS_FAILED;
+  return saved;
 }
 
 void optimize_several_drawings(Optimizer& o) {
@@ -102,7 +114,31 @@ void optimize_several_drawings(Optimizer& o) {
     // ".PL2", and cut it would name another file than the one checked.
     o.output_names[static_cast<size_t>(i)] = o.current_drawing_name;
   }
+  // Only a full drive ends the batch: a drawing that cannot be read or
+  // written is told and passed over.
+  int saved = 0;
+  PenTravel before, after;
+  std::string not_saved;
   for (int i = 1; i <= count; ++i) {
-    if (optimize_one_drawing(o, i) == STATUS_FAILED) return;
+    const int16_t status = optimize_one_drawing(o, i);
+    const DrawingOutcome& outcome = o.last_drawing;
+    if (outcome.saved) {
+      ++saved;
+      before.travel += outcome.before.travel;
+      before.pen_changes += outcome.before.pen_changes;
+      after.travel += outcome.after.travel;
+      after.pen_changes += outcome.after.pen_changes;
+    } else {
+      not_saved += "; " + outcome.input + " not optimized";
+    }
+    if (status == STATUS_FAILED) break;
   }
+  const std::string drawings = std::to_string(saved) + " of " + std::to_string(count) + " drawings saved";
+  o.menu_result = pen_travel_line(drawings, before, after) + not_saved;
+}
+
+std::string drawing_outcome_text(const DrawingOutcome& outcome) {
+  if (!outcome.ran) return {};
+  if (!outcome.saved) return outcome.input + " not optimized";
+  return pen_travel_line(outcome.output, outcome.before, outcome.after);
 }

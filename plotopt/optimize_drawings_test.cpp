@@ -115,8 +115,7 @@ TEST(OptimizeOneDrawing, AFullDriveLeavesTheOldOutputAndNoTemporaryFile) {
     s.type_line("out");
     s.script().character('y');
     s.then([&] {
-      // The old OUT.PL2 is kept whole, and the message says so.
-      const std::string text = "The drive is full: " + s.o->current_drawing_name + " is unchanged.  Press any key...";
+      const std::string text = "The drive is full.  Press any key...";
       EXPECT_EQ(s.row(10, 10, static_cast<int>(text.size())), text);
       EXPECT_EQ(s.attribute(10, 10), NORMAL);
       EXPECT_TRUE(s.blank_rows(11, 24));
@@ -181,7 +180,7 @@ TEST_F(Batch, AFullDriveAtTheSecondDrawingStopsTheBatch) {
   choose_three();
   for (const char* name : {"oa", "ob", "oc"}) s.type_line(name);
   s.then([&] {
-    const std::string text = "The drive is full: " + s.o->current_drawing_name + " was not written.  Press any key...";
+    const std::string text = "The drive is full.  Press any key...";
     EXPECT_EQ(s.row(10, 10, static_cast<int>(text.size())), text);
   });
   s.script().character(' ');
@@ -203,6 +202,21 @@ TEST_F(Batch, ADrawingGoneBeforeItsTurnIsPassedOverWithAMessage) {
   optimize_several_drawings(*s.o);
   s.expect_script_done();
   EXPECT_EQ(files_in(s), (std::vector<std::string>{"A.PL2", "C.PL2", "OA.PL2", "OC.PL2"}));
+  EXPECT_EQ(s.file("OA.PL2"), s.file("OC.PL2"));
+}
+
+TEST_F(Batch, ADrawingThatCannotBeReadIsPassedOverAndTheNextOneOptimized) {
+  s.start();
+  choose_three();
+  s.type_line("oa");
+  s.then([&] { std::filesystem::resize_file(s.temp.host("DRAW/B.PL2"), 0); });
+  s.type_line("ob");
+  s.type_line("oc");
+  s.then([&] { EXPECT_EQ(s.row(10, 10, 51), "C:\\DRAW\\B.PL2: the file is empty.  Press any key..."); });
+  s.script().character(' ');
+  optimize_several_drawings(*s.o);
+  s.expect_script_done();
+  EXPECT_EQ(files_in(s), (std::vector<std::string>{"A.PL2", "B.PL2", "C.PL2", "OA.PL2", "OC.PL2"}));
   EXPECT_EQ(s.file("OA.PL2"), s.file("OC.PL2"));
 }
 

@@ -14,12 +14,25 @@
 #include "console/file_selector.h"
 #include "console/menu.h"
 #include "console/message_screen.h"
+#include "console/written_files.h"
+#include "plotopt/pen_travel.h"
 #include "plotopt/plot_message_texts.h"
 #include "plotopt/plot_store.h"
 
 constexpr const char* OPTIMIZER_TITLE = "Plancraft Plotter Optimization Program";
 /// A batch optimizes at most this many drawings.
 constexpr int MAX_BATCH_DRAWINGS = 50;
+
+/// What the drawing at hand gave: nothing when it was cancelled at a
+/// prompt; the pen travel as read and as saved.
+struct DrawingOutcome {
+  bool ran = false;
+  bool saved = false;
+  std::string input;
+  std::string output;
+  PenTravel before;
+  PenTravel after;
+};
 
 struct Optimizer {
   Optimizer(Console& optimizer_console, PlotStore& optimizer_store)
@@ -45,6 +58,12 @@ struct Optimizer {
   bool expanded_memory_taken = false;
   /// The file selector's remembered path and specification and its results.
   FileSelector selector;
+  /// The drawings the menu saved in this run, each once.
+  WrittenFiles written_files{"plotopt"};
+  /// The drawing at hand, and the result line of the last command, shown
+  /// below the menu until the next command (empty: none).
+  DrawingOutcome last_drawing;
+  std::string menu_result;
 
   /// Line records may be entered at either end and written backwards
   /// (--reverse, or PLOTOPT_REVERSE=1 in the environment).

@@ -77,6 +77,8 @@ std::string one_decimal(double value) {
   return text;
 }
 
+}  // namespace
+
 std::string pen_travel_line(const std::string& file, const PenTravel& before, const PenTravel& after) {
   std::string change = "0%";
   if (before.travel > 0.0) {
@@ -86,6 +88,8 @@ std::string pen_travel_line(const std::string& file, const PenTravel& before, co
   return file + ": pen travel " + one_decimal(before.travel) + " -> " + one_decimal(after.travel) + " (" + change +
          "), pen changes " + std::to_string(before.pen_changes) + " -> " + std::to_string(after.pen_changes);
 }
+
+namespace {
 
 struct PlotShell {
   const PlotCommandLine& command;

@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
 command -v clang++ >/dev/null || { echo "fuzz: clang++ not found, skipped"; exit 0; }
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPLANCRAFT_FUZZ=ON -DPLANCRAFT_SANITIZE=ON -DPLANCRAFT_END_TO_END=OFF >/dev/null
+[ -f build-fuzz/CMakeCache.txt ] || export CMAKE_GENERATOR=Ninja
+cmake --preset fuzz >/dev/null
 targets=$(sed -n 's/^ *add_executable(\([a-z_]*_fuzz\) .*/\1/p' CMakeLists.txt)
 cmake --build build-fuzz -j "$(nproc)" --target $targets
 for target in $targets; do

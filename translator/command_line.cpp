@@ -1,54 +1,42 @@
 #include "translator/command_line.h"
 
+#include "console/shell_options.h"
+
 namespace {
-bool takes_value(const std::string& option) {
-  return option == "-o" || option == "-d" || option == "--template";
-}
+enum Option { OUTPUT, DIRECTORY, TEMPLATE, TWO_D, THREE_D, QUIET, LARGE, HELP, VERSION };
+
+constexpr OptionRule OPTIONS[] = {
+    {OUTPUT, 'o', "output", true},  {DIRECTORY, 'd', "directory", true}, {TEMPLATE, 0, "template", true},
+    {TWO_D, 0, "2d"},               {THREE_D, 0, "3d"},                   {QUIET, 'q', "quiet"},
+    {LARGE, 0, "large"},            {HELP, 'h', "help"},                  {VERSION, 0, "version"},
+};
 }  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
+  const ParsedArguments parsed = parse_options(OPTIONS, arguments);
   CommandLine command;
-  bool only_files = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (only_files || argument.empty() || argument[0] != '-' || argument == "-") {
-      command.files.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      only_files = true;
-    } else if (takes_value(argument)) {
-      if (i + 1 >= arguments.size()) {
-        command.usage_error = "option " + argument + " needs a value";
-        return command;
-      }
-      const std::string& value = arguments[++i];
-      if (argument == "-o") {
-        command.output = value;
+  command.files = parsed.operands;
+  command.usage_error = parsed.error;
+  for (const GivenOption& option : parsed.options) {
+    switch (option.id) {
+      case OUTPUT:
+        command.output = option.value;
         command.output_given = true;
-      }
-      if (argument == "-d") {
-        command.directory = value;
+        break;
+      case DIRECTORY:
+        command.directory = option.value;
         command.directory_given = true;
-      }
-      if (argument == "--template") command.template_path = value;
-    } else if (argument == "--2d") {
-      command.three_d = false;
-    } else if (argument == "--3d") {
-      command.three_d = true;
-    } else if (argument == "-q" || argument == "--quiet") {
-      command.quiet = true;
-    } else if (argument == "--large") {
-      command.large = true;
-    } else if (argument == "-h" || argument == "--help") {
-      command.help = true;
-    } else if (argument == "--version") {
-      command.version = true;
-    } else {
-      command.usage_error = "unknown option " + argument;
-      return command;
+        break;
+      case TEMPLATE: command.template_path = option.value; break;
+      case TWO_D: command.three_d = false; break;
+      case THREE_D: command.three_d = true; break;
+      case QUIET: command.quiet = true; break;
+      case LARGE: command.large = true; break;
+      case HELP: command.help = true; break;
+      case VERSION: command.version = true; break;
     }
   }
+  if (!command.usage_error.empty()) return command;
   if (command.help || command.version) return command;
   if (command.files.empty()) {
     command.usage_error = "no FILE given";
@@ -70,9 +58,11 @@ std::string usage_text() {
          "  FILE             a drawing (.PL2, .PL3, .VX1) becomes a DXF file; a .DXF file\n"
          "                   becomes a drawing (.PL2, or .PL3 with --3d)\n"
          "  --2d, --3d       the kind of drawing a DXF file becomes (default --2d)\n"
-         "  -o OUTPUT        the output file (one FILE only); - writes it to standard output\n"
-         "  -d DIRECTORY     put the outputs in DIRECTORY (default: beside each FILE)\n"
-         "  --template FILE  the DXF header template (default: DXFHEAD.SYS in the\n"
+         "  -o, --output=OUTPUT  the output file (one FILE only); - writes it to standard\n"
+         "                   output\n"
+         "  -d, --directory=DIRECTORY  put the outputs in DIRECTORY (default: beside\n"
+         "                   each FILE)\n"
+         "  --template=FILE  the DXF header template (default: DXFHEAD.SYS in the\n"
          "                   current directory, else the one installed with dxftrans)\n"
          "  -q, --quiet      no progress lines\n"
          "  --large          size the drawing store to each FILE instead of the DOS\n"
@@ -82,6 +72,7 @@ std::string usage_text() {
          "  -h, --help       this text\n"
          "  --version        the version\n"
          "\n"
+         "Long options may be shortened to any beginning that names one of them.\n"
          "An existing output is replaced only once the new one is complete. Exit\n"
          "status: 0 every file translated whole, 1 a file failed or lost entities,\n"
          "points or texts at a store limit (what fit is written), 2 the arguments\n"

@@ -3,7 +3,7 @@
 #include "console/dos_files.h"
 #include "console/output_file.h"
 #include "console/status.h"
-#include "translator/written_files.h"
+#include "console/written_files.h"
 
 namespace {
 constexpr int FAILURE_ROW = 12;
@@ -16,7 +16,7 @@ bool ask_export_names(Translator& t) {
   prompt_input_name(t, -1);
   if (t.prompt.prompt_status == STATUS_FAILED) return false;
   t.drawing_file_name = t.prompt.accepted_name;
-  t.is_3d = t.drawing_file_name.find(".PL3") != std::string::npos;
+  t.is_3d = is_3d_drawing_name(t.drawing_file_name);
 
   show_name_question(t, "Enter the output DXF file name (or press \"ENTER\").");
   t.prompt.prompt_text = ": ";
@@ -40,13 +40,19 @@ void report_failure(Translator& t, const DxfExportResult& result, bool output_ex
 }
 }  // namespace
 
+bool is_3d_drawing_name(const std::string& drawing_file_name) {
+  return drawing_file_name.find(".PL3") != std::string::npos;
+}
+
 DxfExportResult export_drawing_to_dxf(Translator& t) {
+  t.last_translation = {};
   if (!t.batch_mode && !ask_export_names(t)) return {};
   int existed = FILE_NOT_FOUND;
   file_exists(t.console, t.dxf_file_name, existed);
   const DxfExportResult result =
       translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name, t.dxfhead_path, t.is_3d);
-  if (result.ok()) note_written_file(t, t.dxf_file_name);
+  if (result.ok()) note_written_file(t.console, t.written_files, t.dxf_file_name);
+  t.last_translation = {true, t.dxf_file_name, result.ok(), t.store.entity_count, translation_warnings(result.counts)};
   if (t.store.show_messages && !result.ok()) report_failure(t, result, existed == FILE_FOUND);
   return result;
 }

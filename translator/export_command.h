@@ -12,3 +12,7 @@
 /// file that cannot be opened, created or written is told on the screen
 /// and waits for a key.
 DxfExportResult export_drawing_to_dxf(Translator& translator);
+
+/// Whether a drawing of that name is three-dimensional: its name holds
+/// ".PL3", as item 1 decides it for the drawing it is given.
+bool is_3d_drawing_name(const std::string& drawing_file_name);

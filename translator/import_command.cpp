@@ -3,11 +3,11 @@
 #include "console/dos_files.h"
 #include "console/output_file.h"
 #include "console/status.h"
+#include "console/written_files.h"
 #include "format/model_messages.h"
 #include "translator/menu.h"
 #include "translator/model_message_texts.h"
 #include "translator/prompts.h"
-#include "translator/written_files.h"
 
 namespace {
 constexpr int OPEN_FAILURE_ROW = 12;
@@ -50,6 +50,7 @@ void report_failure(Translator& t, const DxfImportResult& result, bool output_ex
 
 DxfTranslation translate_dxf_to_drawing(Translator& t) {
   DxfTranslation translation;
+  t.last_translation = {};
   if (!t.batch_mode && !ask_import_names(t)) {
     translation.cancelled = true;
     return translation;
@@ -58,7 +59,9 @@ DxfTranslation translate_dxf_to_drawing(Translator& t) {
   file_exists(t.console, t.drawing_file_name, existed);
   translation.result =
       import_dxf_to_drawing(t.console, t.store, t.dxf_file_name, t.drawing_file_name, t.is_3d, t.program_title);
-  if (translation.result.ok()) note_written_file(t, t.drawing_file_name);
+  if (translation.result.ok()) note_written_file(t.console, t.written_files, t.drawing_file_name);
+  t.last_translation = {true, t.drawing_file_name, translation.result.ok(), t.store.entity_count,
+                        translation_warnings(translation.result.counts)};
   if (t.store.show_messages && !translation.result.ok()) report_failure(t, translation.result, existed == FILE_FOUND);
   return translation;
 }

@@ -15,7 +15,6 @@
 #include "translator/command_line.h"
 #include "translator/menu.h"
 #include "translator/shell.h"
-#include "translator/written_files.h"
 
 namespace {
 std::string executable_directory() {
@@ -32,7 +31,6 @@ int run_menu_program() {
     return 2;
   }
   StartupEnd end = StartupEnd::READY;
-  std::vector<std::string> written_files;
   {
     std::string error;
     const std::unique_ptr<Terminal> terminal = open_curses_terminal(error);
@@ -44,15 +42,15 @@ int run_menu_program() {
     Console console(machine);
     DrawingStore store;
     Translator translator(console, store);
+    translator.written_files.report = &std::cerr;
+    translator.installed = InstalledFiles{executable_directory(), PLANCRAFT_DATA_DIR};
     end = run_dxftrans(translator);
     machine.present();
-    written_files = std::move(translator.written_files);
   }
   if (end == StartupEnd::NO_MEMORY) {
     std::cerr << "dxftrans: Not enough memory is available.\n";
     return 1;
   }
-  for (const std::string& line : written_file_lines(written_files)) std::cerr << line << "\n";
   return 0;
 }
 }  // namespace

@@ -152,6 +152,24 @@ TEST_F(MenuTest, MouseMotionMovesTheHighlightAndTheLeftButtonRunsTheCommand) {
   EXPECT_EQ(row(12), std::string(80, ' '));
 }
 
+TEST_F(MenuTest, APressOnAnItemsTextRunsThatItemAndAPressElsewhereTheHighlightedOne) {
+  start(true);
+  script().press_at(MOUSE_BUTTON_LEFT, 62, 9).release(MOUSE_BUTTON_LEFT);  // the last cell of item 5's text
+  then([&] {
+    EXPECT_EQ(row(10, 10, 49), "Enter the input DXF file name (or press \"ENTER\").");
+    EXPECT_TRUE(t->is_3d);
+  });
+  script().character(key::ESC);
+  then([&] { EXPECT_EQ(highlighted(), std::vector<int>{5}); });
+  script().character('7').press_at(MOUSE_BUTTON_LEFT, 63, 9).release(MOUSE_BUTTON_LEFT);  // past item 5's text
+  then([&] { EXPECT_EQ(row(8, 8, 23), "Default Drive and Path:"); });
+  script().character(key::ESC);
+  then([&] { EXPECT_EQ(highlighted(), std::vector<int>{7}); });
+  script().press_at(MOUSE_BUTTON_LEFT, 15, 12);  // item 8
+  run();
+  EXPECT_EQ(row(12), std::string(80, ' '));
+}
+
 TEST_F(MenuTest, ItemOneWithTypedNamesWritesTheDxfFile) {
   temp.write("DRAW/LINES.PL3", golden("LINES.PL3"));
   start();
@@ -205,11 +223,20 @@ TEST_F(MenuTest, ItemTwoExportsEachChosenDrawingUnderItsBaseName) {
   EXPECT_EQ(t->selector.remembered_paths[2], "D:\\OUT\\");
   EXPECT_EQ(t->selector.selection_count, 0);
   EXPECT_FALSE(t->batch_mode);
-  EXPECT_FALSE(t->is_3d);  // a batch leaves is_3d alone
-  // HOUSE.DXF was written twice; the later one, from HOUSE.PL3, stays.
+  EXPECT_FALSE(t->is_3d);  // a batch leaves the menu's is_3d alone
+  // HOUSE.DXF was written twice; the later one, from HOUSE.PL3, stays. Each
+  // drawing is exported in the form of its own extension: the .PL3 one
+  // keeps the Z coordinates (groups 30) that the same lines lose in a .PL2.
   const std::string house = temp.read("D/OUT/HOUSE.DXF");
-  EXPECT_EQ(house, temp.read("D/OUT/PLAN.DXF"));
+  const std::string plan = temp.read("D/OUT/PLAN.DXF");
+  const auto z_groups = [](const std::string& dxf) {
+    size_t count = 0;
+    for (size_t at = dxf.find("\r\n 30\r\n"); at != std::string::npos; at = dxf.find("\r\n 30\r\n", at + 1)) ++count;
+    return count;
+  };
   EXPECT_NE(house.find("POLYLINE"), std::string::npos);
+  EXPECT_NE(plan.find("POLYLINE"), std::string::npos);
+  EXPECT_GT(z_groups(house), z_groups(plan));
 }
 
 TEST_F(MenuTest, TheFilesWrittenAreNotedOnceEachAsTheHostFilesTheUserOpens) {
@@ -231,7 +258,7 @@ TEST_F(MenuTest, TheFilesWrittenAreNotedOnceEachAsTheHostFilesTheUserOpens) {
   script().character('3').character(key::ENTER).type("PART").character(key::ENTER).character(key::ENTER);
   stop();
   run();
-  EXPECT_EQ(t->written_files, (std::vector<std::string>{temp.host("D/OUT/HOUSE.DXF"), temp.host("D/OUT/plan.dxf"),
+  EXPECT_EQ(t->written_files.names, (std::vector<std::string>{temp.host("D/OUT/HOUSE.DXF"), temp.host("D/OUT/plan.dxf"),
                                                         temp.host("DRAW/PART.PL2")}));
   EXPECT_NE(temp.read("D/OUT/plan.dxf"), "old");
 }

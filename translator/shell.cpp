@@ -15,8 +15,8 @@
 #include "platform/machine.h"
 #include "translator/export_command.h"
 #include "translator/import_command.h"
-#include "translator/model_message_texts.h"
 #include "translator/store_reservation.h"
+#include "translator/translation_summary.h"
 
 namespace fs = std::filesystem;
 
@@ -33,29 +33,10 @@ bool is_regular_file(const std::string& path) {
   return fs::is_regular_file(path, error);
 }
 
-/// DXFHEAD.SYS in the folder, in any case of its name.
-std::optional<std::string> template_in(const std::string& folder) {
-  if (folder.empty()) return std::nullopt;
-  const std::string exact = (fs::path(folder) / "DXFHEAD.SYS").string();
-  if (is_regular_file(exact)) return exact;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (lower(entry.path().filename().string()) == "dxfhead.sys" && entry.is_regular_file(error)) {
-      return entry.path().string();
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> find_template(const CommandLine& command, const InstalledFiles& installed) {
   if (!command.template_path.empty()) return command.template_path;
-  for (const std::string& folder : {std::string("."), installed.executable_directory.empty()
-                                                           ? std::string()
-                                                           : installed.executable_directory + "/../data",
-                                    installed.data_directory}) {
-    if (auto found = template_in(folder)) return found;
-  }
-  return std::nullopt;
+  if (auto found = template_in(".")) return found;
+  return find_installed_template(installed);
 }
 
 /// The output beside the input, in the case of the input's extension.
@@ -116,10 +97,6 @@ struct Shell {
   }
   void warn(const std::string& file, const std::string& what) {
     err << "dxftrans: warning: " << printable_text(file) << ": " << what << '\n';
-  }
-  /// One warning a kind counted, in the order of the program's table.
-  void warn_counted(const std::string& file, const MessageCounts& counts) {
-    for (const std::string& warning : counted_warnings(dxftrans_message_texts(), counts)) warn(file, warning);
   }
   bool to_standard_output() const { return command.output == "-"; }
 
@@ -226,7 +203,7 @@ struct Shell {
         translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
                                  translator.dxfhead_path, translator.is_3d, target.host_path);
     if (!report(plan, shown_output, output_existed, result)) return false;
-    warn_counted(plan.input, result.counts);
+    for (const std::string& warning : translation_warnings(result.counts)) warn(plan.input, warning);
     return whole(plan, lost_at_store_limit(result.counts));
   }
 
@@ -240,7 +217,7 @@ struct Shell {
                                                          target.dos_name, translator.is_3d,
                                                          translator.program_title, target.host_path);
     if (!report(plan, shown_output, output_existed, result)) return false;
-    warn_counted(plan.input, result.counts);
+    for (const std::string& warning : translation_warnings(result.counts)) warn(plan.input, warning);
     return whole(plan, lost_at_store_limit(result.counts));
   }
 };

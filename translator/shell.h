@@ -7,12 +7,7 @@
 #include <string>
 
 #include "translator/command_line.h"
-
-/// Where the template installed with the program is looked for, in order.
-struct InstalledFiles {
-  std::string executable_directory;
-  std::string data_directory;
-};
+#include "translator/installed_template.h"
 
 /// The exit status: 0 every file translated, 1 a file failed, 2 a usage error.
 int run_shell(const CommandLine& command, const InstalledFiles& installed, std::ostream& out, std::ostream& err);

@@ -1,12 +1,16 @@
 #include "translator/startup.h"
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "console/dos_files.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
+#include "console/menu.h"
 #include "console/mouse.h"
 #include "console/screen.h"
+#include "console/shell_files.h"
 #include "console/status.h"
 #include "console/text.h"
 #include "format/drawing_numbers.h"
@@ -20,6 +24,9 @@ constexpr int FROM_VIDEO_MODE = -1;
 /// alternative colours, and the highest fourth number that means monochrome.
 constexpr int ALTERNATIVE_COLOURS_MARK = 50;
 constexpr int LAST_MONOCHROME_NUMBER = 3;
+/// Below the template question's field: where it was looked for.
+constexpr int LOOKED_IN_ROW = 5;
+constexpr int LOOKED_IN_ROWS = 4;
 
 struct ConfigurationFile {
   const char* name;
@@ -51,7 +58,42 @@ int display_type_from_lines(Console& console, uint16_t handle, const Configurati
   return round_to_integer(numbers.at(4)) <= LAST_MONOCHROME_NUMBER ? DISPLAY_MONOCHROME : DISPLAY_COLOUR;
 }
 
-void show_template_question(Console& console) {
+bool exists(Console& console, const std::string& name) {
+  int result = 0;
+  file_exists(console, name, result);
+  return result == FILE_FOUND;
+}
+
+/// The current drive and folder as DOS shows them: "C:\DRAW".
+std::string current_folder(Console& console) {
+  int drive = 0;
+  current_drive(console, drive);
+  std::string folder;
+  int16_t status = STATUS_OK;
+  current_directory(console, 0, folder, status);
+  return std::string(1, static_cast<char>('A' + drive)) + ":\\" + folder;
+}
+
+/// The installed template under the DOS name the drives give it; empty
+/// when there is none or no drive reaches it. `looked` names every place.
+std::string installed_template(Translator& t, std::string& looked) {
+  Console& console = t.console;
+  looked = "Looked in " + current_folder(console);
+  std::string name;
+  for (const std::string& folder : installed_template_folders(t.installed)) {
+    looked += ", " + folder;
+    const std::optional<std::string> found = template_in(folder);
+    if (!found || !name.empty()) continue;
+    if (shell_dos_name(console, *found, name) && name.size() <= console.longest_file_name) continue;
+    name.clear();
+    looked += " (found, but no drive reaches it)";
+  }
+  looked += ".";
+  return name;
+}
+
+/// The question of the system, and below it the places already looked in.
+void show_template_question(Console& console, const std::string& looked) {
   scr_fill(console, 0, 0, 24, 79, console.ATTR_NORMAL);
   scr_newline(console);
   scr_tab(console, 2);
@@ -60,12 +102,12 @@ void show_template_question(Console& console) {
   scr_write(console, "Enter the drive or path name for \"DXFHEAD.SYS\" or press \"ESC\" to abort.", 0,
             console.ATTR_BRIGHT);
   scr_newline(console);
-}
-
-bool exists(Console& console, const std::string& name) {
-  int result = 0;
-  file_exists(console, name, result);
-  return result == FILE_FOUND;
+  int row = LOOKED_IN_ROW;
+  for (const std::string& line : result_rows(printable_text(looked), SCREEN_COLUMNS - 3, LOOKED_IN_ROWS)) {
+    scr_goto(console, row++, 2);
+    scr_write(console, line, 0, console.ATTR_NORMAL);
+  }
+  scr_goto(console, 3, 0);
 }
 }  // namespace
 
@@ -89,10 +131,14 @@ int display_type_from_configuration(Console& console) {
 bool find_dxf_header_template(Translator& t) {
   Console& console = t.console;
   std::string candidate = TEMPLATE_NAME;
+  std::string looked;
+  if (!exists(console, candidate)) {
+    if (std::string installed = installed_template(t, looked); !installed.empty()) candidate = installed;
+  }
   while (!exists(console, candidate)) {
     std::string answer;
     while (answer.empty()) {
-      show_template_question(console);
+      show_template_question(console, looked);
       uint8_t ending = key::NONE;
       edit_line(console, "  : ", answer, TEMPLATE_PATH_LENGTH, ending, console.ATTR_BRIGHT);
       if (ending == key::ESC) return false;

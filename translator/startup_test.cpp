@@ -132,6 +132,42 @@ TEST(StartupTemplate, AnswersToTheQuestion) {
   }
 }
 
+TEST(StartupTemplate, TheInstalledOneAfterTheCurrentFolderAndTheQuestionSaysWhereItLooked) {
+  {
+    StartupBench bench;
+    bench.temp.write("SHARE/data/DXFHEAD.SYS", "");
+    bench.temp.make_folder("SHARE/BIN");
+    bench.t->installed = {bench.temp.host("SHARE/BIN"), bench.temp.host("ELSEWHERE")};
+    EXPECT_TRUE(find_dxf_header_template(*bench.t));
+    EXPECT_EQ(bench.t->dxfhead_path, "C:\\SHARE\\DATA\\DXFHEAD.SYS");  // found as ../data from the program
+    bench.temp.write("DRAW/DXFHEAD.SYS", "");
+    EXPECT_TRUE(find_dxf_header_template(*bench.t));
+    EXPECT_EQ(bench.t->dxfhead_path, "DXFHEAD.SYS");  // the current folder's comes first
+  }
+  {
+    StartupBench bench;
+    ScopedTempDir outside;  // on no drive
+    outside.write("DXFHEAD.SYS", "");
+    bench.t->installed = {"", outside.path()};
+    bench.m->terminal.then([&] {
+      EXPECT_EQ(bench.row(1, 0, 36), "  File \"DXFHEAD.SYS\" was NOT found. ");
+      const std::string looked = "Looked in C:\\DRAW, " + outside.path() + " (found, but no drive reaches it).";
+      std::string shown;  // on rows 5 and on, broken at blanks
+      for (int r = 5; r < 9; ++r) {
+        const std::string text = bench.row(r, 2, 78);
+        if (text.find_first_not_of(' ') == std::string::npos) break;
+        shown += (shown.empty() ? "" : " ") + text.substr(0, text.find_last_not_of(' ') + 1);
+      }
+      EXPECT_EQ(shown, looked);
+      EXPECT_EQ(bench.m->machine.video.cursor_row(), 3);
+      EXPECT_EQ(bench.m->machine.video.cursor_column(), 4);
+    });
+    bench.m->terminal.character(key::ESC);
+    EXPECT_FALSE(find_dxf_header_template(*bench.t));
+    EXPECT_EQ(bench.m->terminal.checks_left(), 0u);
+  }
+}
+
 TEST(StartupTemplate, EscEndsTheProgramWithABlankScreen) {
   StartupBench bench;
   bench.m->terminal.type("C:\\X").character(key::ESC);

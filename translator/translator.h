@@ -8,10 +8,13 @@
 #include "console/console.h"
 #include "console/file_selector.h"
 #include "console/message_screen.h"
+#include "console/written_files.h"
 #include "dxfout/export_driver.h"
 #include "format/drawing_store.h"
 #include "translator/model_message_texts.h"
+#include "translator/installed_template.h"
 #include "translator/prompts.h"
+#include "translator/translation_summary.h"
 
 struct Translator {
   Translator(Console& translator_console, DrawingStore& translator_store)
@@ -28,6 +31,8 @@ struct Translator {
   int display_type = DISPLAY_COLOUR;
   /// The DXF header template copied into every DXF file.
   std::string dxfhead_path = "DXFHEAD.SYS";
+  /// Where start-up looks for the template after the current folder.
+  InstalledFiles installed;
   bool is_3d = false;
   /// A batch runs: the translations take their names from the two below
   /// and do not prompt.
@@ -41,8 +46,13 @@ struct Translator {
 
   /// The file selector's remembered paths and specifications and its results.
   FileSelector selector;
-  /// The files the translations of this run wrote, each once (written_files.h).
-  std::vector<std::string> written_files;
+  /// The files the translations of this run wrote, each once.
+  WrittenFiles written_files{"dxftrans"};
+  /// What the translation at hand gave, for the menu's result line.
+  TranslationSummary last_translation;
+  /// The result line of the last command, shown below the menu until the
+  /// next command; empty: none.
+  std::string menu_result;
   /// The texts of the name prompts.
   NamePrompt prompt;
 };

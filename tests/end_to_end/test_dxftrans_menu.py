@@ -11,11 +11,13 @@ import tempfile
 import time
 import unittest
 
+from held_rename import HeldRename
 from tmux_screen import TmuxScreen, program_path
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 GOLDEN = ROOT / "tests" / "fixtures" / "golden"
-TEMPLATE = ROOT / "data" / "DXFHEAD.SYS"
+DATA = ROOT / "data"
+TEMPLATE = DATA / "DXFHEAD.SYS"
 TITLE = "Plancraft DXF Translator"
 
 # The xterm 256-colour entries of the 16 PC colours.
@@ -502,6 +504,187 @@ class ItemThree(MenuSession):
         self.wait_highlight(t, 3)
         self.assertTrue((self.dir / "CUT.PL2").exists())
         t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+
+def dxf_of(entities):
+    return ("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n" + entities + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n").encode()
+
+
+def result_text(lines, first_row=20, column=15):
+    """The result line below the menu, its rows joined again."""
+    rows = [line[column:].rstrip() for line in lines[first_row:24]]
+    return " ".join(row for row in rows if row)
+
+
+class ResultAndStoreFull(MenuSession):
+    drawings = ()
+
+    def test_an_import_larger_than_the_store_tells_it_once_and_the_result_line_counts_what_was_lost(self):
+        # More points than the 30169 entities the store holds, and three
+        # entities the import does not translate.
+        points = "".join("  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n%d\r\n 20\r\n%d\r\n" % (i % 1000, i // 1000)
+                         for i in range(30300))
+        (self.dir / "BIG.DXF").write_bytes(dxf_of(points + "  0\r\nMLINE\r\n  0\r\nXLINE\r\n  0\r\nMLINE\r\n"))
+        shell = subprocess.run([program_path("dxftrans"), "-q", "-o", "SHELL.PL2", "BIG.DXF"], cwd=self.dir,
+                               capture_output=True, text=True, timeout=60)
+        warnings = [line.split("BIG.DXF: ", 1)[1] for line in shell.stderr.splitlines() if "warning" in line]
+        self.assertEqual(warnings, ["131 entities not stored: the drawing store is full",
+                                    "MLINE: 2, XLINE: 1 not translated"])
+        t = self.start()
+        t.send_keys("3", "Enter")
+        t.wait_for('Enter the input DXF file name (or press "ENTER").')
+        t.send_text("BIG")
+        t.send_keys("Enter")
+        t.wait_for('Enter the output Plancraft drawing name (or press "ENTER").')
+        t.send_text("BIG")
+        t.send_keys("Enter")
+        t.wait_for("Drawing is too big - out of memory.", timeout=30)
+        t.send_keys("Space")  # the one key asked for: the menu comes back
+        self.wait_highlight(t, 3, timeout=30)
+        lines = t.wait_stable()
+        self.assertNotIn("Press any key", "\n".join(lines))
+        self.assertEqual(result_text(lines), "BIG.PL2: 30169 entities written; " + "; ".join(warnings))
+        self.assertEqual((self.dir / "BIG.PL2").read_bytes(), (self.dir / "SHELL.PL2").read_bytes())
+        # Kept until the next command: the listing clears it.
+        t.send_keys("7", "Enter")
+        t.wait_for("Default Drive and Path:")
+        t.send_keys("Escape")
+        self.wait_highlight(t, 7)
+        self.assertEqual(result_text(t.wait_stable()), "")
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+
+class APressOnAnItem(MenuSession):
+    def test_a_press_on_item_five_opens_item_five(self):
+        t = self.start()
+        self.wait_highlight(t, 1)
+        self.click(t, 30, 9, 'Enter the input DXF file name (or press "ENTER").')
+        t.send_keys("Escape")
+        self.wait_highlight(t, 5)
+        self.click(t, 30, 20, 'Enter the input DXF file name (or press "ENTER").')  # below the items: item 5 again
+        t.send_keys("Escape")
+        self.wait_highlight(t, 5)
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+
+class TextsWhileAWriteIsHeld(MenuSession):
+    drawings = ("PLAN.PL2",)
+
+    def test_translating_is_on_the_screen_while_the_dxf_file_is_put_in_place(self):
+        hold = HeldRename("OUT.DXF")
+        self.addCleanup(hold.close)
+        t = TmuxScreen(["dxftrans"], env={"PLANCRAFT_DRIVES": "C=%s" % self.dir, **hold.env},
+                       program_dir=str(self.dir))
+        self.addCleanup(t.close)
+        t.wait_for(MENU_ITEMS[7])
+        t.send_keys("Enter")
+        t.wait_for("(or press")
+        t.send_text("PLAN")
+        t.send_keys("Enter")
+        t.wait_for('Enter the output DXF file name (or press "ENTER").')
+        t.send_text("OUT")
+        t.send_keys("Enter")
+        hold.wait_held()
+        lines = t.wait_for("Translating PLAN.PL2 to OUT.DXF...", timeout=2).split("\n")
+        self.assertEqual(lines[10][10:44], "Translating PLAN.PL2 to OUT.DXF...")
+        self.assertFalse((self.dir / "OUT.DXF").exists())
+        hold.release()
+        self.wait_highlight(t, 1)
+        self.assertTrue((self.dir / "OUT.DXF").exists())
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+
+class BatchExportKeepsZ(MenuSession):
+    drawings = ("HOUSE.PL3", "PLAN.PL2")
+
+    def test_each_drawing_of_a_batch_is_exported_in_the_form_of_its_extension(self):
+        expected = self.reference(*self.drawings)
+        self.assertGreater(expected["HOUSE.DXF"].count(b"\r\n 30\r\n"), expected["PLAN.DXF"].count(b"\r\n 30\r\n"))
+        (self.dir / "OUT").mkdir()
+        t = self.start()
+        t.send_keys("2", "Enter")
+        t.wait_for("Drive and Path for Output File:")
+        t.send_keys("Enter")
+        self.wait_cell(t, 9, 32, HIGHLIGHT)
+        t.send_text("*.PL*")
+        t.send_keys("Enter")
+        self.wait_cell(t, 11, 32, HIGHLIGHT)
+        t.send_text("OUT")
+        t.send_keys("Enter")
+        t.wait_for("No. of Files Selected:  0")
+        t.send_keys("Enter", "Enter")
+        t.wait_for("No. of Files Selected:  2")
+        t.send_keys("F1")
+        self.wait_highlight(t, 2)
+        self.assertEqual({p.name: p.read_bytes() for p in (self.dir / "OUT").iterdir()}, expected)
+        self.assertEqual(result_text(t.wait_stable()), "2 of 2 files written")
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+
+class WrittenFilesAfterAnInterruption(MenuSession):
+    drawings = ("PLAN.PL2",)
+
+    def test_the_files_written_are_named_after_ctrl_c_and_sigterm(self):
+        for name, output, end, status in (
+                ("Ctrl-C", "ONE", lambda t: t.send_keys("C-c"), 128 + signal.SIGINT),
+                ("SIGTERM", "TWO", lambda t: t.signal(signal.SIGTERM), 128 + signal.SIGTERM)):
+            with self.subTest(name):
+                t = self.start()
+                t.send_keys("Enter")
+                t.wait_for("(or press")
+                t.send_text("PLAN")
+                t.send_keys("Enter")
+                t.wait_for('Enter the output DXF file name (or press "ENTER").')
+                t.send_text(output)
+                t.send_keys("Enter")
+                self.wait_highlight(t, 1)
+                end(t)
+                self.assert_given_back(t, status)
+                t.wait_for("dxftrans: wrote %s" % (self.dir / (output + ".DXF")))
+                t.close()
+
+
+class InstalledTemplate(MenuSession):
+    drawings = ("PLAN.PL2",)
+
+    def setUp(self):
+        super().setUp()
+        (self.dir / "DXFHEAD.SYS").unlink()
+
+    def test_without_a_template_in_the_folder_the_installed_one_is_used(self):
+        reference = subprocess.run([program_path("dxftrans"), "-q", "--template", str(TEMPLATE), "-o", "-", "PLAN.PL2"],
+                                   cwd=self.dir, capture_output=True, timeout=60)
+        expected = reference.stdout
+        # C: is the host root (no drive map), so the installed copy is on a drive.
+        t = TmuxScreen(["dxftrans"], program_dir=str(self.dir))
+        self.addCleanup(t.close)
+        t.wait_for(MENU_ITEMS[7])
+        t.send_keys("Enter")
+        t.wait_for("(or press")
+        t.send_text("PLAN")
+        t.send_keys("Enter")
+        t.wait_for('Enter the output DXF file name (or press "ENTER").')
+        t.send_text("OUT")
+        t.send_keys("Enter")
+        self.wait_highlight(t, 1)
+        self.assertEqual((self.dir / "OUT.DXF").read_bytes(), expected)
+        t.send_keys("8", "Enter")
+        self.assert_given_back(t)
+
+    def test_when_no_drive_reaches_it_the_question_says_where_it_looked(self):
+        t = TmuxScreen(["dxftrans"], env={"PLANCRAFT_DRIVES": "C=%s" % self.dir}, program_dir=str(self.dir))
+        self.addCleanup(t.close)
+        t.wait_for('File "DXFHEAD.SYS" was NOT found.')
+        lines = t.wait_stable()
+        looked = " ".join(line.strip() for line in lines[5:9] if line.strip())
+        self.assertTrue(looked.startswith("Looked in C:\\, "), looked)
+        self.assertIn(str(DATA) + " (found, but no drive reaches it).", looked)
+        t.send_keys("Escape")
         self.assert_given_back(t)
 
 

@@ -11,6 +11,7 @@ import tempfile
 import time
 import unittest
 
+from held_rename import HeldRename
 from tmux_screen import TmuxScreen, program_path
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -339,6 +340,117 @@ class FiftyDrawings(MenuSession):
         self.assertFalse((self.dir / "O51.PL2").exists())
         self.assertEqual([p.name for p in self.dir.iterdir() if p.suffix not in (".PL2",) and p.is_file()], [])
         self.stop(t)
+
+
+def result_text(lines, first_row=17, column=20):
+    """The result line below the menu, its rows joined again."""
+    rows = [line[column:].rstrip() for line in lines[first_row:21]]
+    return " ".join(row for row in rows if row)
+
+
+class ResultsBatchesAndWrites(MenuSession):
+    drawings = ("A.PL2", "B.PL2", "C.PL2")
+
+    def setUp(self):
+        super().setUp()
+        for i, name in enumerate(self.drawings):
+            (self.dir / name).write_bytes(drawing(i))
+
+    def shell_pen_travel(self, name):
+        """What follows the file name in the shell form's pen travel line."""
+        result = subprocess.run([program_path("plotopt"), "-o", "-", name], cwd=self.dir, capture_output=True,
+                                text=True, timeout=60, env=without_reverse())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stderr.splitlines()[-1].split(name, 1)[1]
+
+    def optimize(self, t, name, output):
+        t.send_keys("1", "Enter")
+        t.wait_for("Enter the input file name: ")
+        self.type_line(t, name)
+        t.wait_for("Enter the output drawing name: ")
+        self.type_line(t, output)
+
+    def test_the_result_line_is_the_shell_forms_pen_travel_line(self):
+        travel = self.shell_pen_travel("A.PL2")
+        t = self.start()
+        self.optimize(t, "a", "oa")
+        self.wait_highlight(t, 1)
+        self.assertEqual(result_text(t.wait_stable()), "OA.PL2" + travel)
+        self.stop(t)
+
+    def test_saving_is_on_the_screen_while_the_output_is_put_in_place(self):
+        hold = HeldRename("OUT.PL2")
+        self.addCleanup(hold.close)
+        t = TmuxScreen(["plotopt"], env={"PLANCRAFT_DRIVES": "C=%s" % self.dir, "PLOTOPT_REVERSE": "", **hold.env},
+                       program_dir=str(self.dir))
+        self.addCleanup(t.close)
+        t.wait_for(MENU_ITEMS[3])
+        self.optimize(t, "a", "out")
+        hold.wait_held()
+        lines = t.wait_for("Saving OUT.PL2.  Please wait...", timeout=2).split("\n")
+        self.assertEqual(lines[10][10:41], "Saving OUT.PL2.  Please wait...")
+        hold.release()
+        self.wait_highlight(t, 1)
+        self.stop(t)
+
+    def test_a_batch_goes_on_past_a_drawing_it_cannot_read(self):
+        expected = self.reference("A.PL2", "C.PL2")
+        (self.dir / "B.PL2").write_bytes(b"")
+        t = self.start()
+        t.send_keys("2", "Enter")
+        t.wait_for("Default Drive and Path:")
+        t.send_keys("F1")
+        t.wait_for("No. of Files Selected:  0")
+        t.send_keys("Enter", "Enter", "Enter")
+        t.wait_for("No. of Files Selected:  3")
+        t.send_keys("F1")
+        for name in ("A", "B", "C"):
+            t.wait_for("Input file: C:\\%s.PL2" % name)
+            self.type_line(t, "O" + name)
+        t.wait_for("C:\\B.PL2: the file is empty.  Press any key...")
+        t.send_keys("Space")
+        self.wait_highlight(t, 2)
+        self.assertEqual((self.dir / "OA.PL2").read_bytes(), expected["A.PL2"])
+        self.assertEqual((self.dir / "OC.PL2").read_bytes(), expected["C.PL2"])
+        self.assertFalse((self.dir / "OB.PL2").exists())
+        self.assertRegex(result_text(t.wait_stable()),
+                         r"^2 of 3 drawings saved: pen travel [0-9.]+ -> [0-9.]+ \([-+0-9]+%\), "
+                         r"pen changes \d+ -> \d+; C:\\B\.PL2 not optimized$")
+        self.stop(t)
+
+    def test_a_full_drive_shows_the_systems_message_and_keeps_the_old_file(self):
+        mount = pathlib.Path(tempfile.mkdtemp(prefix="plotopt-small-"))
+        self.addCleanup(shutil.rmtree, mount, True)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", str(mount)],
+                          capture_output=True).returncode != 0:
+            self.skipTest("a small tmpfs cannot be mounted here (the test needs root)")
+        self.addCleanup(subprocess.run, ["umount", str(mount)], capture_output=True)
+        (self.dir / "BIG.PL2").write_bytes(b"0 0 0 0 0\r\n" + b"".join(
+            b"1 2 1 0 0 7\r\n%d 0\r\n%d 1\r\n" % (i, i) for i in range(3000)))
+        (mount / "OUT.PL2").write_bytes(b"the old file")
+        t = TmuxScreen(["plotopt"], env={"PLANCRAFT_DRIVES": "C=%s;D=%s" % (self.dir, mount), "PLOTOPT_REVERSE": ""},
+                       program_dir=str(self.dir))
+        self.addCleanup(t.close)
+        t.wait_for(MENU_ITEMS[3])
+        self.optimize(t, "big", "d:\\out")
+        t.wait_for("already exists.")
+        t.send_text("y")
+        lines = t.wait_for("The drive is full.  Press any key...").split("\n")
+        self.assertEqual(lines[10][10:46], "The drive is full.  Press any key...")
+        self.assertEqual(lines[11:25], [" " * 80] * 14)
+        t.send_keys("Space")
+        self.wait_highlight(t, 1)
+        self.assertEqual((mount / "OUT.PL2").read_bytes(), b"the old file")
+        self.assertEqual(sorted(p.name for p in mount.iterdir()), ["OUT.PL2"])
+        self.stop(t)
+
+    def test_the_drawings_saved_are_named_after_ctrl_c(self):
+        t = self.start()
+        self.optimize(t, "a", "oa")
+        self.wait_highlight(t, 1)
+        t.send_keys("C-c")
+        self.assert_given_back(t, 128 + signal.SIGINT)
+        t.wait_for("plotopt: wrote %s" % (self.dir / "OA.PL2"))
 
 
 if __name__ == "__main__":
