@@ -10,6 +10,7 @@
 #include "breakpl/program.h"
 #include "breakpl/shell.h"
 #include "console/console.h"
+#include "console/shell_batch.h"
 #include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
@@ -48,5 +49,5 @@ int run_screen_program() {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty()) return run_screen_program();
-  return run_breakpl_shell(parse_breakpl_command(arguments), std::cout, std::cerr);
+  return run_breakpl_shell(parse_breakpl_command(arguments), std::cout, std::cerr, standard_error_terminal_columns());
 }

@@ -23,9 +23,9 @@ constexpr ScreenPiece STORE_FULL_SCREEN[] = {{NEW_LINE},
 constexpr ScreenPiece TEXT_FULL_SCREEN[] = {{WRITE, "Too much text is in the drawing.", TextRole::DIM}, {NEW_LINE}};
 constexpr ScreenPiece BAD_VALUE_SCREEN[] = {{WRITE_WITH_VALUE, "Bad: "}};
 constexpr MessageText TABLE[] = {
-    {STORE_FULL, STORE_FULL_SCREEN, "{count} entities not stored"},
-    {TEXT_FULL, TEXT_FULL_SCREEN, ""},
-    {BAD_VALUE, BAD_VALUE_SCREEN, "{count} bad values (at most {limit}), the first at line {line}: \"{text}\"", 7},
+    {STORE_FULL, "entities_not_stored", STORE_FULL_SCREEN, "{count} entities not stored"},
+    {TEXT_FULL, "", TEXT_FULL_SCREEN, ""},
+    {BAD_VALUE, "bad_values", BAD_VALUE_SCREEN, "{count} bad values (at most {limit}), the first at line {line}: \"{text}\"", 7},
 };
 
 struct Screen {

@@ -87,6 +87,8 @@ struct ScreenPiece {
 /// The texts of one kind of message.
 struct MessageText {
   int kind = 0;
+  /// Its name in the shell forms' report ("texts_not_stored"); empty: none.
+  std::string_view key;
   /// What the menu program writes from the cursor; empty: nothing is shown.
   std::span<const ScreenPiece> screen;
   /// The shell form's warning, with {count} (how often it happened),

@@ -234,6 +234,11 @@ void remove_standard_output_folder(StandardOutputFolder& output) {
   output = StandardOutputFolder{};
 }
 
+int tell_usage_error(std::string_view program, std::string_view why, std::ostream& err) {
+  err << program << ": " << why << "\nTry '" << program << " --help' for more information.\n";
+  return 2;
+}
+
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err) {
   if (start.help) {
     out << start.usage_text();
@@ -243,10 +248,7 @@ int start_shell_command(const ShellStart& start, const MachineProfile& profile, 
     out << start.version_line << '\n';
     return 0;
   }
-  if (!start.usage_error.empty()) {
-    err << start.program << ": " << start.usage_error << "\nTry '" << start.program << " --help' for more information.\n";
-    return 2;
-  }
+  if (!start.usage_error.empty()) return tell_usage_error(start.program, start.usage_error, err);
   if (const std::string problem = drive_map_problem(profile.drive_map); !problem.empty()) {
     err << start.program << ": " << printable_text(problem) << '\n';
     return 2;

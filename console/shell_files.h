@@ -32,6 +32,9 @@ struct ShellStart {
 /// (exit 1): the exit status to end with; -1 when the work goes on.
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err);
 
+/// "PROGRAM: WHY" and the hint to --help on err; the exit status of a usage error, 2.
+int tell_usage_error(std::string_view program, std::string_view why, std::ostream& err);
+
 /// The DOS name of an existing host file or folder (a hidden one's alias);
 /// false when no drive holds it.
 bool shell_dos_name(Console& console, const std::string& host_path, std::string& dos_name);

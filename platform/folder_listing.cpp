@@ -87,6 +87,16 @@ std::string make_alias(std::string_view host_name, int number) {
   return make_alias(base, extension, number);
 }
 
+bool could_be_alias(std::string_view dos_name) {
+  std::string extension;
+  if (!alias_group_of(dos_name, extension)) return false;
+  const std::string_view name = dos_name.substr(0, dos_name.find('.'));
+  const size_t underscore = name.rfind('_');
+  if (underscore == std::string_view::npos || underscore + 1 == name.size()) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(underscore) + 1, name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool FolderListing::read(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return false;

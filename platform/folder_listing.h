@@ -30,6 +30,9 @@ struct FolderEntry {
 bool shown_as_is(std::string_view host_name, EntryKind kind);
 /// The alias of that number for a host name ("my house plan.pl2", 1 gives MYHOUS_1.PL2).
 std::string make_alias(std::string_view host_name, int number);
+/// Whether an upper-case DOS name has the form of an alias: accepted
+/// characters ending in "_" and digits, and an extension of at most 3.
+bool could_be_alias(std::string_view dos_name);
 
 class FolderListing {
  public:

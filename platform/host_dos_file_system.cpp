@@ -151,16 +151,50 @@ Listed listing_of(const std::string& folder, HostLookupCache* cache, FolderListi
   return {&listing.entries};
 }
 
+/// Names with more letters than this are not looked up case by case.
+constexpr int MOST_LETTERS_TRIED = 4;
+
+/// The host names in the folder that are the name apart from case, the
+/// name itself among them, each looked up on the host; nothing when the
+/// name has too many letters to try every case.
+std::optional<std::vector<std::string>> case_variants_on_host(const std::string& folder, std::string_view name) {
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (upper(name[i]) != name[i] || (name[i] >= 'A' && name[i] <= 'Z')) letters.push_back(i);
+  }
+  if (letters.size() > MOST_LETTERS_TRIED) return std::nullopt;
+  std::vector<std::string> found;
+  const std::string folded = upper(name);
+  for (unsigned mask = 0; mask < (1u << letters.size()); ++mask) {
+    std::string variant = folded;
+    for (size_t k = 0; k < letters.size(); ++k) {
+      if (mask & (1u << k)) variant[letters[k]] = static_cast<char>(variant[letters[k]] - 'A' + 'a');
+    }
+    struct stat status {};
+    if (stat(child(folder, variant).c_str(), &status) == 0) found.push_back(std::move(variant));
+  }
+  return found;
+}
+
 /// The entry a DOS name part names in a host folder: the exact host name,
 /// else the entry shown under that DOS name, else a host name that differs
-/// only in case. A kept listing that may lack a change is read anew for a
-/// name it does not hold.
+/// only in case. A name that no alias can be, with few letters, is looked
+/// up on the host case by case, without a listing; when more than one case
+/// of it is there, the listing tells which one. A kept listing that may
+/// lack a change is read anew for a name it does not hold.
 std::optional<FolderEntry> find_entry(const std::string& folder, std::string_view part, HostLookupCache* cache) {
   struct stat status {};
   if (stat(child(folder, part).c_str(), &status) == 0) {
     return FolderEntry{std::string(part), {}, kind_of(status), false};
   }
   const std::string wanted = upper(part);
+  if (!could_be_alias(wanted)) {
+    const std::optional<std::vector<std::string>> variants = case_variants_on_host(folder, part);
+    if (variants && variants->empty()) return std::nullopt;
+    if (variants && variants->size() == 1 && stat(child(folder, variants->front()).c_str(), &status) == 0) {
+      return FolderEntry{variants->front(), {}, kind_of(status), false};
+    }
+  }
   FolderListing scratch;
   for (const bool fresh : {false, true}) {
     const Listed listed = listing_of(folder, cache, scratch, fresh);
@@ -172,17 +206,26 @@ std::optional<FolderEntry> find_entry(const std::string& folder, std::string_vie
   return std::nullopt;
 }
 
-/// The entry of that host name in the folder's listing. A kept listing
-/// that lacks a name the host has was read before the name was made: it is
-/// read anew.
+/// The entry of that host name in the folder's listing. A name shown as it
+/// is needs no listing when it is in upper case, or when no other case of
+/// it is on the host. A kept listing that lacks a name the host has was
+/// read before the name was made: it is read anew.
 std::optional<FolderEntry> entry_named(const std::string& folder, std::string_view host_name, HostLookupCache* cache) {
+  struct stat status {};
+  if (stat(child(folder, host_name).c_str(), &status) != 0) return std::nullopt;
+  const EntryKind kind = kind_of(status);
+  if (host_name.front() != '.' && shown_as_is(host_name, kind)) {
+    const std::string dos_name = upper(host_name);
+    if (dos_name == host_name) return FolderEntry{dos_name, dos_name, kind, false};
+    const std::optional<std::vector<std::string>> variants = case_variants_on_host(folder, host_name);
+    if (variants && variants->size() == 1) return FolderEntry{std::string(host_name), dos_name, kind, false};
+  }
   FolderListing scratch;
   for (const bool fresh : {false, true}) {
     const Listed listed = listing_of(folder, cache, scratch, fresh);
     if (listed.listing == nullptr) break;
     if (const FolderEntry* entry = listed.listing->find_host_name(host_name)) return *entry;
-    struct stat status {};
-    if (!listed.kept || stat(child(folder, host_name).c_str(), &status) != 0) break;
+    if (!listed.kept) break;
   }
   return std::nullopt;
 }

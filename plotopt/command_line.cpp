@@ -3,13 +3,15 @@
 #include "console/shell_options.h"
 
 namespace {
-enum Option { OUTPUT, DIRECTORY, QUIET, LARGE, REVERSE, HELP, VERSION };
+enum Option { OUTPUT, DIRECTORY, QUIET, LARGE, REVERSE, JOBS, RECURSIVE, REPORT, HELP, VERSION };
 
 constexpr OptionRule OPTIONS[] = {
     {OUTPUT, 'o', "output", true}, {DIRECTORY, 'd', "directory", true}, {QUIET, 'q', "quiet"},
-    {LARGE, 0, "large"},           {REVERSE, 0, "reverse"},              {HELP, 'h', "help"},
+    {LARGE, 0, "large"},           {REVERSE, 0, "reverse"},              jobs_option(JOBS),
+    recursive_option(RECURSIVE),   report_option(REPORT),                {HELP, 'h', "help"},
     {VERSION, 0, "version"},
 };
+constexpr BatchOptionIds BATCH_OPTIONS{JOBS, RECURSIVE, REPORT};
 }  // namespace
 
 PlotCommandLine parse_plot_command_line(const std::vector<std::string>& arguments) {
@@ -18,6 +20,7 @@ PlotCommandLine parse_plot_command_line(const std::vector<std::string>& argument
   command.files = parsed.operands;
   command.usage_error = parsed.error;
   for (const GivenOption& option : parsed.options) {
+    if (take_batch_option(option, BATCH_OPTIONS, command.batch, command.usage_error)) continue;
     switch (option.id) {
       case OUTPUT:
         command.output = option.value;
@@ -44,12 +47,15 @@ PlotCommandLine parse_plot_command_line(const std::vector<std::string>& argument
     command.usage_error = "-o and -d exclude each other";
   } else if (command.output_given && command.files.size() > 1) {
     command.usage_error = "-o takes one FILE only";
+  } else if (command.output == "-" && command.batch.report == "-") {
+    command.usage_error = "-o - and --report - both write to standard output";
   }
   return command;
 }
 
 std::string plot_usage_text() {
-  return "Usage: plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse] FILE...\n"
+  return "Usage: plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse] [-j N] [-r]\n"
+         "               [--report FILE] FILE...\n"
          "Rewrites two-dimensional Plancraft drawings (.PL2) for less pen travel: the\n"
          "entities grouped by layer and colour, each group chained by nearest start.\n"
          "Without arguments plotopt shows its menu.\n"
@@ -65,7 +71,8 @@ std::string plot_usage_text() {
          "                 such a drawing may be larger than the CAD program loads:\n"
          "                 breakpl splits it into parts it loads\n"
          "  --reverse      line records may be entered at either end and are then\n"
-         "                 written backwards, for less pen travel\n"
+         "                 written backwards, for less pen travel\n" +
+         batch_usage_lines("drawings (.PL2)", 17) +
          "  -h, --help     this text\n"
          "  --version      the version\n"
          "\n"

@@ -1,9 +1,11 @@
 #pragma once
 // The shell form of plotopt:
-//   plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse] FILE...
+//   plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse] [-j N] [-r] [--report FILE] FILE...
 
 #include <string>
 #include <vector>
+
+#include "console/shell_batch.h"
 
 struct PlotCommandLine {
   std::string output;     // -o, one FILE only; "-" standard output
@@ -13,6 +15,8 @@ struct PlotCommandLine {
   bool large = false;
   /// Line records may be drawn backwards.
   bool reverse = false;
+  /// -j, -r and --report.
+  BatchOptions batch;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/shell_batch.h"
 #include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
@@ -49,5 +50,5 @@ int run_menu_program() {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty()) return run_menu_program();
-  return run_plot_shell(parse_plot_command_line(arguments), std::cout, std::cerr);
+  return run_plot_shell(parse_plot_command_line(arguments), std::cout, std::cerr, standard_error_terminal_columns());
 }

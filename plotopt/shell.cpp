@@ -10,7 +10,10 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/shell_batch.h"
 #include "console/shell_files.h"
+#include "console/shell_inputs.h"
+#include "console/shell_report.h"
 #include "console/status.h"
 #include "console/text.h"
 #include "format/drawing_writer.h"
@@ -44,16 +47,54 @@ std::string upper(std::string text) {
   return text;
 }
 
-/// -o, or NAME_OPT.PL2 beside the input or in -d; lower case when the
-/// input's extension is.
-std::string output_path(const PlotCommandLine& command, const fs::path& input) {
+/// The inputs a folder stands for under -r.
+constexpr std::string_view INPUT_EXTENSIONS[] = {".pl2"};
+
+/// -o, or NAME_OPT.PL2 beside the input or in -d (below it, the folders of
+/// a walked input); lower case when the input's extension is.
+std::string output_path(const PlotCommandLine& command, const ShellInput& input) {
   if (!command.output.empty()) return command.output;
-  const std::string extension = input.extension().string();
+  const fs::path path(input.path);
+  const std::string extension = path.extension().string();
   const bool lower_case = !extension.empty() && extension == lower(extension);
-  std::string name = input.stem().string() + OUTPUT_SUFFIX + ".PL2";
-  if (lower_case) name = input.stem().string() + lower(std::string(OUTPUT_SUFFIX) + ".PL2");
-  const fs::path folder = command.directory.empty() ? input.parent_path() : fs::path(command.directory);
+  std::string name = path.stem().string() + OUTPUT_SUFFIX + ".PL2";
+  if (lower_case) name = path.stem().string() + lower(std::string(OUTPUT_SUFFIX) + ".PL2");
+  const fs::path folder =
+      command.directory.empty() ? path.parent_path() : fs::path(command.directory) / input.subfolder;
   return (folder / name).string();
+}
+
+/// Why the command optimizes nothing: two inputs that would write one
+/// output, an output that would replace another input, a report that would
+/// replace either; empty when there is none.
+std::string output_clash(const PlotCommandLine& command, const std::vector<std::string>& inputs,
+                         const std::vector<std::string>& outputs) {
+  if (command.output.empty()) {
+    if (const std::optional<OutputClash> clash = find_output_clash(inputs, outputs)) {
+      const std::string& first = inputs[clash->first];
+      const std::string& second = inputs[clash->second];
+      return clash->same_output ? first + " and " + second + " would both write " + outputs[clash->first]
+                                : "the output of " + first + " would replace " + second;
+    }
+  }
+  return report_clash(command.batch, inputs, command.output == "-" ? std::vector<std::string>{} : outputs);
+}
+
+ReportRecord pen_figures(const std::optional<PenTravel>& before, const std::optional<PenTravel>& after,
+                         bool changes) {
+  ReportRecord figures;
+  const auto add = [&](std::string_view key, const std::optional<PenTravel>& travel) {
+    if (!travel) {
+      figures.null(key);
+    } else if (changes) {
+      figures.number(key, travel->pen_changes);
+    } else {
+      figures.real(key, travel->travel);
+    }
+  };
+  add("before", before);
+  add("after", after);
+  return figures;
 }
 
 /// Lines of the file (an upper bound of its records and point lines) and its size.
@@ -97,10 +138,36 @@ struct PlotShell {
   std::ostream& err;
   Console& console;
   Optimizer& optimizer;
+  FileReport report;
+  std::optional<PenTravel> before;
+  std::optional<PenTravel> after;
 
-  bool fail(const std::string& file, const std::string& why) {
+  /// A failure line; the first is the file's reason in the report, unless
+  /// a drawing written without what the store could not hold then fails.
+  bool fail(const std::string& file, const std::string& why, FileStatus status = FileStatus::FAILED) {
     err << "plotopt: " << printable_text(file) << ": " << printable_text(why) << '\n';
+    if (report.reason.empty() || (report.status == FileStatus::PARTIAL && status != FileStatus::PARTIAL)) {
+      report.reason = why;
+      report.status = status;
+    }
     return false;
+  }
+  bool refuse(const std::string& file, const std::string& why) { return fail(file, why, FileStatus::REFUSED); }
+
+  /// The drawing optimized, with its object of the report when one is asked.
+  FileOutcome run(const std::string& input, const std::string& output) {
+    report.input = input;
+    report.output = output;
+    FileOutcome outcome;
+    outcome.ok = optimize(input, output);
+    if (command.batch.report_given) {
+      ReportRecord record =
+          file_report_record(report, warning_counts_record(plotopt_message_texts(), optimizer.store.report));
+      record.object("pen_travel", pen_figures(before, after, false));
+      record.object("pen_changes", pen_figures(before, after, true));
+      outcome.report_line = record.line();
+    }
+    return outcome;
   }
   void warn(const std::string& file, const std::string& what) {
     err << "plotopt: warning: " << printable_text(file) << ": " << what << '\n';
@@ -108,22 +175,6 @@ struct PlotShell {
   bool to_standard_output() const { return command.output == "-"; }
   /// The pen travel line goes where the drawing does not.
   std::ostream& report_stream() { return to_standard_output() ? err : out; }
-
-  /// Refused before anything is written: two FILEs that would write one
-  /// output, or an output that would replace another FILE.
-  bool check_outputs() {
-    if (to_standard_output() || !command.output.empty()) return true;
-    std::vector<std::string> outputs;
-    for (const std::string& file : command.files) outputs.push_back(output_path(command, fs::path(file)));
-    const std::optional<OutputClash> clash = find_output_clash(command.files, outputs);
-    if (!clash) return true;
-    const std::string& first = command.files[clash->first];
-    const std::string& second = command.files[clash->second];
-    const std::string why = clash->same_output ? first + " and " + second + " would both write " + outputs[clash->first]
-                                               : "the output of " + first + " would replace " + second;
-    err << "plotopt: " << printable_text(why) << ": nothing was optimized\n";
-    return false;
-  }
 
   /// With --large, a store of host arrays as large as the input can need.
   bool size_store_to(const std::string& input) {
@@ -139,8 +190,8 @@ struct PlotShell {
   }
 
   /// One warning a kind counted, in the order of the program's table.
-  void report_warnings(const std::string& file, const MessageCounts& report) {
-    for (const std::string& warning : counted_warnings(plotopt_message_texts(), report)) warn(file, warning);
+  void report_warnings(const std::string& file, const MessageCounts& counts) {
+    for (const std::string& warning : counted_warnings(plotopt_message_texts(), counts)) warn(file, warning);
   }
 
   /// False, after its line, when the store dropped part of the drawing.
@@ -150,10 +201,11 @@ struct PlotShell {
     const std::string hint = command.large ? "" : " (--large reads it whole)";
     if (store.report[model_message::ENTITY_REFUSED] > 0) {
       return fail(file, "the drawing store is full after " + std::to_string(store.entity_count) + " entities and " +
-                            std::to_string(store.point_count) + " points" + rest + hint);
+                            std::to_string(store.point_count) + " points" + rest + hint, FileStatus::PARTIAL);
     }
     if (store.report[model_message::TEXT_NOT_STORED] > 0) {
-      return fail(file, "the text store is full after " + std::to_string(store.text_count) + " texts" + rest + hint);
+      return fail(file, "the text store is full after " + std::to_string(store.text_count) + " texts" + rest + hint,
+                  FileStatus::PARTIAL);
     }
     return true;
   }
@@ -192,18 +244,19 @@ struct PlotShell {
     return true;
   }
 
-  bool optimize(const std::string& input) {
-    if (const std::string refusal = shell_input_refusal(input); !refusal.empty()) return fail(input, refusal);
+  bool optimize(const std::string& input, const std::string& output) {
+    if (const std::string refusal = shell_input_refusal(input); !refusal.empty()) return refuse(input, refusal);
     if (upper(fs::path(input).filename().string()).find(".PL3") != std::string::npos) {
-      return fail(input, "Only 2-dimensional drawings can be optimized with this program.");
+      return refuse(input, "Only 2-dimensional drawings can be optimized with this program.");
     }
-    const std::string output = to_standard_output() ? std::string("-") : output_path(command, fs::path(input));
-    if (command.output.empty() && same_host_file(input, output)) return fail(input, "the output would replace the input");
+    if (command.output.empty() && same_host_file(input, output)) {
+      return refuse(input, "the output would replace the input");
+    }
     std::string dos_input;
     if (!shell_dos_name(console, input, dos_input)) {
-      return fail(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+      return refuse(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
-    if (command.large && !size_store_to(input)) return fail(input, "cannot be opened");
+    if (command.large && !size_store_to(input)) return refuse(input, "cannot be opened");
     if (!command.quiet) {
       report_stream() << "Optimizing " << printable_text(input) << " to "
                       << (to_standard_output() ? "standard output" : printable_text(output)) << "...\n"
@@ -212,26 +265,29 @@ struct PlotShell {
 
     clear_plot_store(optimizer.store);
     if (read_plot_drawing(optimizer, dos_input) != STATUS_OK) {
-      if (!optimizer.input_problem.empty()) return fail(input, optimizer.input_problem);
-      return fail(input, "cannot be opened: " + dos_status_words(optimizer.open_status));
+      if (!optimizer.input_problem.empty()) return refuse(input, optimizer.input_problem);
+      return refuse(input, "cannot be opened: " + dos_status_words(optimizer.open_status));
     }
-    const PenTravel before = measure_stored_pen_travel(optimizer.store);
+    report.entities = optimizer.store.entity_count;
+    report.points = optimizer.store.point_count;
+    report.texts = optimizer.store.text_count;
+    before = measure_stored_pen_travel(optimizer.store);
     optimize_plot_order(optimizer);
     const bool whole = report_store_limits(input);
     bool saved_to_standard_output = false;
     if (!save(output, saved_to_standard_output)) return false;
     report_warnings(input, optimizer.store.report);
-    if (!command.quiet) {
-      const PenTravel after =
-          measure_pen_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
-      report_stream() << printable_text(pen_travel_line(input, before, after)) << '\n';
+    if (!command.quiet || command.batch.report_given) {
+      after = measure_pen_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
     }
+    if (!command.quiet) report_stream() << printable_text(pen_travel_line(input, *before, *after)) << '\n';
     return whole;
   }
 };
 }  // namespace
 
-int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostream& err) {
+int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostream& err,
+                   std::optional<int> progress_columns) {
   const MachineProfile profile = profile_from_environment();
   const ShellStart start{"plotopt", VERSION, plot_usage_text, command.help,
                          command.version, command.usage_error, command.directory};
@@ -249,15 +305,35 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
   Optimizer optimizer(console, store);
   read_optimizer_environment(optimizer);
   if (command.reverse) optimizer.reverse_lines = true;
-  PlotShell shell{command, out, err, console, optimizer};
-  if (!shell.check_outputs()) return 2;
+  const ShellInputs walked = shell_inputs(command.files, command.batch.recursive, INPUT_EXTENSIONS);
+  const bool walk_failed = tell_walk(walked, "plotopt", "drawings (.PL2)", err);
+  if (command.output_given && walked.inputs.size() > 1) return tell_usage_error("plotopt", "-o takes one FILE only", err);
+  std::vector<std::string> outputs;
+  for (const ShellInput& input : walked.inputs) outputs.push_back(output_path(command, input));
+  const std::vector<std::string> inputs = input_paths(walked);
+  if (const std::string clash = output_clash(command, inputs, outputs); !clash.empty()) {
+    err << "plotopt: " << printable_text(clash) << ": nothing was optimized\n";
+    return 2;
+  }
   if (!command.large && !reserve_plot_store(optimizer)) {
     err << "plotopt: not enough memory is available for the drawing store\n";
     return 1;
   }
+  ShellReport report;
+  if (!open_shell_report(command.batch, out, report, "plotopt", err)) {
+    release_plot_store(optimizer);
+    return 1;
+  }
+  if (command.batch.recursive && !command.directory.empty()) make_output_folders(outputs);
 
-  bool all_optimized = true;
-  for (const std::string& file : command.files) all_optimized = shell.optimize(file) && all_optimized;
+  // Lines of the program go where the report does not.
+  std::ostream& lines = report.to_standard_output() ? err : out;
+  BatchRun run{"plotopt", inputs, command.batch.jobs > 0 ? command.batch.jobs : processor_count(),
+               progress_columns.has_value() && !command.quiet, progress_columns.value_or(80), report.stream()};
+  const auto work = [&](size_t file, std::ostream& file_out, std::ostream& file_err) {
+    return PlotShell{command, file_out, file_err, console, optimizer, {}, {}, {}}.run(inputs[file], outputs[file]);
+  };
+  const bool all_optimized = run_batch(run, work, lines, err) && !walk_failed;
   release_plot_store(optimizer);
   return all_optimized ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The shell form of dxftrans:
-//   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large] FILE...
+//   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large]
+//            [-j N] [-r] [--report FILE] FILE...
 
 #include <string>
 #include <vector>
+
+#include "console/shell_batch.h"
 
 struct CommandLine {
   bool three_d = false;  // --3d: a DXF input becomes a .PL3 drawing
@@ -13,6 +16,8 @@ struct CommandLine {
   bool quiet = false;
   /// The store sized to each input instead of the DOS machine's memory.
   bool large = false;
+  /// -j, -r and --report.
+  BatchOptions batch;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

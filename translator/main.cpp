@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/shell_batch.h"
 #include "console/text.h"
 #include "format/drawing_store.h"
 #include "platform/curses_terminal.h"
@@ -59,5 +60,5 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty()) return run_menu_program();
   const InstalledFiles installed{executable_directory(), PLANCRAFT_DATA_DIR};
-  return run_shell(parse_command_line(arguments), installed, std::cout, std::cerr);
+  return run_shell(parse_command_line(arguments), installed, std::cout, std::cerr, standard_error_terminal_columns());
 }

@@ -2,11 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
+#include "console/shell_batch.h"
 #include "console/shell_files.h"
+#include "console/shell_inputs.h"
+#include "console/shell_report.h"
 #include "console/status.h"
 #include "console/text.h"
 #include "format/model_messages.h"
@@ -16,6 +21,7 @@
 #include "translator/export_command.h"
 #include "translator/import_command.h"
 #include "translator/store_reservation.h"
+#include "translator/model_message_texts.h"
 #include "translator/translation_summary.h"
 
 namespace fs = std::filesystem;
@@ -39,14 +45,19 @@ std::optional<std::string> find_template(const CommandLine& command, const Insta
   return find_installed_template(installed);
 }
 
-/// The output beside the input, in the case of the input's extension.
-std::string output_path(const CommandLine& command, const fs::path& input, const std::string& extension) {
+/// The inputs a folder stands for under -r.
+constexpr std::string_view INPUT_EXTENSIONS[] = {".pl2", ".pl3", ".dxf"};
+
+/// The output beside the input, or in -d (below it, the folders of a
+/// walked input), in the case of the input's extension.
+std::string output_path(const CommandLine& command, const ShellInput& input, const std::string& extension) {
   if (!command.output.empty()) return command.output;
-  const std::string old_extension = input.extension().string();
+  const fs::path path(input.path);
+  const std::string old_extension = path.extension().string();
   const bool lower_case = !old_extension.empty() && old_extension == lower(old_extension);
-  const std::string name = input.stem().string() + (lower_case ? lower(extension) : extension);
-  if (!command.directory.empty()) return (fs::path(command.directory) / name).string();
-  return (input.parent_path() / name).string();
+  const std::string name = path.stem().string() + (lower_case ? lower(extension) : extension);
+  if (!command.directory.empty()) return (fs::path(command.directory) / input.subfolder / name).string();
+  return (path.parent_path() / name).string();
 }
 
 /// What a store limit cost: the entities, texts or block references it
@@ -84,55 +95,90 @@ struct Plan {
   std::string output;
 };
 
+/// The plan of every input.
+std::vector<Plan> plan_translations(const CommandLine& command, const std::vector<ShellInput>& inputs) {
+  std::vector<Plan> plans;
+  for (const ShellInput& input : inputs) {
+    const bool dxf = lower(fs::path(input.path).extension().string()) == ".dxf";
+    const std::string output_extension = dxf ? (command.three_d ? ".PL3" : ".PL2") : ".DXF";
+    plans.push_back({input.path, dxf, output_path(command, input, output_extension)});
+  }
+  return plans;
+}
+
+/// Why the command translates nothing: two inputs that would write one
+/// output, one that would replace another's input, a report that would
+/// replace either; empty when there is none.
+std::string plan_clash(const CommandLine& command, const std::vector<Plan>& plans) {
+  std::vector<std::string> inputs, outputs;
+  for (const Plan& plan : plans) {
+    inputs.push_back(plan.input);
+    outputs.push_back(plan.output);
+  }
+  if (command.output != "-") {
+    if (const std::optional<OutputClash> clash = find_output_clash(inputs, outputs)) {
+      const Plan& first = plans[clash->first];
+      const Plan& second = plans[clash->second];
+      if (clash->same_output) return first.input + " and " + second.input + " would both write " + first.output;
+      return "the output of " + first.input + " would replace " + second.input;
+    }
+  } else {
+    outputs.clear();
+  }
+  return report_clash(command.batch, inputs, outputs);
+}
+
+/// One file's translation: its lines go to out and err.
 struct Shell {
   const CommandLine& command;
   std::ostream& out;
   std::ostream& err;
   Console& console;
   Translator& translator;
+  FileReport report;
+  MessageCounts counts;
+  std::map<std::string, int32_t> not_translated;
 
-  bool fail(const std::string& file, const std::string& why) {
+  /// A failure line; the first is the file's reason in the report.
+  bool fail(const std::string& file, const std::string& why, FileStatus status = FileStatus::FAILED) {
     err << "dxftrans: " << printable_text(file) << ": " << printable_text(why) << '\n';
+    if (report.reason.empty()) {
+      report.reason = why;
+      report.status = status;
+    }
     return false;
   }
+  bool refuse(const std::string& file, const std::string& why) { return fail(file, why, FileStatus::REFUSED); }
   void warn(const std::string& file, const std::string& what) {
     err << "dxftrans: warning: " << printable_text(file) << ": " << what << '\n';
   }
   bool to_standard_output() const { return command.output == "-"; }
 
-  /// The plan of every FILE, or a usage error when two of them would write
-  /// one output, or one would replace another's input: nothing is written then.
-  bool plan(std::vector<Plan>& plans) {
-    for (const std::string& file : command.files) {
-      const std::string extension = lower(fs::path(file).extension().string());
-      const bool dxf = extension == ".dxf";
-      const std::string output_extension = dxf ? (command.three_d ? ".PL3" : ".PL2") : ".DXF";
-      plans.push_back({file, dxf, output_path(command, fs::path(file), output_extension)});
+  /// The file translated, with its object of the report when one is asked.
+  FileOutcome run(const Plan& plan) {
+    report.input = plan.input;
+    report.output = plan.output;
+    FileOutcome outcome;
+    outcome.ok = translate(plan);
+    if (command.batch.report_given) {
+      ReportRecord record = file_report_record(report, warning_counts_record(dxftrans_message_texts(), counts));
+      record.object("not_translated", counts_record(not_translated));
+      outcome.report_line = record.line();
     }
-    if (to_standard_output()) return true;
-    std::vector<std::string> inputs, outputs;
-    for (const Plan& plan : plans) {
-      inputs.push_back(plan.input);
-      outputs.push_back(plan.output);
-    }
-    if (const std::optional<OutputClash> clash = find_output_clash(inputs, outputs)) {
-      const Plan& first = plans[clash->first];
-      const Plan& second = plans[clash->second];
-      if (clash->same_output) return usage_error(first.input + " and " + second.input + " would both write " + first.output);
-      return usage_error("the output of " + first.input + " would replace " + second.input);
-    }
-    return true;
-  }
-  bool usage_error(const std::string& why) {
-    err << "dxftrans: " << printable_text(why) << ": nothing was translated\n";
-    return false;
+    return outcome;
   }
 
   /// One failure line for the first step that failed, if any.
   template <typename Result>
-  bool report(const Plan& plan, const std::string& output, bool output_existed, const Result& result) {
-    if (result.open_status != STATUS_OK) return fail(plan.input, "cannot be opened: " + dos_status_words(result.open_status));
-    if (!result.input_problem.empty()) return fail(plan.input, result.input_problem);
+  bool told(const Plan& plan, const std::string& output, bool output_existed, const Result& result) {
+    report.entities = translator.store.entity_count;
+    report.points = translator.store.point_count;
+    report.texts = translator.store.text_count;
+    counts = result.counts;
+    if (result.open_status != STATUS_OK) {
+      return refuse(plan.input, "cannot be opened: " + dos_status_words(result.open_status));
+    }
+    if (!result.input_problem.empty()) return refuse(plan.input, result.input_problem);
     if (result.create_status != STATUS_OK) {
       return fail(output, "cannot be created: " + dos_status_words(result.create_status));
     }
@@ -145,17 +191,17 @@ struct Shell {
   }
 
   bool translate(const Plan& plan) {
-    if (const std::string refusal = shell_input_refusal(plan.input); !refusal.empty()) return fail(plan.input, refusal);
+    if (const std::string refusal = shell_input_refusal(plan.input); !refusal.empty()) return refuse(plan.input, refusal);
     const std::string extension = lower(fs::path(plan.input).extension().string());
     if (!plan.dxf_input && extension != ".pl2" && extension != ".pl3" && extension != ".vx1") {
-      return fail(plan.input, "not a drawing (.PL2, .PL3, .VX1) or a DXF file");
+      return refuse(plan.input, "not a drawing (.PL2, .PL3, .VX1) or a DXF file");
     }
     if (!to_standard_output() && same_host_file(plan.input, plan.output)) {
-      return fail(plan.input, "the output would replace the input");
+      return refuse(plan.input, "the output would replace the input");
     }
     std::string dos_input;
     if (!shell_dos_name(console, plan.input, dos_input)) {
-      return fail(plan.input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+      return refuse(plan.input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
     StandardOutputFolder standard_output;
     std::string reason;
@@ -191,7 +237,8 @@ struct Shell {
   bool whole(const Plan& plan, bool lost) {
     if (!lost) return true;
     const std::string hint = command.large ? "" : " (--large translates it whole)";
-    return fail(plan.input, "not translated whole: what the drawing store could not hold is not in the output" + hint);
+    return fail(plan.input, "not translated whole: what the drawing store could not hold is not in the output" + hint,
+                FileStatus::PARTIAL);
   }
 
   bool translate_drawing(const Plan& plan, const std::string& dos_input, const ShellOutput& target,
@@ -202,7 +249,7 @@ struct Shell {
     const DxfExportResult result =
         translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
                                  translator.dxfhead_path, translator.is_3d, target.host_path);
-    if (!report(plan, shown_output, output_existed, result)) return false;
+    if (!told(plan, shown_output, output_existed, result)) return false;
     for (const std::string& warning : translation_warnings(result.counts)) warn(plan.input, warning);
     return whole(plan, lost_at_store_limit(result.counts));
   }
@@ -216,14 +263,16 @@ struct Shell {
     const DxfImportResult result = import_dxf_to_drawing(translator.console, translator.store, dos_input,
                                                          target.dos_name, translator.is_3d,
                                                          translator.program_title, target.host_path);
-    if (!report(plan, shown_output, output_existed, result)) return false;
+    if (!told(plan, shown_output, output_existed, result)) return false;
+    not_translated = result.report.not_translated;
     for (const std::string& warning : translation_warnings(result.counts)) warn(plan.input, warning);
     return whole(plan, lost_at_store_limit(result.counts));
   }
 };
 }  // namespace
 
-int run_shell(const CommandLine& command, const InstalledFiles& installed, std::ostream& out, std::ostream& err) {
+int run_shell(const CommandLine& command, const InstalledFiles& installed, std::ostream& out, std::ostream& err,
+              std::optional<int> progress_columns) {
   const MachineProfile profile = profile_from_environment();
   const ShellStart start{"dxftrans", VERSION, usage_text, command.help,
                          command.version, command.usage_error, command.directory};
@@ -265,14 +314,37 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
         << ": not reachable through the drives; no template used\n";
   }
 
-  Shell shell{command, out, err, console, translator};
-  std::vector<Plan> plans;
-  if (!shell.plan(plans)) {
+  const ShellInputs walked = shell_inputs(command.files, command.batch.recursive, INPUT_EXTENSIONS);
+  const bool walk_failed = tell_walk(walked, "dxftrans", "drawings or DXF files", err);
+  if (command.output_given && walked.inputs.size() > 1) {
+    release_drawing_store(translator);
+    return tell_usage_error("dxftrans", "-o takes one FILE only", err);
+  }
+  const std::vector<Plan> plans = plan_translations(command, walked.inputs);
+  if (const std::string clash = plan_clash(command, plans); !clash.empty()) {
+    err << "dxftrans: " << printable_text(clash) << ": nothing was translated\n";
     release_drawing_store(translator);
     return 2;
   }
-  bool all_translated = true;
-  for (const Plan& plan : plans) all_translated = shell.translate(plan) && all_translated;
+  ShellReport report;
+  if (!open_shell_report(command.batch, out, report, "dxftrans", err)) {
+    release_drawing_store(translator);
+    return 1;
+  }
+  if (command.batch.recursive && !command.directory.empty()) {
+    std::vector<std::string> outputs;
+    for (const Plan& plan : plans) outputs.push_back(plan.output);
+    make_output_folders(outputs);
+  }
+
+  // Lines of the program go where the report does not.
+  std::ostream& lines = report.to_standard_output() ? err : out;
+  BatchRun run{"dxftrans", input_paths(walked), command.batch.jobs > 0 ? command.batch.jobs : processor_count(),
+               progress_columns.has_value() && !command.quiet, progress_columns.value_or(80), report.stream()};
+  const auto work = [&](size_t file, std::ostream& file_out, std::ostream& file_err) {
+    return Shell{command, file_out, file_err, console, translator, {}, {}, {}}.run(plans[file]);
+  };
+  const bool all_translated = run_batch(run, work, lines, err) && !walk_failed;
   release_drawing_store(translator);
   return all_translated ? 0 : 1;
 }
