@@ -363,17 +363,24 @@ class WorkerPool {
     for (Worker& worker : workers_) {
       if (worker.socket < 0) continue;
       any_alive = true;
-      while (worker.held.size() < FILES_HELD_PER_WORKER && next_ < results_.size() &&
-             next_ < written_ + FILES_AHEAD_PER_WORKER * workers_.size()) {
+      while (worker.held.size() < FILES_HELD_PER_WORKER &&
+             (!handed_back_.empty() ||
+              (next_ < results_.size() && next_ < written_ + FILES_AHEAD_PER_WORKER * workers_.size()))) {
+        const size_t file = handed_back_.empty() ? next_ : handed_back_.front();
         std::string number;
-        put_number(number, next_);
+        put_number(number, file);
         if (!send_all(worker.socket, number)) break;
-        progress_.file_started(next_);
-        worker.held.push_back(next_++);
+        progress_.file_started(file);
+        worker.held.push_back(file);
+        if (handed_back_.empty()) {
+          ++next_;
+        } else {
+          handed_back_.pop_front();
+        }
       }
     }
     // Every worker ended with files left: the rest goes to a new one.
-    if (!any_alive && next_ < results_.size()) start_worker();
+    if (!any_alive && (next_ < results_.size() || !handed_back_.empty())) start_worker();
   }
 
   /// False when no worker is left to wait for.
@@ -409,8 +416,8 @@ class WorkerPool {
     return true;
   }
 
-  /// A worker that ended before it sent back every file it held: those
-  /// files failed.
+  /// A worker that ended before it sent back every file it held: the file
+  /// it was working on failed, the others go to another worker.
   void lost(Worker& worker) {
     ::close(worker.socket);
     worker.socket = -1;
@@ -418,14 +425,16 @@ class WorkerPool {
     waitpid(worker.pid, &status, 0);
     const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
                                                 : "exit status " + std::to_string(WEXITSTATUS(status));
-    for (const size_t file : worker.held) {
+    if (!worker.held.empty()) {
+      const size_t file = worker.held.front();
       FileResult& result = results_[file];
       result = FileResult{true, false, {}, {}};
       result.chunks.push_back({Stream::ERR, std::string(run_.program) + ": " + printable_text(run_.inputs[file]) +
                                                 ": stopped: the worker process ended (" + how + ")\n"});
+      handed_back_.insert(handed_back_.end(), worker.held.begin() + 1, worker.held.end());
     }
     worker.held.clear();
-    if (next_ < results_.size()) start_worker();
+    if (next_ < results_.size() || !handed_back_.empty()) start_worker();
   }
 
   void write_finished() {
@@ -476,6 +485,8 @@ class WorkerPool {
   std::vector<FileResult> results_;
   ProgressLine progress_;
   std::vector<Worker> workers_;
+  /// Files a lost worker held but had not begun, for another.
+  std::deque<size_t> handed_back_;
   size_t next_ = 0;
   size_t written_ = 0;
   bool all_ok_ = true;

@@ -161,8 +161,9 @@ struct PlotShell {
     FileOutcome outcome;
     outcome.ok = optimize(input, output);
     if (command.batch.report_given) {
-      ReportRecord record =
-          file_report_record(report, warning_counts_record(plotopt_message_texts(), optimizer.store.report));
+      // The store's counts are this drawing's once it was read.
+      const MessageCounts counts = report.entities ? optimizer.store.report : MessageCounts{};
+      ReportRecord record = file_report_record(report, warning_counts_record(plotopt_message_texts(), counts));
       record.object("pen_travel", pen_figures(before, after, false));
       record.object("pen_changes", pen_figures(before, after, true));
       outcome.report_line = record.line();

@@ -155,7 +155,13 @@ struct Shell {
   bool to_standard_output() const { return command.output == "-"; }
 
   /// The file translated, with its object of the report when one is asked.
+  /// Every file starts from the settings the program starts with, as the
+  /// first does: what a file is translated to never depends on the files
+  /// before it (a DXF file's entities without a colour group took the
+  /// colour an earlier drawing's last entity left), so workers (-j) give
+  /// the bytes of one file at a time.
   FileOutcome run(const Plan& plan) {
+    reset_drawing_settings(translator.store);
     report.input = plan.input;
     report.output = plan.output;
     FileOutcome outcome;
@@ -171,14 +177,14 @@ struct Shell {
   /// One failure line for the first step that failed, if any.
   template <typename Result>
   bool told(const Plan& plan, const std::string& output, bool output_existed, const Result& result) {
-    report.entities = translator.store.entity_count;
-    report.points = translator.store.point_count;
-    report.texts = translator.store.text_count;
-    counts = result.counts;
     if (result.open_status != STATUS_OK) {
       return refuse(plan.input, "cannot be opened: " + dos_status_words(result.open_status));
     }
     if (!result.input_problem.empty()) return refuse(plan.input, result.input_problem);
+    report.entities = translator.store.entity_count;
+    report.points = translator.store.point_count;
+    report.texts = translator.store.text_count;
+    counts = result.counts;
     if (result.create_status != STATUS_OK) {
       return fail(output, "cannot be created: " + dos_status_words(result.create_status));
     }
