@@ -122,7 +122,11 @@ int main(int argc, char** argv) {
   }
   const std::string small = folder + "/SMALL.PL2";
   write_drawing(small, 10000);
-  std::printf("%s, one run each\n", programs.c_str());
+  // With workers, the per-file rows run one at a time (-j 1): they measure
+  // how the work grows, not how it spreads.
+  const bool jobs = run_program({"sh", "-c", "\"$0\" --help | grep -q -e --jobs", programs + "/dxftrans"}, folder)
+                        .exit_status == 0;
+  std::printf("%s, one run each%s\n", programs.c_str(), jobs ? ", -j 1 but for the last rows" : "");
 
   for (const long count : file_counts) {
     const std::string inputs = folder + "/in" + std::to_string(count);
@@ -132,6 +136,7 @@ int main(int argc, char** argv) {
       fs::remove_all(folder + "/" + outputs);
       fs::create_directories(folder + "/" + outputs);
       std::vector<std::string> arguments = {programs + "/" + program, "-q", "-d", outputs};
+      if (jobs) arguments.insert(arguments.begin() + 1, {"-j", "1"});
       arguments.insert(arguments.end(), names.begin(), names.end());
       const std::string what = std::string(program) + " -q -d, " + std::to_string(count) + " files";
       print_run(what.c_str(), run_program(arguments, folder), count);
@@ -149,7 +154,9 @@ int main(int argc, char** argv) {
     const auto split = [&](const std::string& name, const std::string& parts, bool fresh) {
       if (fresh) fs::remove_all(folder + "/" + parts);
       fs::create_directories(folder + "/" + parts);
-      return run_program({programs + "/breakpl", "-q", "-d", parts, name}, folder);
+      std::vector<std::string> arguments = {programs + "/breakpl", "-q", "-d", parts, name};
+      if (jobs) arguments.insert(arguments.begin() + 1, {"-j", "1"});
+      return run_program(arguments, folder);
     };
     const Run copy = run_program({"cp", short_name, "COPY" + tag + ".PL3"}, folder);
     const Run short_split = split(short_name, "parts" + tag + "short", true);
@@ -165,9 +172,6 @@ int main(int argc, char** argv) {
     for (const std::string& name : {short_name, long_name, "COPY" + tag + ".PL3"}) fs::remove(folder + "/" + name);
   }
 
-  // The workers, where the program has them.
-  const bool jobs = run_program({"sh", "-c", "\"$0\" --help | grep -q -e --jobs", programs + "/dxftrans"}, folder)
-                        .exit_status == 0;
   if (jobs_files > 0 && jobs) {
     const std::vector<std::string> names = make_copies(small, folder + "/injobs", jobs_files);
     double one = 0.0;

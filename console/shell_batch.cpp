@@ -15,6 +15,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -514,7 +515,9 @@ int processor_count() {
 }
 
 std::optional<int> standard_error_terminal_columns() {
-  if (isatty(STDERR_FILENO) == 0) return std::nullopt;
+  // A terminal that cannot clear a line gets no progress line.
+  const char* term = std::getenv("TERM");
+  if (isatty(STDERR_FILENO) == 0 || (term != nullptr && std::string_view(term) == "dumb")) return std::nullopt;
   struct winsize size {};
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return static_cast<int>(size.ws_col);
   return 80;

@@ -52,7 +52,8 @@ bool run_batch(const BatchRun& run, const FileWork& work, std::ostream& out, std
 /// The processors this process may run on, at least 1.
 int processor_count();
 
-/// The columns of the terminal on standard error; nothing when it is none.
+/// The columns of the terminal on standard error; nothing when it is none,
+/// or one that cannot clear a line (TERM=dumb).
 std::optional<int> standard_error_terminal_columns();
 
 /// "dxftrans: 12 of 100 files, 3.4 MB/s, plans/P13.PL2", cut to fit the

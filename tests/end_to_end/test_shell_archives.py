@@ -8,6 +8,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 
 from held_rename import HeldRename
@@ -329,6 +330,21 @@ class Progress(unittest.TestCase):
                 self.assertEqual(t.wait_exit(), 0)
                 rows = [row.rstrip() for row in t.wait_stable() if row.strip()]
                 self.assertEqual(rows, ["Translating ./%s.PL3 to ./%s.DXF..." % (n, n) for n in "ABC"], jobs)
+
+    def test_a_signal_to_the_command_leaves_no_temporary_file_of_its_workers(self):
+        hold = HeldRename("B.DXF")
+        self.addCleanup(hold.close)
+        with TmuxScreen(["dxftrans", "-q", "-j", "2", "./A.PL3", "./B.PL3", "./C.PL3"], env=hold.env,
+                        program_dir=str(self.dir)) as t:
+            hold.wait_held()
+            self.assertTrue(any(p.name.startswith("~") for p in self.dir.iterdir()), "B.DXF is being written")
+            t.signal(15)
+            self.assertEqual(t.wait_exit(), 128 + 15)
+            deadline = time.monotonic() + 10
+            while any(p.name.startswith("~") for p in self.dir.iterdir()) and time.monotonic() < deadline:
+                time.sleep(0.02)  # the workers end on their own signal, after the command
+            self.assertEqual(sorted(p.name for p in self.dir.iterdir() if not p.name.endswith(".PL3")),
+                             sorted(p.name for p in self.dir.iterdir() if p.name in ("A.DXF", "C.DXF")))
 
     def test_no_line_without_a_terminal_or_with_quiet(self):
         result = run("dxftrans", ["A.PL3", "B.PL3"], self.dir)
