@@ -1,21 +1,36 @@
 // The whole shell command, start-up to exit, on large files, beside the
-// programs that only move the same bytes: the import of a generated R12 DXF
-// file against `cat` of it, the export of a generated drawing against `cp`
-// of the DXF file it writes. Each pair runs in the same program run, so the
-// ratio needs no second look; the peak memory of each dxftrans run is shown
-// too. The files (about 10 and 160 MB by default) are made in a temporary
-// folder and removed at the end.
+// programs that only move the same bytes: the `--large` import of a
+// generated R12 DXF file against `cat` of it plus `cp` of the drawing it
+// writes, and the export of a drawing of line records of 10 points against
+// `cp` of the DXF file it writes. The commands of one size run in
+// interleaved rounds (dxftrans, the floor, the binary before a change, a
+// peer program), so that every figure of a row sees the same machine; each
+// figure is the median of its rounds, and the peak memory of each dxftrans
+// run is shown too. The files are made in a temporary folder and removed at
+// the end.
 //
-//   build/bench_shell_command [--dxftrans PATH] [--sizes 10,160] [--runs N] [--keep DIR]
+//   build/bench_shell_command [--dxftrans PATH] [--before PATH] [--peer PROGRAM]
+//                             [--import-mb 10,40,160] [--export-lines 30000,300000]
+//                             [--runs N] [--keep DIR]
 //
 // --dxftrans: the binary to time (default: the one beside this program);
-// --sizes: file sizes in MB; --runs: runs of each command, the fastest
-// counts (default 3); --keep: make the files in DIR and leave them there.
+// --before: a second build (of main, say) timed in the same rounds;
+// --peer: a program given each DXF file alone (bench_dime_parse, the bare
+// parse of another DXF library, gives the scale); --import-mb: sizes of the
+// DXF files in MB; --export-lines: line records of the drawings; --runs:
+// rounds (default 5); --keep: make the files in DIR and leave them there.
 // The translations run with --large where dxftrans has it, so every size
 // translates whole; without it the export reads what fits the store.
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +40,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/program_run.h"
+extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
@@ -34,31 +49,66 @@ constexpr int DRAWING_POINTS_PER_LINE = 10;
 constexpr int DRAWING_LAYERS = 10;
 constexpr double BYTES_PER_MB = 1e6;
 
-/// One run of a command: it ran to its end with exit status 0, or 1 for a
-/// translation that dropped what did not fit the store.
-struct Run : ProgramRun {
+/// One run of a command: its wall time and the peak resident memory.
+struct Run {
+  double seconds = 0.0;
+  long peak_kib = 0;
+  /// It ran to its end: exit status 0, or 1 for a translation that
+  /// dropped what did not fit the store.
   bool ok = false;
+  int exit_status = -1;
 };
 
-Run run_command(const std::vector<std::string>& arguments, const std::string& folder) {
+/// Runs the program with the arguments, its output and errors to
+/// /dev/null, and waits for it.
+Run run_program(const std::vector<std::string>& arguments, const std::string& folder) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   Run run;
-  static_cast<ProgramRun&>(run) = run_program(arguments, folder);
-  run.ok = run.exit_status == 0 || run.exit_status == 1;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(child, &status, 0, &usage) == child) {
+      run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      run.ok = run.exit_status == 0 || run.exit_status == 1;
+      run.peak_kib = usage.ru_maxrss;
+    }
+  }
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
   return run;
 }
 
-/// The fastest of `runs` runs; the peak memory is the largest seen.
-Run fastest(const std::vector<std::string>& arguments, const std::string& folder, int runs) {
-  Run best;
-  for (int i = 0; i < runs; ++i) {
-    const Run run = run_command(arguments, folder);
-    if (!run.ok) return run;
-    const long peak = std::max(best.peak_kib, run.peak_kib);
-    if (i == 0 || run.seconds < best.seconds) best = run;
-    best.peak_kib = peak;
+/// The rounds of one command: their times, the largest peak memory, and
+/// the first run that did not end as it should.
+struct Timing {
+  std::vector<double> seconds;
+  long peak_kib = 0;
+  bool ok = true;
+  int exit_status = 0;
+
+  void add(const Run& run) {
+    seconds.push_back(run.seconds);
+    peak_kib = std::max(peak_kib, run.peak_kib);
+    if (ok && !run.ok) ok = false;
+    if (run.exit_status != 0 && exit_status == 0) exit_status = run.exit_status;
   }
-  return best;
-}
+  double median() const {
+    if (seconds.empty()) return 0.0;
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2.0;
+  }
+};
 
 std::string coordinate(std::mt19937& random) {
   char text[32];
@@ -107,15 +157,15 @@ void write_dxf(const std::string& path, double bytes) {
   file << "  0\nENDSEC\n  0\nEOF\n";
 }
 
-/// A drawing of about `bytes` bytes: line records of 10 two-dimensional
-/// points on ten layers, numbers in the forms the CAD program writes.
-void write_drawing(const std::string& path, double bytes) {
+/// A drawing of `lines` line records of 10 two-dimensional points on ten
+/// layers, numbers in the forms the CAD program writes.
+void write_drawing(const std::string& path, long lines) {
   std::ofstream file(path, std::ios::binary);
   file << "0.0000 -15000.0000 40000.0000 30000.0000 0\r\n40 1 0 0 0 0\r\n16 16 1\r\n23 " << DRAWING_LAYERS
        << " 0 0 0 0\r\n";
   for (int layer = 0; layer < DRAWING_LAYERS; ++layer) file << "LAYER_" << layer << "\r\n";
   uint32_t point = 0;
-  for (long e = 0; static_cast<double>(file.tellp()) < bytes; ++e) {
+  for (long e = 0; e < lines; ++e) {
     if (e % 3000 == 0 && e > 0) file << "21 " << e / 3000 % DRAWING_LAYERS << " 0 0 0 0\r\n";
     file << "1 " << DRAWING_POINTS_PER_LINE << " 1.0000 0.0000 " << e % 9 << " " << e % 16 + 1 << " 0\r\n";
     for (int p = 0; p < DRAWING_POINTS_PER_LINE; ++p, ++point) {
@@ -127,15 +177,20 @@ void write_drawing(const std::string& path, double bytes) {
   file << '\x1a';
 }
 
-void print_pair(const char* what, double mb, const Run& command, const char* floor_name, const Run& floor) {
-  if (!command.ok || !floor.ok) {
-    std::printf("%-7s %7.1f MB   failed\n", what, mb);
+double megabytes(const std::string& path) {
+  std::error_code error;
+  const auto bytes = fs::file_size(path, error);
+  return error ? 0.0 : static_cast<double>(bytes) / BYTES_PER_MB;
+}
+
+/// "0.210 s  ratio 7.8  peak 123.4 MB" of a dxftrans build against the floor.
+void print_build(const char* label, const Timing& build, double floor) {
+  if (!build.ok) {
+    std::printf("  %-8s failed (exit %d)\n", label, build.exit_status);
     return;
   }
-  std::printf("%-7s %7.1f MB   dxftrans %8.3f s  %-4s %8.3f s  ratio %6.1f   dxftrans peak %7.1f MB%s\n", what, mb,
-              command.seconds, floor_name, floor.seconds, command.seconds / floor.seconds,
-              static_cast<double>(command.peak_kib) / 1024.0, command.exit_status == 0 ? "" : "  (exit 1)");
-  std::fflush(stdout);
+  std::printf("  %-8s %8.3f s  ratio %5.2f  peak %7.1f MB%s\n", label, build.median(), build.median() / floor,
+              static_cast<double>(build.peak_kib) / 1024.0, build.exit_status == 0 ? "" : "  (exit 1)");
 }
 
 std::string beside_this_program(const char* name) {
@@ -143,21 +198,49 @@ std::string beside_this_program(const char* name) {
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   return error ? std::string(name) : (self.parent_path() / name).string();
 }
+
+std::vector<double> number_list(const char* text) {
+  std::vector<double> numbers;
+  std::stringstream list(text);
+  for (std::string number; std::getline(list, number, ',');) numbers.push_back(std::stod(number));
+  return numbers;
+}
+
+/// Whether the binary has --large; without it the store is the DOS machine's.
+bool has_large(const std::string& dxftrans, const std::string& folder) {
+  return run_program({"sh", "-c", "\"$0\" --help | grep -q -e --large", dxftrans}, folder).exit_status == 0;
+}
+
+std::vector<std::string> translation(const std::string& dxftrans, bool large, const std::string& output,
+                                     const std::string& input) {
+  std::vector<std::string> arguments = {dxftrans, "-q"};
+  if (large) arguments.push_back("--large");
+  arguments.insert(arguments.end(), {"-o", output, input});
+  return arguments;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dxftrans = beside_this_program("dxftrans");
-  std::vector<double> sizes = {10, 160};
-  int runs = 3;
+  std::optional<std::string> before;
+  std::optional<std::string> peer;
+  std::vector<double> import_mb = {10, 40, 160};
+  std::vector<double> export_lines = {30000, 300000};
+  int runs = 5;
   std::optional<std::string> keep;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--dxftrans") {
       dxftrans = fs::absolute(argv[i + 1]).string();
-    } else if (option == "--sizes") {
-      sizes.clear();
-      std::stringstream list(argv[i + 1]);
-      for (std::string size; std::getline(list, size, ',');) sizes.push_back(std::stod(size));
+    } else if (option == "--before") {
+      before = fs::absolute(argv[i + 1]).string();
+    } else if (option == "--peer") {
+      peer = argv[i + 1];
+      if (peer->find('/') != std::string::npos) peer = fs::absolute(*peer).string();
+    } else if (option == "--import-mb") {
+      import_mb = number_list(argv[i + 1]);
+    } else if (option == "--export-lines") {
+      export_lines = number_list(argv[i + 1]);
     } else if (option == "--runs") {
       runs = std::max(1, std::atoi(argv[i + 1]));
     } else if (option == "--keep") {
@@ -176,35 +259,64 @@ int main(int argc, char** argv) {
     if (mkdtemp(pattern.data()) == nullptr) return 1;
     folder = pattern;
   }
-  // Without --large (a binary that lacks it) the store is the DOS machine's:
-  // the import reads the whole file and stores what fits, the export's
-  // reading stops when the store is full.
-  const bool large = run_program({"sh", "-c", "\"$0\" --help | grep -q -e --large", dxftrans}, folder).exit_status == 0;
-  std::printf("%s, fastest of %d runs, %s\n", dxftrans.c_str(), runs,
+  const bool large = has_large(dxftrans, folder);
+  const bool before_large = before && has_large(*before, folder);
+  std::printf("%s, medians of %d interleaved rounds, %s\n", dxftrans.c_str(), runs,
               large ? "with --large" : "without --large (the store of the DOS machine)");
-  const auto command = [&](const std::string& output, const std::string& input) {
-    std::vector<std::string> arguments = {dxftrans, "-q"};
-    if (large) arguments.push_back("--large");
-    arguments.insert(arguments.end(), {"-o", output, input});
-    return arguments;
-  };
-  for (const double mb : sizes) {
+  if (before) std::printf("before: %s\n", before->c_str());
+
+  for (const double mb : import_mb) {
     char tag[32];
     std::snprintf(tag, sizeof tag, "%g", mb);
     const std::string dxf = std::string("IN") + tag + ".DXF";
+    const std::string drawing = std::string("OUT") + tag + ".PL2";
+    write_dxf(folder + "/" + dxf, mb * BYTES_PER_MB);
+    Timing command, cat, cp, old, other;
+    for (int round = 0; round < runs; ++round) {
+      command.add(run_program(translation(dxftrans, large, drawing, dxf), folder));
+      cat.add(run_program({"cat", dxf}, folder));
+      cp.add(run_program({"cp", drawing, std::string("COPY") + tag + ".PL2"}, folder));
+      if (before) {
+        old.add(run_program(translation(*before, before_large, std::string("OLD") + tag + ".PL2", dxf), folder));
+      }
+      if (peer) other.add(run_program({*peer, dxf}, folder));
+    }
+    const double floor = cat.median() + cp.median();
+    const double in_mb = megabytes(folder + "/" + dxf);
+    std::printf("import %.1f MB DXF -> %.1f MB drawing: cat %.3f s + cp %.3f s = %.3f s\n", in_mb,
+                megabytes(folder + "/" + drawing), cat.median(), cp.median(), floor);
+    print_build("dxftrans", command, floor);
+    if (command.ok) std::printf("           %.2f ms per MB\n", 1000.0 * command.median() / in_mb);
+    if (before) print_build("before", old, floor);
+    if (peer && other.ok && command.ok) {
+      std::printf("  %-8s %8.3f s  %.1f times dxftrans\n", fs::path(*peer).filename().c_str(), other.median(),
+                  other.median() / command.median());
+    } else if (peer) {
+      std::printf("  %-8s failed (exit %d)\n", fs::path(*peer).filename().c_str(), other.exit_status);
+    }
+    std::fflush(stdout);
+  }
+
+  for (const double lines : export_lines) {
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "%g", lines);
     const std::string drawing = std::string("IN") + tag + ".PL2";
     const std::string exported = std::string("OUT") + tag + ".DXF";
-    write_dxf(folder + "/" + dxf, mb * BYTES_PER_MB);
-    write_drawing(folder + "/" + drawing, mb * BYTES_PER_MB);
-
-    const Run import = fastest(command(std::string("OUT") + tag + ".PL2", dxf), folder, runs);
-    const Run cat = fastest({"cat", dxf}, folder, runs);
-    print_pair("import", static_cast<double>(fs::file_size(folder + "/" + dxf)) / BYTES_PER_MB, import, "cat", cat);
-
-    const Run exporting = fastest(command(exported, drawing), folder, runs);
-    const Run cp = fastest({"cp", exported, std::string("COPY") + tag + ".DXF"}, folder, runs);
-    print_pair("export", static_cast<double>(fs::file_size(folder + "/" + drawing)) / BYTES_PER_MB, exporting, "cp",
-               cp);
+    write_drawing(folder + "/" + drawing, static_cast<long>(lines));
+    Timing command, cp, old;
+    for (int round = 0; round < runs; ++round) {
+      command.add(run_program(translation(dxftrans, large, exported, drawing), folder));
+      cp.add(run_program({"cp", exported, std::string("COPY") + tag + ".DXF"}, folder));
+      if (before) {
+        old.add(run_program(translation(*before, before_large, std::string("OLD") + tag + ".DXF", drawing), folder));
+      }
+    }
+    std::printf("export %g lines of %d points, %.1f MB drawing -> %.1f MB DXF: cp %.3f s\n", lines,
+                DRAWING_POINTS_PER_LINE, megabytes(folder + "/" + drawing), megabytes(folder + "/" + exported),
+                cp.median());
+    print_build("dxftrans", command, cp.median());
+    if (before) print_build("before", old, cp.median());
+    std::fflush(stdout);
   }
   if (!keep) {
     std::error_code error;

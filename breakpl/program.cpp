@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "breakpl/drawing_lines.h"
+#include "format/drawing_lines.h"
 #include "breakpl/prompts.h"
 #include "breakpl/split_summary.h"
 #include "breakpl/splitter.h"
@@ -21,20 +21,6 @@ constexpr int MESSAGE_ROW = 11;
 constexpr std::string_view COUNTS_LABEL = "NUMBER OF ENTITIES, POINTS: ";
 constexpr std::string_view TERMINATED = "PROGRAM TERMINATED.";
 constexpr std::string_view PRESS_A_KEY = "  PRESS A KEY.";
-
-/// The input drawing through DOS function 3Fh, in the reader's blocks.
-class DosByteSource : public ByteSource {
- public:
-  DosByteSource(DosFileSystem& dos, uint16_t handle) : dos_(dos), handle_(handle) {}
-  bool read(std::span<char> buffer, size_t& bytes_read) override {
-    const std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
-    return dos_.read(handle_, bytes, bytes_read) == DOS_OK;
-  }
-
- private:
-  DosFileSystem& dos_;
-  uint16_t handle_;
-};
 
 /// Parts named at the output prompts, written through the DOS file services.
 class PromptedParts : public SplitTarget {
@@ -124,7 +110,7 @@ bool break_drawing(Breakpl& program) {
   }
   program.part_number = 0;
   program.kept_files = {file_identity(program, program.input_name)};
-  DosByteSource source(dos, handle);
+  DosByteSource source(program.console, handle);
   LineReader input(source);
   PromptedParts parts(program);
   const SplitResult result = split_drawing(input, parts);

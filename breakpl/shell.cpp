@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "breakpl/drawing_lines.h"
 #include "breakpl/split_summary.h"
 #include "breakpl/splitter.h"
 #include "console/console.h"
@@ -24,6 +23,7 @@
 #include "console/shell_report.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "format/drawing_lines.h"
 #include "platform/batch_terminal.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"

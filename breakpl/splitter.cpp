@@ -4,11 +4,19 @@
 #include <optional>
 
 #include "breakpl/edge_table.h"
-#include "breakpl/record_header.h"
+#include "format/record_reader.h"
 #include "format/record_types.h"
+#include "format/record_writer.h"
 
 namespace {
 constexpr std::string_view LINE_END = "\r\n";
+/// breakpl's rules: a header line with fewer numbers keeps the later
+/// fields earlier lines left, as this utility has always read its headers
+/// and the drawings it wrote were made so. It keeps lines whole and copies
+/// the points of its records as they stand.
+constexpr RecordReadRules BREAKPL_RULES{.header_keeps_earlier_numbers = true,
+                                        .points_kept = 0,
+                                        .mesh_header_has_no_points = false};
 /// Bytes of a part held before they are handed to the target.
 constexpr size_t PART_BLOCK_BYTES = 256 * 1024;
 
@@ -32,7 +40,7 @@ struct Unit {
 
 class Splitter {
  public:
-  Splitter(LineReader& input, SplitTarget& target) : input_(input), target_(target) {}
+  Splitter(LineReader& input, SplitTarget& target) : input_(input), records_(input, BREAKPL_RULES), target_(target) {}
 
   SplitResult run();
 
@@ -65,12 +73,12 @@ class Splitter {
   bool write_one_part();
 
   LineReader& input_;
+  RecordReader records_;
   SplitTarget& target_;
   SplitResult result_;
   std::string_view line_;
   bool read_error_ = false;
 
-  HeaderSlots slots_;
   RecordHeader header_;
   bool header_waiting_ = false;
 
@@ -89,14 +97,14 @@ class Splitter {
 };
 
 bool Splitter::next_line() {
-  const LineStatus status = input_.next(line_);
-  if (status == LineStatus::READ_ERROR) read_error_ = true;
-  return status == LineStatus::LINE;
+  const bool got = records_.next_line(line_);
+  read_error_ = records_.read_failed();
+  return got;
 }
 
 bool Splitter::read_header() {
-  header_waiting_ = next_line();
-  if (header_waiting_) parse_record_header(line_, slots_, header_);
+  header_waiting_ = records_.next_header(header_);
+  read_error_ = records_.read_failed();
   return header_waiting_;
 }
 
@@ -121,7 +129,7 @@ bool Splitter::read_preamble() {
   preamble_ += LINE_END;
   if (!read_header()) return false;
   while (is_preamble_record(header_.type)) {
-    append_preamble_header(preamble_, header_);
+    append_record_header(preamble_, header_, RecordForm::PRINTED_PREAMBLE);
     if (header_.type == TYPE_SETTINGS_BLOCK) {
       if (!copy_to_star(preamble_)) return false;
     } else if (header_.type != TYPE_LAYER_SELECT) {
@@ -165,8 +173,8 @@ void Splitter::read_face(int64_t count, Unit& unit, std::string& out) {
     // A positive reference runs the edge from start to end, a negative one back.
     const float(&near)[3] = edge == nullptr ? ORIGIN : reference > 0 ? edge->start : edge->end;
     const float(&far)[3] = edge == nullptr ? ORIGIN : reference > 0 ? edge->end : edge->start;
-    if (references == 0) append_point_line(corners, near);
-    append_point_line(corners, far);
+    if (references == 0) append_point_line(corners, near, 3, RecordForm::PRINTED);
+    append_point_line(corners, far, 3, RecordForm::PRINTED);
     ++references;
   }
   if (references < count) {
@@ -176,7 +184,7 @@ void Splitter::read_face(int64_t count, Unit& unit, std::string& out) {
   RecordHeader face = header_;
   face.type = TYPE_FACE;
   face.count = references == 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(references + 1, INT32_MAX));
-  append_record_header(out, face);
+  append_record_header(out, face, RecordForm::PRINTED);
   out += corners;
   unit.counts.points += face.count;
   ++unit.counts.entities;
@@ -196,7 +204,7 @@ void Splitter::read_record(Unit& unit, std::string& out) {
     read_face(count, unit, out);
   } else if (record.type == TYPE_LAYER_SELECT || record.type == TYPE_MESH_HEADER ||
              record.type == TYPE_SETTINGS_BLOCK) {
-    append_record_header(out, record);
+    append_record_header(out, record, RecordForm::PRINTED);
     unit.writes = true;
     if (record.type == TYPE_SETTINGS_BLOCK && !copy_to_star(out)) {
       // Closed, so that the part stays whole records.
@@ -210,7 +218,7 @@ void Splitter::read_record(Unit& unit, std::string& out) {
   } else {
     // The header goes first; a record the end cuts short gets another.
     const size_t start = out.size();
-    append_record_header(out, record);
+    append_record_header(out, record, RecordForm::PRINTED);
     const size_t header_end = out.size();
     const int64_t lines = copy_lines(out, count);
     const bool text_missing = is_text_record(record.type) && (lines < count || copy_lines(out, 1) == 0);
@@ -222,7 +230,7 @@ void Splitter::read_record(Unit& unit, std::string& out) {
         RecordHeader written = record;
         written.count = static_cast<int32_t>(lines);
         std::string header;
-        append_record_header(header, written);
+        append_record_header(header, written, RecordForm::PRINTED);
         out.replace(start, header_end - start, header);
         cut_short(CutShort::SHORTENED);
       }
@@ -263,7 +271,7 @@ void Splitter::start_part_bytes() {
   std::string waiting = part_bytes_.substr(unit_start_);
   part_bytes_ = preamble_;
   // The entities that follow are on the layer the last layer select chose.
-  if (layer_in_force_) append_preamble_header(part_bytes_, *layer_in_force_);
+  if (layer_in_force_) append_record_header(part_bytes_, *layer_in_force_, RecordForm::PRINTED_PREAMBLE);
   unit_start_ = part_bytes_.size();
   part_bytes_ += waiting;
 }

@@ -35,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-#include "breakpl/drawing_lines.h"
+#include "format/drawing_lines.h"
 
 constexpr int64_t MAX_PART_ENTITIES = 3000;
 constexpr int64_t MAX_PART_POINTS = 10000;

@@ -22,6 +22,8 @@ constexpr int16_t MORE_TEXT = 3;       // MTEXT: the text before group 1, in chu
 constexpr int16_t LINE_TYPE_NAME = 6;
 constexpr int16_t LAYER_NAME = 8;
 constexpr int16_t VARIABLE_NAME = 9;  // HEADER
+/// The value of a HEADER variable that holds an integer ($INSUNITS, $MEASUREMENT).
+constexpr int16_t VARIABLE_INTEGER = 70;
 /// Codes from here on carry a number in their value line.
 constexpr int16_t FIRST_NUMERIC = 10;
 

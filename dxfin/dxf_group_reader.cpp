@@ -26,13 +26,16 @@ constexpr char LF = '\n';
 /// Bytes asked for with each read of a file; a line longer than this still
 /// reads, along the slow path.
 constexpr size_t BLOCK_BYTES = 256 * 1024;
-constexpr int32_t HIGHEST_CODE = 32767;
+constexpr int32_t HIGHEST_CODE = DxfLineSource::HIGHEST_CODE;
 
 /// Exact powers of ten in double precision.
 constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr uint64_t EXACT_SIGNIFICAND = uint64_t{1} << 53;
 constexpr int MAX_KEPT_DIGITS = 19;
+/// Longer numbers (leading zeros, long fractions) take the general way,
+/// which also cuts lines longer than a value may be.
+constexpr size_t QUICK_LONGEST_NUMBER = 64;
 /// The 29 low bits of a double that a float drops, and their half step.
 constexpr uint64_t FLOAT_DROPPED_BITS = (uint64_t{1} << 29) - 1;
 constexpr uint64_t FLOAT_HALF_STEP = uint64_t{1} << 28;
@@ -133,9 +136,9 @@ bool DxfLineSource::refill() {
 std::string_view DxfLineSource::finish_line(const char* start, size_t length) {
   if (length > 0 && start[length - 1] == CR) --length;
   if (!contains(start, length, CR)) {
-    if (length > MAX_TEXT) {
+    if (length > DXF_LONGEST_LINE) {
       ++lines_cut_;
-      length = MAX_TEXT;
+      length = DXF_LONGEST_LINE;
     }
     return {start, length};
   }
@@ -143,7 +146,7 @@ std::string_view DxfLineSource::finish_line(const char* start, size_t length) {
   bool cut = false;
   for (size_t i = 0; i < length; ++i) {
     if (start[i] == CR) continue;
-    if (scratch_.size() < MAX_TEXT) {
+    if (scratch_.size() < DXF_LONGEST_LINE) {
       scratch_.push_back(start[i]);
     } else {
       cut = true;
@@ -186,7 +189,7 @@ std::string_view DxfLineSource::slow_line(bool& got_line) {
         break;
       }
       if (c == CR) continue;
-      if (scratch_.size() < MAX_TEXT) {
+      if (scratch_.size() < DXF_LONGEST_LINE) {
         scratch_.push_back(c);
       } else {
         cut = true;
@@ -272,9 +275,9 @@ std::string_view DxfLineSource::take_line_slowly() {
       ++line_number_;
       if (stray_cr_) return finish_line(start, length);
       if (length > 0 && start[length - 1] == CR) --length;
-      if (length > MAX_TEXT) {
+      if (length > DXF_LONGEST_LINE) {
         ++lines_cut_;
-        length = MAX_TEXT;
+        length = DXF_LONGEST_LINE;
       }
       return {start, length};
     }
@@ -428,21 +431,42 @@ std::string_view without_blanks(std::string_view text, std::string& blank_free) 
 }
 }  // namespace
 
-void DxfNumber::convert() const {
+bool DxfLineSource::take_quick_number(std::string_view& text, float& value) {
+  const char* const start = data_ + position_;
+  const char* const end = data_ + end_;
+  const char* at = start;
   ScannedNumber number;
-  number.significand = significand_;
-  number.exponent = exponent_;
-  number.negative = negative_;
-  float value = 0.0f;
-  if (!convert_quickly(number, value)) {
-    // The same decimal value written again from its digits.
-    char text[48];
-    std::snprintf(text, sizeof text, "%s%llue%d", negative_ ? "-" : "", static_cast<unsigned long long>(significand_),
-                  static_cast<int>(exponent_));
-    convert_slowly(text, value);
+  number.negative = at < end && *at == '-';
+  if (number.negative) ++at;
+  int kept = 0;  // digits in the significand, leading zeros not counted
+  bool digits = false;
+  // A digit past the 19 kept, other than a trailing zero of the fraction,
+  // is left to the general reading.
+  for (; at < end && is_digit(*at); ++at) {
+    if (kept == MAX_KEPT_DIGITS) return false;
+    digits = true;
+    number.significand = number.significand * 10 + static_cast<uint64_t>(*at - '0');
+    kept += number.significand != 0;
   }
-  value_ = value;
-  pending_ = false;
+  if (at < end && *at == '.') {
+    for (++at; at < end && is_digit(*at); ++at) {
+      digits = true;
+      if (kept < MAX_KEPT_DIGITS) {
+        number.significand = number.significand * 10 + static_cast<uint64_t>(*at - '0');
+        kept += number.significand != 0;
+        --number.exponent;
+      } else if (*at != '0') {
+        return false;
+      }
+    }
+  }
+  const auto length = static_cast<size_t>(at - start);
+  float converted = 0.0f;
+  if (!digits || length > QUICK_LONGEST_NUMBER || !convert_quickly(number, converted)) return false;
+  if (!at_quick_line_end(at, end)) return false;
+  text = {start, length};
+  value = converted;
+  return true;
 }
 
 bool dxf_parse_number(std::string_view text, float& value) {
@@ -480,20 +504,38 @@ void end_of_groups(DxfGroupReader& reader) {
   if (reader.show_messages) tell_user(reader.console, mark);
 }
 
+/// Values of these codes are numbers: a value in its usual form is read at once.
+bool is_number_code(int16_t code) { return code >= 10 && code < FIRST_EXTENDED_DATA && !dxf_code_holds_text(code); }
+
 /// One code line and its value line; `check` false passes the value over
 /// as text, whatever its code.
 void read_one_group(DxfGroupReader& reader, bool check) {
   DxfGroup& group = reader.group;
-  std::string_view line = reader.source.take_line();
-  if (line.data() == nullptr) return end_of_groups(reader);
-  group.line = reader.source.line_number();
+  DxfLineSource& source = reader.source;
   int16_t code = 0;
-  const bool readable = parse_code(line, code);
-  if (!readable) {
-    code = dxf_code::UNREADABLE;
-    reader.counts.note({model_message::UNREADABLE_CODES, {}, group.line});
+  bool readable = true;
+  if (source.take_quick_code(code)) {
+    group.line = source.line_number();
+  } else {
+    const std::string_view code_line = source.take_line();
+    if (code_line.data() == nullptr) return end_of_groups(reader);
+    group.line = source.line_number();
+    readable = parse_code(code_line, code);
+    if (!readable) {
+      code = dxf_code::UNREADABLE;
+      reader.counts.note({model_message::UNREADABLE_CODES, {}, group.line});
+    }
   }
-  line = reader.source.take_line();
+  if (readable && check && is_number_code(code)) {
+    float value = 0.0f;
+    if (source.take_quick_number(group.text, value)) {
+      group.code = code;
+      group.value.set(value);
+      return;
+    }
+  }
+  std::string_view line = source.take_quick_line();
+  if (line.data() == nullptr) line = source.take_line();
   if (line.data() == nullptr) return end_of_groups(reader);
   group.text = line;
   group.code = code;
@@ -511,11 +553,7 @@ void read_one_group(DxfGroupReader& reader, bool check) {
       return;
     }
   }
-  if (number.dropped) {
-    group.value.set(convert(number, group.text));
-  } else {
-    group.value.set_pending(number.significand, number.exponent, number.negative);
-  }
+  group.value.set(convert(number, group.text));
 }
 }  // namespace
 

@@ -5,9 +5,14 @@
 // Lines follow the rules of the DOS line reader: a line ends at LF, every
 // CR is dropped, a 0x1A byte ends the file wherever it stands (the bytes
 // after it are counted, so that the import can tell what it did not
-// read), and at most 255 characters of a line are kept (the rest is passed
-// over). A file is read in large blocks; a text held in memory is read the
-// same way, which is how tests and the fuzz target feed the reader.
+// read), and at most 2049 characters of a line are kept, the longest value
+// DXF allows (the rest is passed over). A file is read in large blocks; a
+// text held in memory is read the same way, which is how tests and the
+// fuzz target feed the reader.
+//
+// Code lines and numeric values in their usual forms are read straight
+// from the block: the digits are scanned, converted and their line end
+// found in one pass. Every other line is found first and read after.
 //
 // The group reader is forgiving: it never stops on a malformed group. Each
 // group code has the type of value the DXF reference gives it, text or
@@ -26,6 +31,9 @@
 #include "console/console.h"
 #include "console/messages.h"
 #include "console/text.h"
+
+/// The longest value line DXF allows (a string of 2049 characters).
+constexpr size_t DXF_LONGEST_LINE = 2049;
 
 class DxfLineSource {
  public:
@@ -57,19 +65,58 @@ class DxfLineSource {
       position_ = lf + 1;
       ++line_number_;
       if (length > 0 && start[length - 1] == '\r') --length;
-      if (length > MAX_TEXT) {
+      if (length > DXF_LONGEST_LINE) {
         ++lines_cut_;
-        length = MAX_TEXT;
+        length = DXF_LONGEST_LINE;
       }
       return {start, length};
     }
     return take_line_slowly();
   }
 
+  /// A code line in its usual form (blanks, then up to five digits of a
+  /// code up to 32767, its line end in hand) taken at once. False, and
+  /// nothing taken, for any other line.
+  bool take_quick_code(int16_t& code) {
+    const char* at = data_ + position_;
+    const char* const end = data_ + end_;
+    while (at < end && *at == ' ') ++at;
+    const char* const digits = at;
+    int32_t value = 0;
+    while (at < end && at - digits < 5 && static_cast<unsigned char>(*at - '0') < 10) {
+      value = value * 10 + (*at++ - '0');
+    }
+    if (at == digits || value > HIGHEST_CODE || !at_quick_line_end(at, end)) return false;
+    code = static_cast<int16_t>(value);
+    return true;
+  }
+
+  /// A line with no CR but one before its LF, no 0x1A byte, its line end in
+  /// hand and at most 2049 characters, taken at once; a view without data
+  /// (nullptr), and nothing taken, for any other line.
+  std::string_view take_quick_line() {
+    const char* const start = data_ + position_;
+    const char* const end = data_ + end_;
+    const char* at = start;
+    while (at < end && *at != '\n' && *at != '\r' && *at != END_MARK) ++at;
+    const auto length = static_cast<size_t>(at - start);
+    if (length > DXF_LONGEST_LINE || !at_quick_line_end(at, end)) return {};
+    return {start, length};
+  }
+
+  /// A value line that is a plain decimal number ("-12.5", "0.0", "7",
+  /// ".5": a sign, digits, a point), taken at once with its text and its
+  /// nearest single-precision value. False, and nothing taken, for any
+  /// other line and for numbers the quick conversion leaves to the general one.
+  bool take_quick_number(std::string_view& text, float& value);
+
+  static constexpr int32_t HIGHEST_CODE = 32767;
+  static constexpr char END_MARK = 0x1A;
+
   /// Lines handed out so far: the number of the line last returned.
   int32_t line_number() const { return line_number_; }
   bool read_failed() const { return read_failed_; }
-  /// Lines longer than 255 characters, cut to their first 255.
+  /// Lines longer than 2049 characters, cut to their first 2049.
   int32_t lines_cut() const { return lines_cut_; }
   /// Once the lines have run out: the line that holds the 0x1A byte that
   /// ended the file, 0 when none did.
@@ -79,6 +126,19 @@ class DxfLineSource {
 
  private:
   static constexpr size_t BLOCK = 64;
+  /// At `at`, a line end in hand (LF, or CR LF) follows the line taken
+  /// quickly: the line is taken up to it, and the line ends of the block
+  /// looked through so far that lie before it are dropped.
+  bool at_quick_line_end(const char* at, const char* end) {
+    if (at < end && *at == '\r') ++at;
+    if (at >= end || *at != '\n') return false;
+    const auto next = static_cast<size_t>(at - data_) + 1;
+    position_ = next;
+    ++line_number_;
+    const size_t passed = next - block_;
+    line_ends_ = passed >= BLOCK ? 0 : line_ends_ & ~((uint64_t{1} << passed) - 1);
+    return true;
+  }
   std::string_view take_line_slowly();
   /// More bytes after the unread ones; false when the file has no more.
   bool refill();
@@ -88,7 +148,7 @@ class DxfLineSource {
   /// While more bytes may come, the last one in hand waits for them: a CR
   /// there may yet be followed by an LF.
   size_t lookable_end() const { return input_done_ || end_ == 0 ? end_ : end_ - 1; }
-  /// A line with a CR inside or more than 255 characters, or one that runs
+  /// A line with a CR inside or more than 2049 characters, or one that runs
   /// past the bytes in hand.
   std::string_view slow_line(bool& got_line);
   std::string_view finish_line(const char* start, size_t length);
@@ -125,37 +185,14 @@ class DxfLineSource {
   std::string scratch_;
 };
 
-/// A group's value as a number. The reader checks the syntax of every
-/// numeric value as it reads it (the invalid-number count depends on it),
-/// but the rounding to single precision is left until an importer uses
-/// the value: most groups of a current file are never used as numbers.
+/// A group's value as a number, converted as it is read.
 class DxfNumber {
  public:
-  operator float() const {
-    if (pending_) convert();
-    return value_;
-  }
-  void set(float value) {
-    value_ = value;
-    pending_ = false;
-  }
-  /// The digits read, value significand * 10^exponent, as every digit of
-  /// the text gave them (none dropped).
-  void set_pending(uint64_t significand, int32_t exponent, bool negative) {
-    significand_ = significand;
-    exponent_ = exponent;
-    negative_ = negative;
-    pending_ = true;
-  }
+  operator float() const { return value_; }
+  void set(float value) { value_ = value; }
 
  private:
-  void convert() const;
-
-  uint64_t significand_ = 0;
-  int32_t exponent_ = 0;
-  bool negative_ = false;
-  mutable bool pending_ = false;
-  mutable float value_ = 0.0f;
+  float value_ = 0.0f;
 };
 
 /// The group last read.

@@ -45,7 +45,7 @@ std::vector<std::string> dos_lines(std::string_view text) {
       continue;
     }
     if (c == '\r') continue;
-    if (line.size() < 255) line.push_back(c);
+    if (line.size() < DXF_LONGEST_LINE) line.push_back(c);
     pending = true;
   }
   if (pending && !line.empty()) lines.push_back(line);
@@ -92,11 +92,12 @@ TEST(DxfLineSource, LinesFollowTheDosLineRules) {
   EXPECT_EQ(lines_of("a\n\x1a"), (Lines{"a"}));
   EXPECT_EQ(lines_of("a\n\r\r"), (Lines{"a"})) << "an unended last line of CRs is no line";
   EXPECT_EQ(lines_of(""), Lines{});
-  const std::string text = std::string(300, 'x') + "\r\nnext\r\n";
+  // A value of DXF's longest, 2049 characters, is kept whole; a longer line is cut.
+  const std::string text = std::string(2049, 'v') + "\r\n" + std::string(2100, 'x') + "\r\nnext\r\n";
   DxfLineSource source(text);
-  EXPECT_EQ(lines_of(source), (Lines{std::string(255, 'x'), "next"}));
+  EXPECT_EQ(lines_of(source), (Lines{std::string(2049, 'v'), std::string(2049, 'x'), "next"}));
   EXPECT_EQ(source.lines_cut(), 1);
-  EXPECT_EQ(source.line_number(), 2);
+  EXPECT_EQ(source.line_number(), 3);
 }
 
 TEST(DxfLineSource, RandomTextsFromMemoryAndFromFilesFollowTheRules) {
@@ -106,7 +107,7 @@ TEST(DxfLineSource, RandomTextsFromMemoryAndFromFilesFollowTheRules) {
     std::string text;
     const size_t size = random() % 3000;
     for (size_t i = 0; i < size; ++i) text.push_back(bytes[random() % std::size(bytes)]);
-    if (round % 3 == 0) text.insert(random() % (text.size() + 1), std::string(300 + random() % 300, 'y'));
+    if (round % 3 == 0) text.insert(random() % (text.size() + 1), std::string(2000 + random() % 300, 'y'));
     if (round % 7 == 0) text.insert(random() % (text.size() + 1), "\x1a");
     const std::vector<std::string> expected = dos_lines(text);
     DxfLineSource source(text);
@@ -148,7 +149,7 @@ TEST(DxfLineSource, FileLinesReadInBlocksMatchTheSameText) {
   const std::vector<std::string> text_lines = lines_of(text);
   ASSERT_EQ(file_lines.size(), 41002u);
   EXPECT_EQ(file_lines, text_lines);
-  EXPECT_EQ(file_lines[40000], std::string(255, 'y'));
+  EXPECT_EQ(file_lines[40000], std::string(DXF_LONGEST_LINE, 'y'));
   EXPECT_EQ(file_lines.back(), "last");
   EXPECT_EQ(from_file.lines_cut(), 1);
   EXPECT_FALSE(from_file.read_failed());
@@ -224,10 +225,10 @@ TEST(DxfGroupReader, NumbersReadAsTheNearestSingleRealLikeTheLibrary) {
     std::snprintf(text, sizeof text, "%.25g", half);
     texts.emplace_back(text);
   }
-  // The group reader converts a value only when it is used: through a
-  // group the value must be the same, the ones beyond the range included.
+  // Through a group, read at once from the block or the general way, the
+  // value and its text must be the same, the ones beyond the range included.
   std::string groups;
-  for (const std::string& text : texts) groups += " 10\n" + text + "\n";
+  for (const std::string& text : texts) groups += " 10\n" + text + (text.size() % 3 == 0 ? "\r\n" : "\n");
   TestMachine t;
   DxfGroupReader reader(t.console, DxfLineSource(groups));
   reader.show_messages = false;
@@ -236,6 +237,7 @@ TEST(DxfGroupReader, NumbersReadAsTheNearestSingleRealLikeTheLibrary) {
     dxf_read_group(reader);
     float parsed = -1.0f;
     ASSERT_TRUE(dxf_parse_number(text, parsed)) << text;
+    ASSERT_EQ(reader.group.text, text);
     ASSERT_EQ(std::bit_cast<uint32_t>(static_cast<float>(reader.group.value)), std::bit_cast<uint32_t>(parsed)) << text;
     float expected = 0.0f;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), expected);

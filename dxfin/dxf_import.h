@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +63,9 @@ struct DxfImportReport {
   bool entities_found = false;
   /// DXF entities the import does not translate, by name, with their count.
   std::map<std::string, int32_t> not_translated;
+  /// The $INSUNITS value of the HEADER, the unit the file declares
+  /// (dxf_units_name); none when it declares none. Nothing is converted.
+  std::optional<int32_t> declared_units;
   int32_t references_expanded = 0;
 };
 

@@ -166,11 +166,13 @@ void count_not_translated(DxfImport& import, std::string_view name,
   ++last->second;
 }
 
-/// The HEADER variables that tell how the texts are encoded; stops at the
+/// The HEADER variables that tell how the texts are encoded, and the unit
+/// the file declares (for the report: nothing is converted); stops at the
 /// section's ENDSEC (or any code-0 group) without passing it.
 void dxf_read_header(DxfImport& import) {
   std::string* value = nullptr;
   int16_t value_code = 0;
+  bool units_value = false;
   read_group(import);
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
@@ -178,8 +180,11 @@ void dxf_read_header(DxfImport& import) {
       value = nullptr;
       if (group.text == "$ACADVER") value = &import.dxf_version, value_code = dxf_code::PRIMARY_TEXT;
       if (group.text == "$DWGCODEPAGE") value = &import.dxf_code_page, value_code = dxf_code::CODE_PAGE_TEXT;
+      units_value = group.text == "$INSUNITS";
     } else if (value != nullptr && group.code == value_code) {
       *value = group.text;
+    } else if (units_value && group.code == dxf_code::VARIABLE_INTEGER) {
+      import.report.declared_units = round_to_integer(group.value);
     }
     read_group(import);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -211,6 +213,30 @@ TEST(DxfSections, TheSectionsOfCurrentFilesArePassedOverWithoutReadingNumbers) {
   EXPECT_EQ(dxf.read_counts().first_line[model_message::INVALID_NUMBER], 12);
   EXPECT_EQ(dxf.import->dxf_code_page, "ANSI_1252");
   EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"}) << "a section without its ENDSEC ends at the next";
+}
+
+TEST(DxfSections, TheUnitTheHeaderDeclaresIsReportedAndNothingIsScaled) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, std::string>> header;
+    std::optional<int32_t> declared;
+  } cases[] = {
+      {"none declared", {{9, "$INSBASE"}, {10, "0"}}, std::nullopt},
+      {"millimetres", {{9, "$INSUNITS"}, {70, "     4"}}, 4},
+      {"unitless", {{9, "$MEASUREMENT"}, {70, "1"}, {9, "$INSUNITS"}, {70, "0"}}, 0},
+      {"a value no unit has, as a real", {{9, "$INSUNITS"}, {70, "99.0"}}, 99},
+      {"a group 70 of another variable", {{9, "$INSUNITS"}, {9, "$LUNITS"}, {70, "2"}}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<int, std::string>> groups = {{0, "SECTION"}, {2, "HEADER"}};
+    groups.insert(groups.end(), c.header.begin(), c.header.end());
+    groups.emplace_back(0, "ENDSEC");
+    std::string header;
+    for (const auto& [code, value] : groups) header += dxf_groups({{code, value}});
+    ImportedDxf dxf(header + entities(point_on("0", "1")) + END);
+    EXPECT_EQ(dxf.report().declared_units, c.declared) << c.what;
+    EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"}) << c.what;
+  }
 }
 
 TEST(DxfSections, ColoursBeyond16AndTrueColoursBecomeTheNearestDrawingColour) {

@@ -10,8 +10,6 @@
 
 namespace {
 constexpr std::string_view UTF8_CODE_PAGES[] = {"utf-8", "utf8"};
-/// Files of these names already hold the drawing's bytes.
-constexpr std::string_view DRAWING_CODE_PAGES[] = {"dos437"};
 /// $ACADVER AC1021 (release 2007) and later are written in UTF-8.
 constexpr int FIRST_UTF8_RELEASE = 1021;
 constexpr size_t RELEASE_DIGITS = 4;
@@ -150,13 +148,6 @@ size_t utf8_sequence(std::string_view raw, size_t at, char32_t& character) {
   return length;
 }
 
-const HighHalf& code_page_1252() {
-  for (const NamedCodePage& page : single_byte_code_pages()) {
-    if (page.name == "ansi_1252") return *page.high_half;
-  }
-  return NO_HIGH_HALF;
-}
-
 char32_t high_half_character(const HighHalf& table, uint8_t byte) {
   const char16_t c = table[byte - FIRST_HIGH_BYTE];
   return c == 0 ? UNKNOWN_CHARACTER : c;
@@ -248,7 +239,7 @@ std::u32string dxf_text_to_unicode(const DxfCharacterSet& set, std::string_view 
         char32_t character = 0;
         const size_t length = utf8_sequence(raw, i, character);
         if (length == 0) {
-          text.push_back(high_half_character(code_page_1252(), byte));
+          text.push_back(high_half_character(ansi_1252_code_page(), byte));
         } else {
           text.push_back(character);
           i += length - 1;

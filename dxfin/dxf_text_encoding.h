@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "dxfin/code_page_tables.h"
+#include "dxf/code_page_tables.h"
 
 struct DxfImport;
 

@@ -13,7 +13,7 @@
 
 #include "dxf/geometry.h"
 #include "dxfout/arrow_export.h"
-#include "dxfout/dxf_output.h"
+#include "dxfout/entity_export.h"
 
 struct AngularDimensionStyle {
   /// The end mark is style arrow + 1 of the arrow lines.
@@ -32,4 +32,4 @@ AngularDimensionStyle decode_angular_dimension_style(int line_type);
 /// one place, write nothing. When the three lie on one line the plane is
 /// undefined and the drawing's own XY plane is used; an arrow whose radius
 /// has no length in that plane (A or B straight above C) is left out.
-void export_angular_dimension(DxfOutput& out);
+void export_angular_dimension(ExportTarget& target, const Entity& e);

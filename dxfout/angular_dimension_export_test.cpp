@@ -75,7 +75,7 @@ const std::string END_ARROW = polyline({{"1.0000", "10.0000"}, {"0.0000", "10.00
 TEST(ExportAngularDimension, QuarterTurnWithTangentArrowsAndTextOnTheBisector) {
   AngularFixture f;
   f.set(0, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
-  export_angular_dimension(f.out);
+  f.run(export_angular_dimension);
   EXPECT_EQ(f.text, QUARTER_ARC + START_ARROW + END_ARROW +
                         angle_text("90.000", {"7.9550", "7.9550"}, {"24.2050", "7.9550"}));
 }
@@ -83,7 +83,7 @@ TEST(ExportAngularDimension, QuarterTurnWithTangentArrowsAndTextOnTheBisector) {
 TEST(ExportAngularDimension, EndArrowSitsOnTheArcWhenBIsFartherThanA) {
   AngularFixture f;
   f.set(0, {{0, 0, 0}, {10, 0, 0}, {0, 30, 0}});
-  export_angular_dimension(f.out);
+  f.run(export_angular_dimension);
   EXPECT_EQ(f.text, QUARTER_ARC + START_ARROW + END_ARROW +
                         angle_text("90.000", {"7.9550", "7.9550"}, {"24.2050", "7.9550"}));
 }
@@ -105,7 +105,7 @@ TEST(ExportAngularDimension, TextEndsAtTheBisectorOnTheLeftAndDropsSixSizesBeyon
     AngularFixture f;
     f.s.store.settings.default_text_size = 2.0f;  // 11 from the vertex, 13 long, dropped by 12
     f.set(0, {{0, 0, 0}, c.a, c.b});
-    export_angular_dimension(f.out);
+    f.run(export_angular_dimension);
     const auto corners = text_corners(f.text);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(corners[i], c.corners[i]) << c.corners[0] << " corner " << i;
   }
@@ -128,14 +128,14 @@ TEST(ExportAngularDimension, ExtensionLinesAndTheSizeByPointCount) {
     f.set(0, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {12, 0, 0}, {20, 0, 0}, {0, 12, 0}, {0, 20, 0}, {0, 0, 0},
               {4, 0, 0}});
     f.s.store.current_entity.count = c.count;
-    export_angular_dimension(f.out);
+    f.run(export_angular_dimension);
     EXPECT_EQ(f.entity_names(), c.names) << c.count << " points";
     EXPECT_NE(f.text.find(" 40\r\n" + std::string(c.height) + "\r\n 50\r\n"), std::string::npos) << c.count;
   }
   // The extension lines come right after the arc, in their order.
   AngularFixture f;
   f.set(0, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {12, 0, 0}, {20, 0, 0}, {0, 12, 0}, {0, 20, 0}});
-  export_angular_dimension(f.out);
+  f.run(export_angular_dimension);
   EXPECT_TRUE(f.text.starts_with(QUARTER_ARC + polyline({{"12.0000", "0.0000"}, {"20.0000", "0.0000"}}) +
                                  polyline({{"0.0000", "12.0000"}, {"0.0000", "20.0000"}}) + START_ARROW));
 }
@@ -157,7 +157,7 @@ TEST(ExportAngularDimension, StyleNumbersGiveMarksAndTheUnitMode) {
     AngularFixture f;
     const auto angle = static_cast<float>(90.5 * PI_10 / 180);
     f.set(c.line_type, {{0, 0, 0}, {10, 0, 0}, {10 * std::cos(angle), 10 * std::sin(angle), 0}});
-    export_angular_dimension(f.out);
+    f.run(export_angular_dimension);
     EXPECT_NE(f.text.find("TEXT\r\n  8\r\nDIM\r\n 62\r\n     7\r\n  6\r\n" + std::string(c.line_type_name)),
               std::string::npos)
         << c.line_type;
@@ -169,7 +169,7 @@ TEST(ExportAngularDimension, ArrowChainsLieInATiltedPlane) {
   AngularFixture f(true);
   // The plane through the X axis at 45 degrees: A on the axis, B up and back.
   f.set(0, {{0, 0, 0}, {10, 0, 0}, {0, 10, 10}});
-  export_angular_dimension(f.out);
+  f.run(export_angular_dimension);
   const auto vertex = [](const char* x, const char* y, const char* z) {
     return head("VERTEX") + dxf_lines({" 10", x, " 20", y, " 30", z, " 70", "    32"});
   };
@@ -194,7 +194,7 @@ TEST(ExportAngularDimension, CollinearPointsUseTheDrawingsPlane) {
   // In plan: the identity frame, a zero angle.
   AngularFixture f;
   f.set(0, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
-  export_angular_dimension(f.out);
+  f.run(export_angular_dimension);
   EXPECT_EQ(f.entity_names(), "ARC POLYLINE POLYLINE POLYLINE POLYLINE TEXT");
   EXPECT_NE(f.text.find(polyline({{"10.0000", "-1.0000"}, {"10.0000", "0.0000"}})), std::string::npos);
   EXPECT_NE(f.text.find("\r\n  1\r\n0.000\r\n"), std::string::npos);
@@ -203,7 +203,7 @@ TEST(ExportAngularDimension, CollinearPointsUseTheDrawingsPlane) {
   // circle and the text only, and no number that is not one.
   AngularFixture up(true);
   up.set(0, {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}});
-  export_angular_dimension(up.out);
+  up.run(export_angular_dimension);
   EXPECT_EQ(up.entity_names(), "CIRCLE TEXT");
   EXPECT_EQ(up.text.find("nan"), std::string::npos);
   EXPECT_EQ(up.text.find("inf"), std::string::npos);
@@ -219,7 +219,7 @@ TEST(ExportAngularDimension, TooFewOrCoincidingPointsWriteNothing) {
   for (const auto& points : cases) {
     AngularFixture f;
     f.set(0, points);
-    export_angular_dimension(f.out);
+    f.run(export_angular_dimension);
     EXPECT_EQ(f.text, "");
   }
 }

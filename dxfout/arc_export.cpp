@@ -124,28 +124,23 @@ bool fit_ellipse(CurrentEntity& e, EllipseArc& arc) {
 }
 }  // namespace
 
-void export_arc(DxfOutput& out) {
-  const CurrentEntity& e = out.store.current_entity;
+void export_arc(ExportTarget& target, const Entity& e) {
   if (e.count < 3) return;
   const bool circle = e.x[2] == e.x[3] && e.y[2] == e.y[3];
-  dxf_entity_head(out, circle ? dxf_name::CIRCLE : dxf_name::ARC, dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
-  dxf_group_coord(out, dxf_code::X, e.x[1]);
-  dxf_group_coord(out, dxf_code::Y, e.y[1]);
-  if (out.is_3d) dxf_group_coord_z(out, dxf_code::Z, e.z[1]);
-  dxf_group_coord(out, dxf_code::RADIUS, vector_3d(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2]).length);
-  if (circle) return;
+  const ChainPoint centre{e.x[1], e.y[1], e.z[1]};
+  const float radius = vector_3d(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2]).length;
+  if (circle) {
+    target.sink.circle(style_of(e), centre, radius);
+    return;
+  }
   const float start = direction_angle(e.x[2] - e.x[1], e.y[2] - e.y[1]);
   const Vector2 to_end = vector_2d(e.x[1], e.y[1], e.x[3], e.y[3]);
   const float end = direction_angle(to_end.dx, to_end.dy);
-  dxf_group(out, dxf_code::START_ANGLE, dxf_real_double(degrees(start)));
-  dxf_group(out, dxf_code::END_ANGLE, dxf_real_double(degrees(end)));
+  target.sink.arc(style_of(e), centre, radius, start, end);
 }
 
-void export_ellipse_arc(DxfOutput& out, const EllipseArc& arc) {
-  if (approximate_ellipse_arc(arc, out.store.current_entity)) export_line(out);
-}
-
-void export_ellipse(DxfOutput& out) {
+void export_ellipse(ExportTarget& target, const Entity& e) {
+  Entity drawn = e;
   EllipseArc arc;
-  if (fit_ellipse(out.store.current_entity, arc)) export_ellipse_arc(out, arc);
+  if (fit_ellipse(drawn, arc) && approximate_ellipse_arc(arc, drawn)) export_line(target, drawn);
 }

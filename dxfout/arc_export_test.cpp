@@ -65,7 +65,7 @@ const std::string SEQEND = dxf_lines({"  0", "SEQEND", "  8", "PLAN"});
 TEST(ExportArc, CircleWhenStartAndEndMeetInPlanWithTheRadiusInSpace) {
   ArcFixture f(true);
   f.set(16, {{10, 20, 5}, {13, 24, 17}, {13, 24, -3}});
-  export_arc(f.out);
+  f.run(export_arc);
   EXPECT_EQ(f.text, head("CIRCLE") + dxf_lines({" 10", "10.0000", " 20", "20.0000", " 30", "-5.0000", " 40",
                                                 "13.0000"}));
 }
@@ -74,7 +74,7 @@ TEST(ExportArc, AnglesAsComputedDownLeftAbove180AndDownRightBelow0) {
   ArcFixture f(false);
   f.s.store.settings.drawing_scale = 2.0f;
   f.set(16, {{4, 6, 1}, {2, 4, 1}, {6, 4, 1}}, 3);
-  export_arc(f.out);
+  f.run(export_arc);
   EXPECT_EQ(f.text, dxf_lines({"  0", "ARC", "  8", "PLAN", " 62", "     7", "  6", "CENTER", " 10", "2.0000", " 20",
                                "3.0000", " 40", "1.4142", " 50", "225.0000", " 51", "-45.0000"}));
 }
@@ -83,14 +83,14 @@ TEST(ExportArc, FewerThanThreePointsWriteNothing) {
   ArcFixture f;
   f.set(16, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
   f.s.store.current_entity.count = 2;  // point 3 is left over from another entity
-  export_arc(f.out);
+  f.run(export_arc);
   EXPECT_EQ(f.text, "");
 }
 
 TEST(ExportEllipse, TwoPointClosedEllipseOfRadius100IsOnePolylineOf101Points) {
   ArcFixture f;
   f.set(2, {{50, 60, 0}, {150, 60, 0}});
-  export_ellipse(f.out);
+  f.run(export_ellipse);
   const Polylines p = read_polylines(f.text);
   EXPECT_EQ(p.count, 1);
   ASSERT_EQ(p.vertices.size(), 101u);
@@ -116,7 +116,7 @@ TEST(ExportEllipse, TwoPointClosedEllipseOfRadius100IsOnePolylineOf101Points) {
 TEST(ExportEllipse, SmallCircleStepsByAnEighthTurnAndTakesTheCentreZ) {
   ArcFixture f(true);
   f.set(2, {{10, 20, 4}, {12, 20, 9}});
-  export_ellipse(f.out);
+  f.run(export_ellipse);
   // Eight additions of the single-precision step fall just short of the full
   // turn, so a ninth point lands on the start again before the end point.
   const char* points[][2] = {{"12.0000", "20.0000"}, {"11.4142", "21.4142"}, {"10.0000", "22.0000"},
@@ -139,7 +139,7 @@ TEST(ExportEllipse, StepFollowsTheSemiAxisWithItsJumpAt190) {
   for (const auto& c : cases) {
     ArcFixture f;
     f.set(2, {{0, 0, 0}, {c.radius, 0, 0}});
-    export_ellipse(f.out);
+    f.run(export_ellipse);
     EXPECT_EQ(read_polylines(f.text).vertices.size(), c.points) << c.radius;
   }
 }
@@ -147,13 +147,13 @@ TEST(ExportEllipse, StepFollowsTheSemiAxisWithItsJumpAt190) {
 TEST(ExportEllipse, TypesFiveAndSevenRunOppositeWaysFromStartToEnd) {
   ArcFixture counter(false);
   counter.set(7, {{20, 30, 0}, {30, 30, 0}, {20, 40, 0}});
-  export_ellipse(counter.out);
+  counter.run(export_ellipse);
   EXPECT_EQ(counter.text, polyline_head() + vertex_2d("30.0000", "30.0000") + vertex_2d("28.0902", "35.8779") +
                               vertex_2d("23.0902", "39.5106") + vertex_2d("20.0000", "40.0000") + SEQEND);
 
   ArcFixture clockwise(false);
   clockwise.set(5, {{20, 30, 0}, {30, 30, 0}, {20, 40, 0}});
-  export_ellipse(clockwise.out);
+  clockwise.run(export_ellipse);
   const Polylines p = read_polylines(clockwise.text);
   ASSERT_EQ(p.vertices.size(), 9u);  // three quarters of a turn in tenths of a turn
   EXPECT_EQ(clockwise.text.substr(0, polyline_head().size() + vertex_2d("30.0000", "30.0000").size()),
@@ -169,7 +169,7 @@ TEST(ExportEllipse, TypesFiveAndSevenRunOppositeWaysFromStartToEnd) {
 TEST(ExportEllipse, ThreePointArcWithTheEndNearerTheCentreIsElliptical) {
   ArcFixture f;
   f.set(5, {{20, 30, 0}, {30, 30, 0}, {20, 35, 0}});
-  export_ellipse(f.out);
+  f.run(export_ellipse);
   const Polylines p = read_polylines(f.text);
   ASSERT_GE(p.vertices.size(), 3u);
   EXPECT_DOUBLE_EQ(p.vertices.front().x, 30.0);
@@ -189,7 +189,7 @@ TEST(ExportEllipse, TurnedAxisAndSecondAxisFromPointSeven) {
   // A circle through a point up and right of its centre starts on that point.
   ArcFixture circle;
   circle.set(2, {{0, 0, 0}, {30, 40, 0}});
-  export_ellipse(circle.out);
+  circle.run(export_ellipse);
   const Polylines c = read_polylines(circle.text);
   ASSERT_GE(c.vertices.size(), 51u);
   EXPECT_DOUBLE_EQ(c.vertices.front().x, 30.0);
@@ -199,7 +199,7 @@ TEST(ExportEllipse, TurnedAxisAndSecondAxisFromPointSeven) {
   // Seven points: the axis runs to point 6, the second axis is |C P7|.
   ArcFixture ellipse;
   ellipse.set(2, {{0, 0, 0}, {10, 0, 0}, {3, 3, 0}, {9, 9, 0}, {9, 9, 0}, {10, 0, 0}, {0, 4, 0}});
-  export_ellipse(ellipse.out);
+  ellipse.run(export_ellipse);
   const Polylines e = read_polylines(ellipse.text);
   ASSERT_GE(e.vertices.size(), 11u);
   for (const Vertex& v : e.vertices) EXPECT_NEAR(v.x * v.x / 100 + v.y * v.y / 16, 1.0, 1e-4);
@@ -229,7 +229,7 @@ TEST(ExportEllipse, RejectedEntitiesWriteNothing) {
       e.y[i + 1] = c.points[i][1];
       e.z[i + 1] = c.points[i][2];
     }
-    export_ellipse(f.out);
+    f.run(export_ellipse);
     EXPECT_EQ(f.text, "") << c.why;
   }
 }
@@ -237,7 +237,7 @@ TEST(ExportEllipse, RejectedEntitiesWriteNothing) {
 TEST(ExportEllipse, NegativeLineTypeWritesTheChainAsLines) {
   ArcFixture f;
   f.set(7, {{20, 30, 0}, {30, 30, 0}, {20, 40, 0}}, -1);
-  export_ellipse(f.out);
+  f.run(export_ellipse);
   EXPECT_EQ(f.text, head("LINE") + dxf_lines({" 10", "30.0000", " 20", "30.0000", " 11", "28.0902", " 21", "35.8779"}) +
                         head("LINE") + dxf_lines({" 10", "23.0902", " 20", "39.5106", " 11", "20.0000", " 21", "40.0000"}));
 }

@@ -54,17 +54,15 @@ TEST(ExportArrowLine, EachMarkStyleAtTheTipAllContinuous) {
   for (const auto& c : cases) {
     ArrowFixture f;
     f.set_example(c.style);
-    export_arrow_line(f.out);
+    f.run(export_arrow_line);
     EXPECT_EQ(f.text, c.expected) << "style " << c.style;
-    // The style is the entity's again for whatever comes after.
-    EXPECT_EQ(f.s.store.current_entity.line_type, c.style);
   }
 }
 
 TEST(ExportArrowLine, StyleFiveIsAnArcOfTheFirstThreeChainPoints) {
   ArrowFixture f;
   f.set(5, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 0}, {2, 0, 0}});
-  export_arrow_line(f.out);
+  f.run(export_arrow_line);
   EXPECT_EQ(f.text, head("ARC") + dxf_lines({" 10", "0.0000", " 20", "0.0000", " 40", "10.0000", " 50", "0.0000",
                                             " 51", "90.0000"}));
 }
@@ -72,7 +70,7 @@ TEST(ExportArrowLine, StyleFiveIsAnArcOfTheFirstThreeChainPoints) {
 TEST(ExportArrowLine, MarkPointsTakeTheTipsZ) {
   ArrowFixture f(true);
   f.set(1, {{0, 0, 3}, {0, 20, 3}, {0, 0, 0}, {0, 0, 5}});
-  export_arrow_line(f.out);
+  f.run(export_arrow_line);
   const auto vertex = [](const char* x, const char* y) {
     return head("VERTEX") + dxf_lines({" 10", x, " 20", y, " 30", "-3.0000", " 70", "    32"});
   };
@@ -100,7 +98,7 @@ TEST(ExportArrowLine, TooFewPointsOrTooShortALastSegmentWriteNothing) {
   for (const auto& c : cases) {
     ArrowFixture f;
     f.set(c.style, c.points);
-    export_arrow_line(f.out);
+    f.run(export_arrow_line);
     EXPECT_EQ(f.text, "") << c.what;
   }
 }
@@ -108,6 +106,6 @@ TEST(ExportArrowLine, TooFewPointsOrTooShortALastSegmentWriteNothing) {
 TEST(ExportArrowLine, AShortLastSegmentStillWritesAChainWithoutAMark) {
   ArrowFixture f;
   f.set(0, {{0, 0, 0}, {0.005f, 0, 0}, {0, 0, 0}, {10, 0, 0}});
-  export_arrow_line(f.out);
+  f.run(export_arrow_line);
   EXPECT_EQ(f.text, polyline({{"0.0000", "0.0000"}, {"0.0050", "0.0000"}}));
 }

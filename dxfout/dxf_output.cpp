@@ -6,6 +6,7 @@
 
 #include "console/dos_files.h"
 #include "dxf/line_types.h"
+#include "dxfout/dxf_text_encoding.h"
 
 namespace {
 constexpr size_t BLOCK_BYTES = 64 * 1024;
@@ -93,8 +94,8 @@ void number_group(DxfOutput& out, int16_t code, WriteValue write_value) {
   lines_built(out, put_line_end(write_value(at)), 2);
 }
 
-float divisor_of(const DxfOutput& out) {
-  const float scale = out.store.settings.drawing_scale;
+float divisor_of(const DrawingSettings& settings) {
+  const float scale = settings.drawing_scale;
   return scale == 0.0f ? 1.0f : scale;
 }
 constexpr std::string_view NOT_IN_NAMES = "<>/\\\":;?*|=`";
@@ -175,12 +176,28 @@ std::string dxf_layer_name(const DrawingStore& store, int layer) {
   return name;
 }
 
-float dxf_scaled(const DxfOutput& out, float v) {
+std::string dxf_layer_name(const DxfOutput& out, int layer) {
+  std::string name = dxf_layer_name(out.store, layer);
+  if (out.release == DxfRelease::R12 && !is_plain_drawing_text(name)) return drawing_text_to_ansi_1252(name);
+  return name;
+}
+
+void dxf_group_drawing_text(DxfOutput& out, int16_t code, std::string_view text) {
+  if (out.release == DxfRelease::R12 && !is_plain_drawing_text(text)) {
+    dxf_group(out, code, drawing_text_to_ansi_1252(text));
+    return;
+  }
+  dxf_group(out, code, text);
+}
+
+float dxf_scaled(const DxfOutput& out, float v) { return dxf_scaled(out.store.settings, v); }
+
+float dxf_scaled(const DrawingSettings& settings, float v) {
   // The quotient of two floats taken in double and then rounded to float is
   // the correctly rounded float quotient: a double carries more than twice
   // a float's 24 bits and two more, so the second rounding never differs
   // from a single one. Wider arithmetic would give the same float.
-  return static_cast<float>(static_cast<double>(v) / static_cast<double>(divisor_of(out)));
+  return static_cast<float>(static_cast<double>(v) / static_cast<double>(divisor_of(settings)));
 }
 
 std::string dxf_coord(const DxfOutput& out, float v) { return dxf_real(dxf_scaled(out, v)); }

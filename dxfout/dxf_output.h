@@ -14,6 +14,7 @@
 #include "console/messages.h"
 #include "console/status.h"
 #include "dxf/group_codes.h"
+#include "dxfout/dxf_form.h"
 #include "format/drawing_store.h"
 #include "format/number_forms.h"
 
@@ -24,6 +25,8 @@ struct DxfOutput {
   DrawingStore& store;
   /// The 3-D forms: Z groups, the polyline flag 8 and the vertex flag 32.
   bool is_3d = false;
+  /// R12: texts and layer names go out in code page 1252 (dxf_form.h).
+  DxfRelease release = DxfRelease::AC1004;
   uint16_t handle = 0;
   /// The status of the last write, and the first write that failed, so the
   /// caller can tell the user after the file is closed.
@@ -73,6 +76,11 @@ void dxf_group_int6(DxfOutput& out, int16_t code, int16_t value);
 /// DXF name may not hold (<>/\":;?*|=` and control characters), or LAYER
 /// and the number when that leaves nothing.
 std::string dxf_layer_name(const DrawingStore& store, int layer);
+/// The same in the file's character set, as every group that names the layer writes it.
+std::string dxf_layer_name(const DxfOutput& out, int layer);
+/// A group whose value is a text of the drawing, in the file's character
+/// set: as it stands in the default form, in code page 1252 in the R12 form.
+void dxf_group_drawing_text(DxfOutput& out, int16_t code, std::string_view text);
 /// v / drawing_scale in the real form (a scale of 0 counts as 1).
 std::string dxf_coord(const DxfOutput& out, float v);
 /// -(v / drawing_scale) in the real form.
@@ -80,6 +88,7 @@ std::string dxf_coord_z(const DxfOutput& out, float v);
 /// v / drawing_scale, rounded to single precision, for lengths and positions
 /// an exporter computes with before it writes them.
 float dxf_scaled(const DxfOutput& out, float v);
+float dxf_scaled(const DrawingSettings& settings, float v);
 /// The common head of an entity: name, layer, colour and line type.
 void dxf_entity_head(DxfOutput& out, std::string_view name, std::string_view layer_name, int colour,
                      int line_type);

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/status.h"
+#include "dxfout/dxf_form.h"
 #include "dxfout/dxf_output.h"
 #include "format/drawing_extents.h"
 #include "format/drawing_reader.h"
@@ -17,12 +18,6 @@
 
 /// Program title, written at row 1, column 27 of the translator's screens.
 constexpr const char* PROGRAM_TITLE = "Plancraft DXF Translator";
-
-/// One exporter a type code; types without one write nothing.
-using EntityExporter = void (*)(DxfOutput&);
-using ExporterTable = std::array<EntityExporter, 256>;
-/// The exporters of the entity types written so far.
-const ExporterTable& entity_exporters();
 
 /// What one translation did with its files, for the caller to report. A DOS
 /// status other than 0 names the step that failed.
@@ -42,7 +37,7 @@ struct DxfExportResult {
   }
 };
 
-/// The translation proper, names given. The DXF file is written beside its
+/// The translation proper, names given, in the form asked for (dxf_form.h). The DXF file is written beside its
 /// name and takes it only when complete (console/output_file.h): an input
 /// that cannot be opened or is no drawing, an output that cannot be
 /// created and a failed write leave a file of that name as it was. The
@@ -50,7 +45,13 @@ struct DxfExportResult {
 /// template contributes no lines when it cannot be opened.
 DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, const std::string& drawing_file_name,
                                          const std::string& dxf_file_name, const std::string& dxfhead_path,
-                                         bool is_3d, std::string_view dxf_host_path = {});
+                                         bool is_3d, std::string_view dxf_host_path = {},
+                                         const DxfForm& form = {});
+
+/// A header variable that the form writes and the template's HEADER sets
+/// as well ("$INSUNITS"), empty when there is none: the template keeps its
+/// values and the caller refuses the option that would write a second one.
+std::string_view template_variable_clash(Console& console, const std::string& dxfhead_path, const DxfForm& form);
 
 /// The sections around the template and the entities, for tests: HEADER
 /// up to the $LIMMAX value, then (after the template) the LAYER entries up

@@ -26,8 +26,9 @@ struct Translation {
   }
   DxfExportResult run(const std::string& input = "C:\\IN.PL3", const std::string& output = "C:\\OUT.DXF") {
     return translate_drawing_to_dxf(s.t.console, s.store, input, output, "C:\\HEAD.SYS",
-                                    input.find(".PL3") != std::string::npos);
+                                    input.find(".PL3") != std::string::npos, {}, form);
   }
+  DxfForm form;
   ScopedTempDir dir;
   TestStore s;
 };
@@ -170,4 +171,108 @@ TEST(ExportDriver, LayerNamesLoseTheCharactersDxfNamesMayNotHold) {
     s.store.layer_names[3] = c.stored;
     EXPECT_EQ(dxf_layer_name(s.store, 3), c.written) << c.stored;
   }
+}
+
+namespace {
+const std::string EXTENTS_0_TO_10 =
+    dxf_lines({"  9", "$EXTMIN", " 10", "0.0000", " 20", "0.0000", "  9", "$EXTMAX", " 10", "10.0000", " 20",
+               "0.0000", "  9", "$LIMMIN", " 10", "0.0000", " 20", "0.0000", "  9", "$LIMMAX", " 10", "10.0000",
+               " 20", "0.0000"});
+const std::string HEADER_END = dxf_lines({"  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES"}) + LAYER_OPENING;
+
+DxfForm r12_form() {
+  DxfForm form;
+  form.release = DxfRelease::R12;
+  return form;
+}
+}  // namespace
+
+TEST(ExportDriver, TheR12FormDeclaresCode1252AndWritesTextsAndLayerNamesInIt) {
+  Translation t("0 0 10 10 0\r\n23 1 0 0 0 0\r\nMA\xE1" "E\xC4\r\n3 2 1.0000 0.0000 0 7 0\r\n0 0\r\n10 0\r\nK\x81" "che \xDA\xC4\r\n",
+                HEADER_END);
+  t.form = r12_form();
+  ASSERT_TRUE(t.run().ok());
+  const std::string dxf = t.dir.read("OUT.DXF");
+  const std::string header = dxf_lines({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  9",
+                                        "$DWGCODEPAGE", "  3", "ANSI_1252"}) +
+                             EXTENTS_0_TO_10 + HEADER_END;
+  EXPECT_EQ(dxf.substr(0, header.size()), header);
+  const std::string layer = "MA\xDF" "E\\U+2500";
+  EXPECT_NE(dxf.find(dxf_lines({"  0", "LAYER", "  2", layer, " 70", " 64"})), std::string::npos);
+  EXPECT_NE(dxf.find(dxf_lines({"  0", "TEXT", "  8", layer})), std::string::npos);
+  EXPECT_NE(dxf.find(dxf_lines({"  1", "K\xFC" "che \\U+250C\\U+2500", " 72"})), std::string::npos);
+  EXPECT_EQ(dxf.find("\xE1"), std::string::npos) << "no byte of the drawing's own code page is left";
+}
+
+TEST(ExportDriver, UnitsGoAfterTheTemplatesHeaderVariablesInEitherForm) {
+  const std::string text_size = dxf_lines({"  9", "$TEXTSIZE", " 40", "2.5"});
+  const struct {
+    const char* what;
+    const char* unit;
+    bool r12;
+    std::string template_text;
+    std::string after_limits;
+  } cases[] = {
+      {"millimetres before the template's ENDSEC", "mm", false, text_size + HEADER_END,
+       text_size + dxf_lines({"  9", "$INSUNITS", " 70", "     4", "  9", "$MEASUREMENT", " 70", "     1"}) +
+           HEADER_END},
+      {"feet are imperial; an ENDSEC with blanks closes the HEADER too", "ft", true,
+       dxf_lines({" 0 ", "ENDSEC  "}) + LAYER_OPENING,
+       dxf_lines({"  9", "$INSUNITS", " 70", "     2", "  9", "$MEASUREMENT", " 70", "     0", " 0 ", "ENDSEC  "}) +
+           LAYER_OPENING},
+      {"a template that closes no section: after its last line", "cm", false, text_size,
+       text_size + dxf_lines({"  9", "$INSUNITS", " 70", "     5", "  9", "$MEASUREMENT", " 70", "     1"})},
+      {"an ENDSEC value under another code is no section end", "m", false,
+       dxf_lines({"  9", "ENDSEC", "  1", "0"}) + HEADER_END,
+       dxf_lines({"  9", "ENDSEC", "  1", "0", "  9", "$INSUNITS", " 70", "     6", "  9", "$MEASUREMENT", " 70",
+                  "     1"}) +
+           HEADER_END},
+      {"inches", "in", false, HEADER_END,
+       dxf_lines({"  9", "$INSUNITS", " 70", "     1", "  9", "$MEASUREMENT", " 70", "     0"}) + HEADER_END},
+  };
+  for (const auto& c : cases) {
+    Translation t("0 0 10 10 0\r\n1 2 1 0 0 7 0\r\n0 0\r\n10 0\r\n", c.template_text);
+    if (c.r12) t.form = r12_form();
+    t.form.units = dxf_unit_named(c.unit);
+    ASSERT_TRUE(t.run().ok()) << c.what;
+    const std::string dxf = t.dir.read("OUT.DXF");
+    const size_t limits_end = dxf.find(EXTENTS_0_TO_10);
+    ASSERT_NE(limits_end, std::string::npos) << c.what;
+    const size_t from = limits_end + EXTENTS_0_TO_10.size();
+    EXPECT_EQ(dxf.substr(from, c.after_limits.size()), c.after_limits) << c.what;
+    const std::string version = dxf_lines({"  9", "$ACADVER", "  1", c.r12 ? "AC1009" : "AC1004"});
+    EXPECT_EQ(dxf.find(version), dxf_lines({"  0", "SECTION", "  2", "HEADER"}).size()) << c.what;
+  }
+}
+
+TEST(ExportDriver, ATemplateThatSetsAVariableOfTheFormIsNamed) {
+  const std::string in_header = dxf_lines({"  9", "$INSUNITS", " 70", "     1"});
+  const std::string code_page = dxf_lines({"  9", " $DWGCODEPAGE ", "  3", "DOS437"});
+  const std::string measurement = dxf_lines({"  9", "$MEASUREMENT", " 70", "     0"});
+  const std::string after_header = HEADER_END + dxf_lines({"  9", "$INSUNITS"});
+  const struct {
+    const char* what;
+    std::string template_text;
+    bool r12;
+    const char* unit;
+    std::string_view clash;
+  } cases[] = {
+      {"units the template sets", in_header + HEADER_END, false, "mm", "$INSUNITS"},
+      {"its measurement", measurement + HEADER_END, true, "in", "$MEASUREMENT"},
+      {"a code page the R12 form would write", code_page + HEADER_END, true, nullptr, "$DWGCODEPAGE"},
+      {"the default form writes no code page", code_page + HEADER_END, false, "mm", ""},
+      {"no units asked for", in_header + HEADER_END, true, nullptr, ""},
+      {"the name after the HEADER is no variable of it", after_header, false, "mm", ""},
+      {"an empty template", "", true, "ft", ""},
+  };
+  for (const auto& c : cases) {
+    Translation t("0 0 10 10 0\r\n", c.template_text);
+    DxfForm form = c.r12 ? r12_form() : DxfForm{};
+    if (c.unit != nullptr) form.units = dxf_unit_named(c.unit);
+    EXPECT_EQ(template_variable_clash(t.s.t.console, "C:\\HEAD.SYS", form), c.clash) << c.what;
+  }
+  Translation none("0 0 10 10 0\r\n", "");
+  DxfForm units;
+  units.units = dxf_unit_named("mm");
+  EXPECT_EQ(template_variable_clash(none.s.t.console, "C:\\NONE.SYS", units), "") << "a template that is not there";
 }

@@ -17,13 +17,6 @@ unsigned turn_seen(const CurrentEntity& e, int from, int to) {
 bool same_point(const CurrentEntity& e, int a, int b) {
   return e.x[a] == e.x[b] && e.y[a] == e.y[b] && e.z[a] == e.z[b];
 }
-
-/// Point `point` of the entity as corner `corner` (0 to 3) of the face.
-void write_corner(DxfOutput& out, const CurrentEntity& e, int point, int16_t corner) {
-  dxf_group_coord(out, static_cast<int16_t>(dxf_code::X + corner), e.x[point]);
-  dxf_group_coord(out, static_cast<int16_t>(dxf_code::Y + corner), e.y[point]);
-  dxf_group_coord_z(out, static_cast<int16_t>(dxf_code::Z + corner), e.z[point]);
-}
 }  // namespace
 
 bool is_fan_from_first(const CurrentEntity& e) {
@@ -33,31 +26,28 @@ bool is_fan_from_first(const CurrentEntity& e) {
   return seen != (HALF_TURN_OR_MORE | LESS_THAN_HALF_TURN);
 }
 
-void write_3dface(DxfOutput& out) {
-  const CurrentEntity& e = out.store.current_entity;
-  dxf_entity_head(out, dxf_name::FACE_3D, dxf_layer_name(out.store, e.layer), e.colour, e.line_type);
-  write_corner(out, e, 1, 0);
-  write_corner(out, e, 2, 1);
-  write_corner(out, e, 3, 2);
-  write_corner(out, e, e.count >= 4 ? 4 : 1, 3);
+void write_3dface(ExportTarget& target, const Entity& e) {
+  const int last = e.count >= 4 ? 4 : 1;
+  target.sink.face(style_of(e), {ChainPoint{e.x[1], e.y[1], e.z[1]}, ChainPoint{e.x[2], e.y[2], e.z[2]},
+                                 ChainPoint{e.x[3], e.y[3], e.z[3]}, ChainPoint{e.x[last], e.y[last], e.z[last]}});
 }
 
-void export_face(DxfOutput& out) {
-  CurrentEntity& e = out.store.current_entity;
-  const int stored = e.count;
-  if (!is_fan_from_first(e)) {
-    export_line(out);
+void export_face(ExportTarget& target, const Entity& entity) {
+  const int stored = entity.count;
+  if (!is_fan_from_first(entity)) {
+    export_line(target, entity);
     return;
   }
-  int m = same_point(e, stored, 1) ? stored - 1 : stored;
+  int m = same_point(entity, stored, 1) ? stored - 1 : stored;
   if (m < 3) {
     // Two corners and the closing copy: a line, not a face.
-    export_line(out);
+    export_line(target, entity);
     return;
   }
+  Entity e = entity;
   e.count = m;
   while (m > 4) {
-    write_3dface(out);
+    write_3dface(target, e);
     for (int k = 4; k <= m; ++k) {
       e.x[k - 2] = e.x[k];
       e.y[k - 2] = e.y[k];
@@ -66,5 +56,5 @@ void export_face(DxfOutput& out) {
     m -= 2;
     e.count = m;
   }
-  write_3dface(out);
+  write_3dface(target, e);
 }

@@ -36,7 +36,7 @@ struct FaceFixture : ExportFixture {
   }
   void export_points(std::initializer_list<Point> points) {
     set_points(s.store.current_entity, points);
-    export_face(out);
+    run(export_face);
   }
 };
 

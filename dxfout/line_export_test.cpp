@@ -15,9 +15,9 @@ struct LineFixture : ExportFixture {
     s.store.current_layer = 2;
     ASSERT_EQ(s.store_entity_now(), 0);
   }
-  void export_entity(int number, void (*exporter)(DxfOutput&)) {
+  void export_entity(int number, EntityExporter exporter) {
     load_entity(s.store, number);
-    exporter(out);
+    run(exporter);
   }
 };
 }  // namespace
@@ -63,7 +63,7 @@ TEST(ExportLine, NoPointsWritesNothing) {
   CurrentEntity& e = f.s.store.current_entity;
   e.type_code = 1;
   e.count = 0;
-  export_line(f.out);
+  f.run(export_line);
   EXPECT_EQ(f.text, "");
 }
 

@@ -6,6 +6,7 @@
 #include "dxf/geometry.h"
 #include "dxfout/arrow_export.h"
 #include "dxfout/dimension_text.h"
+#include "dxfout/dxf_output.h"
 #include "dxfout/text_export.h"
 
 namespace {
@@ -29,9 +30,10 @@ constexpr float LEADER_SIZES = 3.0f;
 ChainPoint along(ChainPoint p, float r, const Vector3& v) { return {p.x + r * v.dx, p.y + r * v.dy, p.z + r * v.dz}; }
 
 /// Everything after the size is known; returns when A and B coincide.
-void write_dimension(DxfOutput& out, float s) {
-  DrawingSettings& settings = out.store.settings;
-  CurrentEntity& e = out.store.current_entity;
+void write_dimension(ExportTarget& target, const Entity& e, float s) {
+  const DrawingSettings& settings = target.store.settings;
+  // A text without all its corners is completed with the dimension's size.
+  TextDefaults text_defaults{s, settings.default_text_angle};
   const LinearDimensionStyle style = decode_linear_dimension_style(e.line_type);
   int kind = style.kind;
   const int mark = style.arrow + 1;
@@ -40,15 +42,15 @@ void write_dimension(DxfOutput& out, float s) {
   const ChainPoint extension_1[2] = {entity_point(e, 3), entity_point(e, 4)};
   const ChainPoint extension_2[2] = {entity_point(e, 5), entity_point(e, 6)};
 
-  export_arrow_chain(out, {extension_1[0], extension_1[1]}, END_MARK_NONE, s);
-  export_arrow_chain(out, {extension_2[0], extension_2[1]}, END_MARK_NONE, s);
+  export_arrow_chain(target, e, {extension_1[0], extension_1[1]}, END_MARK_NONE, s);
+  export_arrow_chain(target, e, {extension_2[0], extension_2[1]}, END_MARK_NONE, s);
 
   const Vector3 d = vector_3d(a.x, a.y, a.z, b.x, b.y, b.z);
   const float length = d.length;
   if (length == 0.0f) return;
 
   const std::string text =
-      dimension_value_text(dxf_scaled(out, length), style.mode, settings.dimension_decimal_places);
+      dimension_value_text(dxf_scaled(settings, length), style.mode, settings.dimension_decimal_places);
   const auto characters = static_cast<float>(text.size());
   const bool vertical = a.x == b.x;
   float w = (TEXT_CHARACTER_WIDTH * characters - TEXT_TRAILING_SPACE) * s / TEXT_CHARACTER_HEIGHT;
@@ -61,13 +63,13 @@ void write_dimension(DxfOutput& out, float s) {
   if (needed >= length && (kind == DIMENSION_TEXT_IN_GAP || level_vertical) && style.outside) {
     // Leaders pointing inwards at A and B, the text beyond them.
     const float r = LEADER_SIZES * s / length;
-    export_arrow_chain(out, {along(a, -r, d), a}, mark, s);
-    export_arrow_chain(out, {along(b, r, d), b}, mark, s);
+    export_arrow_chain(target, e, {along(a, -r, d), a}, mark, s);
+    export_arrow_chain(target, e, {along(b, r, d), b}, mark, s);
     if (level_vertical) {
       const float upper_y = a.y > b.y ? a.y : b.y;
       t1 = {a.x, upper_y + r * d.dy + s, a.z};
       t2 = t1;
-      settings.default_text_angle = 0.0f;
+      text_defaults.angle = 0.0f;
     } else {
       // Centred under the middle of A-B, on the right of A -> B.
       const float r_text = (w - 1) / length;
@@ -84,13 +86,13 @@ void write_dimension(DxfOutput& out, float s) {
     const ChainPoint c2 = along(a, q, d);
     const ChainPoint middle{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
     const bool continuous = kind == DIMENSION_TEXT_ABOVE || kind == DIMENSION_TEXT_BELOW;
-    export_arrow_chain(out, {continuous ? middle : c1, b}, mark, s);
-    export_arrow_chain(out, {continuous ? middle : c2, a}, mark, s);
+    export_arrow_chain(target, e, {continuous ? middle : c1, b}, mark, s);
+    export_arrow_chain(target, e, {continuous ? middle : c2, a}, mark, s);
     const float half = 0.5f * s / length;
     const float ex = half * d.dx;
     const float ey = half * d.dy;
     if (level_vertical) {
-      settings.default_text_angle = 0.0f;
+      text_defaults.angle = 0.0f;
       t1 = {a.x, (a.y + b.y) / 2 - s / 2, a.z};
       t2 = t1;
     } else if (kind == DIMENSION_TEXT_ABOVE) {
@@ -104,12 +106,14 @@ void write_dimension(DxfOutput& out, float s) {
       t2 = {c1.x - ex + ey, c1.y - ey - ex, c1.z};
     }
   }
-  // The TEXT keeps the line type the arrow chains left: arrow + 1.
-  set_entity_point(e, 1, t1);
-  set_entity_point(e, 2, t2);
-  e.count = 2;
-  e.text = text;
-  export_text(out);
+  // The text has the line type of the arrow chains: arrow + 1.
+  Entity value = e;
+  set_entity_point(value, 1, t1);
+  set_entity_point(value, 2, t2);
+  value.count = 2;
+  value.text = text;
+  value.line_type = mark;
+  export_text(target, value, text_defaults);
 }
 }  // namespace
 
@@ -133,16 +137,9 @@ LinearDimensionStyle decode_linear_dimension_style(int line_type) {
   return style;
 }
 
-void export_linear_dimension(DxfOutput& out) {
-  CurrentEntity& e = out.store.current_entity;
+void export_linear_dimension(ExportTarget& target, const Entity& e) {
   if (e.count < 6) return;
-  DrawingSettings& settings = out.store.settings;
-  const float saved_size = settings.default_text_size;
-  const float saved_angle = settings.default_text_angle;
   const float s = e.count >= 8 ? vector_3d(e.x[7], e.y[7], e.z[7], e.x[8], e.y[8], e.z[8]).length
-                               : settings.default_text_size;
-  settings.default_text_size = s;
-  write_dimension(out, s);
-  settings.default_text_size = saved_size;
-  settings.default_text_angle = saved_angle;
+                               : target.store.settings.default_text_size;
+  write_dimension(target, e, s);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // Linear dimensions (type 18) as plain entities, so that every DXF reader
 // shows the layout as drawn: each extension line and each half of the
-// dimension line a POLYLINE (the halves with their arrowheads), the measured
-// distance a TEXT. The entity stores no number: the value is measured here.
+// dimension line a polyline (the halves with their arrowheads), the measured
+// distance a text. The entity stores no number: the value is measured here.
 //
 // Points: 1 and 2 the ends of the dimension line (the arrow tips), 3-4 and
 // 5-6 the extension lines, 7-8 optionally the size (arrowhead length and text
 // height; without them the default text size).
 
-#include "dxfout/dxf_output.h"
+#include "dxfout/entity_export.h"
 
 /// Where the text goes.
 constexpr int DIMENSION_TEXT_IN_GAP = 0;  // the line is broken, the text centred in the gap
@@ -33,8 +33,8 @@ LinearDimensionStyle decode_linear_dimension_style(int line_type);
 
 /// Type 18: extension line 1, extension line 2, the two halves of the
 /// dimension line with their marks (at B first; at A first when arrows and
-/// text go outside), the TEXT. Fewer than 6 points write nothing; ends of the
-/// dimension line at one place write the extension lines only. The default
-/// text size and angle are the dimension's while it is written and are given
-/// back afterwards.
-void export_linear_dimension(DxfOutput& out);
+/// text go outside), the text. Fewer than 6 points draw nothing; ends of the
+/// dimension line at one place draw the extension lines only. A text without
+/// all its corners is completed with the dimension's size (and, level
+/// beside a vertical dimension, an angle of 0).
+void export_linear_dimension(ExportTarget& target, const Entity& e);

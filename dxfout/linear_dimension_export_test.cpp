@@ -61,7 +61,7 @@ constexpr int as_loaded(int field) { return field > 127 ? field - 256 : field; }
 TEST(ExportLinearDimension, TextInTheGapOfABrokenLine) {
   LinearFixture f;
   f.set_example(12, 100);
-  export_linear_dimension(f.out);
+  f.run(export_linear_dimension);
   EXPECT_EQ(f.text, EXTENSION_LINES + polyline({{"60.8333", "0.0000"}, {"100.0000", "0.0000"}}) +
                         polyline({{"97.5000", "0.5000"}, {"100.0000", "0.0000"}, {"97.5000", "-0.5000"}}) +
                         polyline({{"39.1667", "0.0000"}, {"0.0000", "0.0000"}}) +
@@ -75,7 +75,7 @@ TEST(ExportLinearDimension, TextInTheGapOfABrokenLine) {
 TEST(ExportLinearDimension, TextThatDoesNotFitGoesOutsideWithInwardLeaders) {
   LinearFixture f;
   f.set_example(12, 5);
-  export_linear_dimension(f.out);
+  f.run(export_linear_dimension);
   // w = 13.3333; the baseline is w - 1 long, 2.5 sizes below the middle.
   EXPECT_EQ(f.text, EXTENSION_LINES + polyline({{"-7.5000", "0.0000"}, {"0.0000", "0.0000"}}) +
                         polyline({{"-2.5000", "0.5000"}, {"0.0000", "0.0000"}, {"-2.5000", "-0.5000"}}) +
@@ -87,7 +87,7 @@ TEST(ExportLinearDimension, TextThatDoesNotFitGoesOutsideWithInwardLeaders) {
 TEST(ExportLinearDimension, WithoutOutsideATextThatDoesNotFitGoesBelowAContinuousLine) {
   LinearFixture f;
   f.set_example(packed(0, 0, 1, DIMENSION_TEXT_IN_GAP), 5);
-  export_linear_dimension(f.out);
+  f.run(export_linear_dimension);
   EXPECT_EQ(f.text, EXTENSION_LINES + polyline({{"2.5000", "0.0000"}, {"5.0000", "0.0000"}}) +
                         polyline({{"2.5000", "0.5000"}, {"5.0000", "0.0000"}, {"2.5000", "-0.5000"}}) +
                         polyline({{"2.5000", "0.0000"}, {"0.0000", "0.0000"}}) +
@@ -98,7 +98,7 @@ TEST(ExportLinearDimension, WithoutOutsideATextThatDoesNotFitGoesBelowAContinuou
 TEST(ExportLinearDimension, OlderStyleFiveHasTicksAndTheTextAboveAContinuousLine) {
   LinearFixture f;
   f.set_example(5, 100);
-  export_linear_dimension(f.out);
+  f.run(export_linear_dimension);
   EXPECT_EQ(f.text, EXTENSION_LINES + polyline({{"50.0000", "0.0000"}, {"100.0000", "0.0000"}}) +
                         polyline({{"101.2500", "1.2500"}, {"98.7500", "-1.2500"}}) +
                         polyline({{"50.0000", "0.0000"}, {"0.0000", "0.0000"}}) +
@@ -110,7 +110,7 @@ TEST(ExportLinearDimension, VerticalLevelKindWritesHorizontalTextCentredAtTheMid
   LinearFixture f;
   f.set(as_loaded(packed(0, 1, 1, DIMENSION_TEXT_LEVEL)),
         {{0, 0, 0}, {0, 100, 0}, {-20, 0, 0}, {5, 0, 0}, {-20, 100, 0}, {5, 100, 0}, {0, 0, 0}, {2.5f, 0, 0}});
-  export_linear_dimension(f.out);
+  f.run(export_linear_dimension);
   // The gap is two sizes; the text is laid along angle 0 whatever the
   // drawing's default, (7 * 7 - 3) / 7 sizes long and 6/7 of a size high.
   EXPECT_EQ(f.text, polyline({{"-20.0000", "0.0000"}, {"5.0000", "0.0000"}}) +
@@ -132,7 +132,7 @@ TEST(ExportLinearDimension, VerticalLevelKindOutsideHasItsTextBeyondTheUpperLead
     LinearFixture f;
     f.set(as_loaded(packed(0, 1, 1, DIMENSION_TEXT_LEVEL)),
           {{0, c.ay, 0}, {0, c.by, 0}, {1, 0, 0}, {2, 0, 0}, {1, 5, 0}, {2, 5, 0}, {0, 0, 0}, {2.5f, 0, 0}});
-    export_linear_dimension(f.out);
+    f.run(export_linear_dimension);
     const std::string text = text_entity("DASHED", "5.000", {"-5.7143", c.text_y}, {"5.7143", c.text_y}, "2.1429");
     ASSERT_GE(f.text.size(), text.size());
     EXPECT_EQ(f.text.substr(f.text.size() - text.size()), text) << "A at " << c.ay;
@@ -143,7 +143,7 @@ TEST(ExportLinearDimension, SixPointsTakeTheDefaultTextSize) {
   LinearFixture f;
   f.set_example(12, 100);
   f.s.store.current_entity.count = 6;
-  export_linear_dimension(f.out);
+  f.run(export_linear_dimension);
   EXPECT_EQ(f.text, EXTENSION_LINES + polyline({{"58.6667", "0.0000"}, {"100.0000", "0.0000"}}) +
                         polyline({{"98.0000", "0.4000"}, {"100.0000", "0.0000"}, {"98.0000", "-0.4000"}}) +
                         polyline({{"41.3333", "0.0000"}, {"0.0000", "0.0000"}}) +
@@ -156,7 +156,7 @@ TEST(ExportLinearDimension, TheValueIsTheDistanceInDxfUnits) {
   f.s.store.settings.drawing_scale = 4.0f;
   f.s.store.settings.dimension_decimal_places = 1;
   f.set(packed(0, 1, 1, DIMENSION_TEXT_IN_GAP), {{0, 0, 0}, {60, 0, 80}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 1, 0}});
-  export_linear_dimension(f.out);
+  f.run(export_linear_dimension);
   EXPECT_NE(f.text.find("\r\n  1\r\n25.0\r\n"), std::string::npos) << f.text;  // 100 in space, divided by 4
 }
 
@@ -164,10 +164,10 @@ TEST(ExportLinearDimension, FewPointsWriteNothingAndEndsAtOnePlaceOnlyTheExtensi
   LinearFixture f;
   f.set_example(12, 100);
   f.s.store.current_entity.count = 5;
-  export_linear_dimension(f.out);
+  f.run(export_linear_dimension);
   EXPECT_EQ(f.text, "");
   f.set_example(12, 0);
-  export_linear_dimension(f.out);
+  f.run(export_linear_dimension);
   EXPECT_EQ(f.text, EXTENSION_LINES);
   EXPECT_EQ(f.s.store.settings.default_text_size, 2.0f);
 }

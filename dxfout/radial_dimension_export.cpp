@@ -7,6 +7,7 @@
 #include "dxfout/arc_export.h"
 #include "dxfout/arrow_export.h"
 #include "dxfout/dimension_text.h"
+#include "dxfout/dxf_output.h"
 #include "dxfout/line_export.h"
 #include "dxfout/text_export.h"
 
@@ -15,24 +16,24 @@ namespace {
 constexpr float SYMBOL_RADIUS_SIZES = 0.4f;
 constexpr float SYMBOL_HALF_SLASH_SIZES = 0.7f;
 
-void write_diameter_symbol(DxfOutput& out, ChainPoint base, float alpha, float s) {
-  CurrentEntity& e = out.store.current_entity;
+void write_diameter_symbol(ExportTarget& target, const Entity& dimension, ChainPoint base, float alpha, float s) {
+  Entity symbol = dimension;
   const ChainPoint centre{base.x + s / 2 * std::cos(alpha), base.y + s / 2 * std::sin(alpha), base.z};
   const ChainPoint on_circle{centre.x + SYMBOL_RADIUS_SIZES * s, centre.y, centre.z};
-  set_entity_point(e, 1, centre);
-  set_entity_point(e, 2, on_circle);
-  set_entity_point(e, 3, on_circle);
-  e.count = 3;
-  export_arc(out);
+  set_entity_point(symbol, 1, centre);
+  set_entity_point(symbol, 2, on_circle);
+  set_entity_point(symbol, 3, on_circle);
+  symbol.count = 3;
+  export_arc(target, symbol);
 
   const auto slash = static_cast<float>(alpha + PI_10 / 4);
   const float half = SYMBOL_HALF_SLASH_SIZES * s;
   const float hx = half * std::cos(slash);
   const float hy = half * std::sin(slash);
-  set_entity_point(e, 1, {centre.x + hx, centre.y + hy, centre.z});
-  set_entity_point(e, 2, {centre.x - hx, centre.y - hy, centre.z});
-  e.count = 2;
-  export_line(out);
+  set_entity_point(symbol, 1, {centre.x + hx, centre.y + hy, centre.z});
+  set_entity_point(symbol, 2, {centre.x - hx, centre.y - hy, centre.z});
+  symbol.count = 2;
+  export_line(target, symbol);
 }
 }  // namespace
 
@@ -45,12 +46,11 @@ RadialDimensionStyle decode_radial_dimension_style(int line_type) {
   return style;
 }
 
-void export_radial_dimension(DxfOutput& out) {
-  CurrentEntity& e = out.store.current_entity;
+void export_radial_dimension(ExportTarget& target, const Entity& e) {
   const int n = e.count;
   if (n < 4) return;
   const float s = n >= 7 ? vector_3d(e.x[6], e.y[6], e.z[6], e.x[7], e.y[7], e.z[7]).length
-                         : out.store.settings.default_text_size;
+                         : target.store.settings.default_text_size;
   const ChainPoint c = entity_point(e, 1);
   const ChainPoint p = entity_point(e, 2);
   const ChainPoint bend = entity_point(e, 3);
@@ -62,9 +62,9 @@ void export_radial_dimension(DxfOutput& out) {
   const bool diameter = style.kind == RADIAL_DIAMETER_LINES || style.kind == RADIAL_DIAMETER_SYMBOL;
   const bool radius_lines = style.kind == RADIAL_DIAMETER_LINES || style.kind == RADIAL_RADIUS_LINE;
 
-  float value = dxf_scaled(out, vector_3d(c.x, c.y, c.z, p.x, p.y, p.z).length);
+  float value = dxf_scaled(target.store.settings, vector_3d(c.x, c.y, c.z, p.x, p.y, p.z).length);
   if (diameter) value = 2 * value;
-  std::string text = dimension_value_text(value, style.mode, out.store.settings.dimension_decimal_places);
+  std::string text = dimension_value_text(value, style.mode, target.store.settings.dimension_decimal_places);
   if (style.kind == RADIAL_DIAMETER_SYMBOL) text = " " + text;  // room for the drawn symbol
   if (style.kind == RADIAL_RADIUS_MARKED) text += "R";
   const auto characters = static_cast<float>(text.size());
@@ -86,26 +86,30 @@ void export_radial_dimension(DxfOutput& out) {
   }
   const ChainPoint symbol_base{t1.x - to_side_x, t1.y - to_side_y, text_start.z};
 
+  // The text has the line type of the leader: continuous for a plain
+  // leader, arrow + 1 for an arrow chain.
+  Entity part = e;
   if (radius_lines) {
-    export_arrow_chain(out, {c, p}, mark, s);
-    if (style.kind == RADIAL_DIAMETER_LINES) export_arrow_chain(out, {c, {2 * c.x - p.x, 2 * c.y - p.y, c.z}}, mark, s);
-    set_entity_point(e, 1, p);
-    set_entity_point(e, 2, bend);
-    set_entity_point(e, 3, end);
-    e.count = 3;
-    e.line_type = 0;
-    export_line(out);
+    export_arrow_chain(target, e, {c, p}, mark, s);
+    if (style.kind == RADIAL_DIAMETER_LINES) {
+      export_arrow_chain(target, e, {c, {2 * c.x - p.x, 2 * c.y - p.y, c.z}}, mark, s);
+    }
+    set_entity_point(part, 1, p);
+    set_entity_point(part, 2, bend);
+    set_entity_point(part, 3, end);
+    part.count = 3;
+    part.line_type = 0;
+    export_line(target, part);
   } else {
-    export_arrow_chain(out, {end, bend, p}, mark, s);
+    export_arrow_chain(target, e, {end, bend, p}, mark, s);
+    part.line_type = mark;
   }
 
-  // The TEXT keeps the line type the leader left: CONTINUOUS after a plain
-  // leader, arrow + 1 after an arrow chain.
-  set_entity_point(e, 1, t1);
-  set_entity_point(e, 2, t2);
-  e.count = 2;
-  e.text = text;
-  export_text(out);
+  set_entity_point(part, 1, t1);
+  set_entity_point(part, 2, t2);
+  part.count = 2;
+  part.text = text;
+  export_text(target, part);
 
-  if (style.kind == RADIAL_DIAMETER_SYMBOL) write_diameter_symbol(out, symbol_base, alpha, s);
+  if (style.kind == RADIAL_DIAMETER_SYMBOL) write_diameter_symbol(target, part, symbol_base, alpha, s);
 }

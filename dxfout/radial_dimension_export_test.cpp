@@ -63,7 +63,7 @@ const std::string ARROW_LEADER =
 TEST(ExportRadialDimension, RadiusLineAndPlainLeader) {
   RadialFixture f;
   f.set_example(RADIAL_RADIUS_LINE);
-  export_radial_dimension(f.out);
+  f.run(export_radial_dimension);
   EXPECT_EQ(f.text, RADIUS_LINE + PLAIN_LEADER +
                         text_entity("CONTINUOUS", "10.000", {"21.2500", "3.7500"}, {"37.5000", "3.7500"}));
 }
@@ -71,7 +71,7 @@ TEST(ExportRadialDimension, RadiusLineAndPlainLeader) {
 TEST(ExportRadialDimension, DiameterWithBothRadiusLines) {
   RadialFixture f;
   f.set_example(RADIAL_DIAMETER_LINES);
-  export_radial_dimension(f.out);
+  f.run(export_radial_dimension);
   EXPECT_EQ(f.text, RADIUS_LINE + polyline({{"0.0000", "0.0000"}, {"-10.0000", "0.0000"}}) +
                         polyline({{"-7.5000", "-0.5000"}, {"-10.0000", "0.0000"}, {"-7.5000", "0.5000"}}) +
                         PLAIN_LEADER +
@@ -81,14 +81,14 @@ TEST(ExportRadialDimension, DiameterWithBothRadiusLines) {
 TEST(ExportRadialDimension, RadiusMarkedWithRAndTheArrowOnTheLeader) {
   RadialFixture f;
   f.set_example(RADIAL_RADIUS_MARKED);
-  export_radial_dimension(f.out);
+  f.run(export_radial_dimension);
   EXPECT_EQ(f.text, ARROW_LEADER + text_entity("DASHED", "10.000R", {"21.2500", "3.7500"}, {"40.4167", "3.7500"}));
 }
 
 TEST(ExportRadialDimension, DiameterSymbolDrawnInTheLeadingBlank) {
   RadialFixture f;
   f.set_example(RADIAL_DIAMETER_SYMBOL);
-  export_radial_dimension(f.out);
+  f.run(export_radial_dimension);
   EXPECT_EQ(f.text, ARROW_LEADER + text_entity("DASHED", " 20.000", {"21.2500", "3.7500"}, {"40.4167", "3.7500"}) +
                         head("CIRCLE", "DASHED") +
                         dxf_lines({" 10", "22.5000", " 20", "5.0000", " 40", "1.0000"}) +
@@ -98,7 +98,7 @@ TEST(ExportRadialDimension, DiameterSymbolDrawnInTheLeadingBlank) {
 TEST(ExportRadialDimension, LeaderPointingLeftHasItsTextReadFromTheFarEnd) {
   RadialFixture f;
   f.set(style_field(0, 1, RADIAL_RADIUS_LINE), {{0, 0, 0}, {10, 0, 0}, {15, 5, 0}, {5, 5, 0}});
-  export_radial_dimension(f.out);
+  f.run(export_radial_dimension);
   // Point 5 is half a size left of point 4; the baseline ends there.
   EXPECT_EQ(f.text, RADIUS_LINE + polyline({{"10.0000", "0.0000"}, {"15.0000", "5.0000"}, {"5.0000", "5.0000"}}) +
                         text_entity("CONTINUOUS", "10.000", {"-12.5000", "3.7500"}, {"3.7500", "3.7500"}));
@@ -108,7 +108,7 @@ TEST(ExportRadialDimension, TextStartAndSizeFromTheirPoints) {
   RadialFixture f;
   f.set(style_field(0, 1, RADIAL_RADIUS_MARKED),
         {{0, 0, 0}, {10, 0, 0}, {15, 5, 0}, {20, 5, 0}, {30, 5, 0}, {0, 0, 0}, {0, 6, 0}});
-  export_radial_dimension(f.out);
+  f.run(export_radial_dimension);
   // Size 6: three below point 5, 6 * 46 / 6 = 46 long, arrowheads of 6.
   EXPECT_EQ(f.text, polyline({{"20.0000", "5.0000"}, {"15.0000", "5.0000"}, {"10.0000", "0.0000"}}) +
                         polyline({{"15.0912", "3.3941"}, {"10.0000", "0.0000"}, {"13.3941", "5.0912"}}) +
@@ -120,7 +120,7 @@ TEST(ExportRadialDimension, TextStartAndSizeFromTheirPoints) {
 TEST(ExportRadialDimension, LineTypeZeroIsADiameterInFeetAndFractionalInches) {
   RadialFixture f;
   f.set(0, {{0, 0, 0}, {1.5f, 0, 0}, {15, 5, 0}, {20, 5, 0}});
-  export_radial_dimension(f.out);
+  f.run(export_radial_dimension);
   EXPECT_NE(f.text.find("\r\n  1\r\n3'0\"\r\n"), std::string::npos) << f.text;
 }
 
@@ -128,11 +128,11 @@ TEST(ExportRadialDimension, TooFewPointsOrALeaderEndingAtPWriteNoLeader) {
   RadialFixture f;
   f.set_example(RADIAL_RADIUS_MARKED);
   f.s.store.current_entity.count = 3;
-  export_radial_dimension(f.out);
+  f.run(export_radial_dimension);
   EXPECT_EQ(f.text, "");
   // The last leader segment has no length: no direction for the arrowhead.
   f.set(style_field(0, 1, RADIAL_RADIUS_MARKED), {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {20, 5, 0}});
-  export_radial_dimension(f.out);
+  f.run(export_radial_dimension);
   EXPECT_TRUE(f.text.starts_with(head("TEXT", "DASHED"))) << f.text;
   EXPECT_EQ(f.text.find("POLYLINE"), std::string::npos);
 }

@@ -3,6 +3,7 @@
 #include "dxf/spline_sampling.h"
 #include "dxfout/line_export.h"
 
-void export_spline(DxfOutput& out) {
-  sample_spline(out.store.current_entity, [&out](CurrentEntity&) { write_polyline(out); });
+void export_spline(ExportTarget& target, const Entity& e) {
+  Entity sampled = e;
+  sample_spline(sampled, [&target](CurrentEntity& batch) { write_polyline(target, batch); });
 }

@@ -34,7 +34,7 @@ struct SplineFixture : ExportFixture {
 TEST(ExportSpline, ThreePointOpenCurveIsOnePolylineOf25Points) {
   SplineFixture f;
   set_points(f.s.store.current_entity, along_x(3, 5));
-  export_spline(f.out);
+  f.run(export_spline);
   // Points in a row 12 apart: the spline is the straight line, sampled 1 apart.
   EXPECT_EQ(f.text, polyline(0, 24, "5.0000"));
 }
@@ -42,13 +42,13 @@ TEST(ExportSpline, ThreePointOpenCurveIsOnePolylineOf25Points) {
 TEST(ExportSpline, TwentyPointsAreWrittenAs199PointsThen31FromThe199th) {
   SplineFixture f;
   set_points(f.s.store.current_entity, along_x(20, 0));
-  export_spline(f.out);
+  f.run(export_spline);
   EXPECT_EQ(f.text, polyline(0, 198, "0.0000") + polyline(198, 228, "0.0000"));
 }
 
 TEST(ExportSpline, FewerThanThreePointsWriteNothing) {
   SplineFixture f;
   set_points(f.s.store.current_entity, along_x(2, 0));
-  export_spline(f.out);
+  f.run(export_spline);
   EXPECT_EQ(f.text, "");
 }

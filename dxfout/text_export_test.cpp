@@ -34,7 +34,7 @@ TEST(ExportText, OnePointTextRunsTheGridLengthAlongTheDefaultAngle) {
   f.s.store.settings.default_text_size = 2;
   f.s.store.settings.default_text_angle = 0;
   f.set("ABC", {{10, 20, 0}});
-  export_text(f.out);
+  f.run(export_text);
   // (7 * 3 - 3) * 2 = 36 long, 6 * 36 / 18 = 12 high.
   EXPECT_EQ(f.text, text_2d("10.0000", "20.0000", "12.0000", "0.0000", "0.0000", "ABC", "46.0000", "20.0000"));
 }
@@ -43,7 +43,7 @@ TEST(ExportText, ThreeDimensionalAddsZOfBothBaselineEndsAndTheScaleDivides) {
   TextFixture f(true);
   f.s.store.settings.drawing_scale = 4;
   f.set("AB", {{0, 0, 8}, {0, 44, 12}}, 15);
-  export_text(f.out);
+  f.run(export_text);
   // Baseline straight up, 11 grid units of 4: 24 high, written 6 after the scale.
   EXPECT_EQ(f.text, TEXT_HEAD + dxf_lines({" 10", "0.0000", " 20", "0.0000", " 30", "-2.0000", " 40", "6.0000", " 50",
                                            "90.0000", " 51", "0.0000", "  1", "AB", " 72", "     3", " 11", "0.0000",
@@ -55,7 +55,7 @@ TEST(ExportText, CoincidentBaselineEndsAreCentredOnThePointAlongTheDefaultAngle)
   f.s.store.settings.default_text_size = 7;
   f.s.store.settings.default_text_angle = 90;
   f.set("AB", {{50, 50, 0}, {50, 50, 0}});
-  export_text(f.out);
+  f.run(export_text);
   // (7 * 2 - 3) * 7 / 7 = 11 long, from 5.5 below the point to 5.5 above.
   EXPECT_EQ(f.text, text_2d("50.0000", "44.5000", "6.0000", "90.0000", "0.0000", "AB", "50.0000", "55.5000"));
 }
@@ -65,7 +65,7 @@ TEST(ExportText, BaselineEndsOneAboveTheOtherAreCompletedLikeCoincidentOnes) {
   TextFixture f(true);
   f.s.store.settings.default_text_size = 7;
   f.set("AB", {{5, 5, 0}, {5, 5, 10}});
-  export_text(f.out);
+  f.run(export_text);
   EXPECT_EQ(f.text, TEXT_HEAD + dxf_lines({" 10", "-0.5000", " 20", "5.0000", " 30", "0.0000", " 40", "6.0000", " 50",
                                            "0.0000", " 51", "0.0000", "  1", "AB", " 72", "     3", " 11", "10.5000",
                                            " 21", "5.0000", " 31", "-10.0000"}));
@@ -89,7 +89,7 @@ TEST(ExportText, ObliquingAngleFromTheThirdCorner) {
   for (const auto& c : cases) {
     TextFixture f;
     f.set("A", {c.p1, c.p2, c.p3});
-    export_text(f.out);
+    f.run(export_text);
     const std::string x2 = c.p2[0] == 10 ? "10.0000" : "-4.0000";
     const std::string y2 = c.p2[0] == 10 ? "0.0000" : "-4.0000";
     EXPECT_EQ(f.text, text_2d("0.0000", "0.0000", c.height, c.rotation, c.obliquing, "A", x2.c_str(), y2.c_str()))
@@ -100,33 +100,31 @@ TEST(ExportText, ObliquingAngleFromTheThirdCorner) {
 TEST(ExportText, MissingThirdCornerStandsSquareToTheBaseline) {
   TextFixture f;
   f.set("A", {{0, 0, 0}, {-4, -4, 0}});
-  export_text(f.out);
+  f.run(export_text);
   EXPECT_EQ(f.text, text_2d("0.0000", "0.0000", "8.4853", "225.0000", "360.0000", "A", "-4.0000", "-4.0000"));
-  EXPECT_FLOAT_EQ(f.s.store.current_entity.x[3], 6.0f);
-  EXPECT_FLOAT_EQ(f.s.store.current_entity.y[3], -6.0f);
 }
 
 TEST(ExportText, TextGoesOutAsStored) {
   TextFixture f;
   f.set("  0\\P%%d", {{0, 0, 0}, {10, 0, 0}, {0, 6, 0}});
-  export_text(f.out);
+  f.run(export_text);
   EXPECT_EQ(f.text, text_2d("0.0000", "0.0000", "6.0000", "0.0000", "0.0000", "  0\\P%%d", "10.0000", "0.0000"));
 }
 
 TEST(ExportText, NothingForNoPointsNoTextOrNoSize) {
   TextFixture no_points;
   no_points.set("A", {});
-  export_text(no_points.out);
+  no_points.run(export_text);
   EXPECT_EQ(no_points.text, "");
 
   TextFixture no_text;
   no_text.set("", {{0, 0, 0}, {10, 0, 0}});
-  export_text(no_text.out);
+  no_text.run(export_text);
   EXPECT_EQ(no_text.text, "");
 
   TextFixture no_size;  // a one-point text with a default size of 0 has no baseline at all
   no_size.s.store.settings.default_text_size = 0;
   no_size.set("A", {{3, 3, 0}});
-  export_text(no_size.out);
+  no_size.run(export_text);
   EXPECT_EQ(no_size.text, "");
 }

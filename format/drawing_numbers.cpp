@@ -24,13 +24,15 @@ constexpr uint64_t FLOAT_HALFWAY = uint64_t{1} << 28;
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 /// A number of digits with at most one point and a leading "-" ("-12.5000",
-/// "7", ".5") that ends at `end` or at a space, of at most 19 digits
+/// "7", ".5") that ends at `end` or at a space (or, with LINE_ENDS, at a CR
+/// or LF), of at most 19 digits
 /// (leading zeros too) and 22 decimals, read by one division: the
 /// significand and the power of ten are exact doubles, so the quotient is
 /// the double nearest the number, and its nearest float is the number's
 /// nearest float unless the double lies exactly halfway between two floats.
 /// Returns where the number ends; null for every other token and for that
 /// case, which the general conversion then reads.
+template <bool LINE_ENDS>
 const char* quick_number(const char* at, const char* const end, float& value) {
   const bool negative = at < end && *at == '-';
   if (negative) ++at;
@@ -46,7 +48,8 @@ const char* quick_number(const char* at, const char* const end, float& value) {
     decimals = static_cast<size_t>(at - fraction_start);
     digits += decimals;
   }
-  if ((at < end && *at != ' ') || digits == 0 || digits > MOST_QUICK_DIGITS || decimals > MOST_EXACT_DECIMALS ||
+  const bool token_ends = at == end || *at == ' ' || (LINE_ENDS && (*at == '\r' || *at == '\n'));
+  if (!token_ends || digits == 0 || digits > MOST_QUICK_DIGITS || decimals > MOST_EXACT_DECIMALS ||
       significand > LARGEST_EXACT_SIGNIFICAND) {
     return nullptr;
   }
@@ -63,7 +66,7 @@ float number_from_token(std::string_view token) {
   if (!token.empty() && token.front() == '+') token.remove_prefix(1);
   if (token.empty()) return 0.0f;
   const char* const end = token.data() + token.size();
-  if (float quick = 0.0f; quick_number(token.data(), end, quick) == end) return quick;
+  if (float quick = 0.0f; quick_number<false>(token.data(), end, quick) == end) return quick;
   float value = 0.0f;
   const auto [stop, error] = std::from_chars(token.data(), end, value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
@@ -87,12 +90,29 @@ void split_numbers(std::string_view line, NumberList& numbers) {
     if (at == end) break;
     // Most tokens are plain decimals, read as they are found.
     float value = 0.0f;
-    const char* stop = quick_number(at, end, value);
+    const char* stop = quick_number<false>(at, end, value);
     if (stop == nullptr) {
       stop = at;
       while (stop < end && *stop != ' ') ++stop;
       value = number_from_token(std::string_view(at, static_cast<size_t>(stop - at)));
     }
+    if (numbers.count < NumberList::CAPACITY) numbers.value[numbers.count++] = value;
+    at = stop;
+  }
+}
+
+const char* split_number_line(const char* at, const char* const end, size_t longest, NumberList& numbers) {
+  numbers.count = 0;
+  const char* const content_end = static_cast<size_t>(end - at) > longest ? at + longest : end;
+  for (;;) {
+    while (at < content_end && *at == ' ') ++at;
+    if (at == end) return nullptr;
+    if (*at == '\n') return at + 1;
+    if (*at == '\r') return at + 1 < end && at[1] == '\n' ? at + 2 : nullptr;
+    if (at == content_end) return nullptr;  // longer than the line kept
+    float value = 0.0f;
+    const char* const stop = quick_number<true>(at, content_end, value);
+    if (stop == nullptr) return nullptr;
     if (numbers.count < NumberList::CAPACITY) numbers.value[numbers.count++] = value;
     at = stop;
   }

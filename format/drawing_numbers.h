@@ -4,6 +4,7 @@
 // rounded; old record headers pack the line type and colour in one field.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +21,14 @@ struct NumberList {
 /// Splits the line at spaces and converts every token. A token that is not a
 /// number (a stray letter, "1,5") reads as 0, so the line keeps its count.
 void split_numbers(std::string_view line, NumberList& numbers);
+
+/// Splits the line that starts at `at` and ends at the first LF before
+/// `end` (a CR just before it is dropped) in the same pass that finds that
+/// LF, when the line is in the plain form of the writers: spaces and plain
+/// decimals ("-12.5", "7", ".5"), at most `longest` characters. Returns the
+/// byte after the LF; null for any other line, which the caller then finds
+/// and splits with split_numbers (numbers is then undefined).
+const char* split_number_line(const char* at, const char* end, size_t longest, NumberList& numbers);
 
 /// One token as a single-precision real; 0 when it is not a number.
 float number_from_token(std::string_view token);

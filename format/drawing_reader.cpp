@@ -8,8 +8,9 @@
 #include "console/messages.h"
 #include "console/status.h"
 #include "console/text.h"
-#include "format/bulk_line_reader.h"
+#include "format/drawing_lines.h"
 #include "format/drawing_numbers.h"
+#include "format/record_reader.h"
 #include "format/model_messages.h"
 
 namespace {
@@ -24,28 +25,36 @@ bool contains_vx1(std::string_view name) {
 
 float scale_or_one(float scale) { return scale == 0.0f ? 1.0f : scale; }
 
-class Reader {
+/// The rules of dxftrans: 255 characters of a line, 200 points of an
+/// entity record, a mesh header without point lines.
+constexpr RecordReadRules DXFTRANS_RULES{.header_keeps_earlier_numbers = false,
+                                         .points_kept = CurrentEntity::MAX_POINTS,
+                                         .mesh_header_has_no_points = true};
+
+class Reader : public RecordHandler {
  public:
   Reader(DrawingStore& store, Console& console, uint16_t handle, std::string_view name)
-      : store_(store), console_(console), lines_(console, handle), vx1_(contains_vx1(name)) {}
+      : store_(store), console_(console), source_(console, handle),
+        lines_(source_, LineReader::DEFAULT_BLOCK_BYTES, MAX_TEXT), records_(lines_, DXFTRANS_RULES),
+        vx1_(contains_vx1(name)) {}
 
   DrawingReadEnd run();
+
+  void scale_record(const RecordHeader& header, const NumberList* first_line) override;
+  void settings_record(RecordReader& reader, const RecordHeader& header) override;
+  void settings_block(RecordReader& reader) override;
+  void layer_select(int layer) override { store_.current_layer = layer; }
+  void layer_name(int32_t n, std::string_view name) override;
+  bool entity(RecordReader& reader, const RecordHeader& header) override;
 
  private:
   /// The next line into line_; false (and the reading over) at the end of
   /// the file or a read error.
   bool next_line();
-  void skip_lines(int32_t count);
-  /// Reads up to and including a line that is exactly "*".
-  void skip_to_star();
+  /// The next line split into numbers_.
+  bool next_numbers() { return records_.next_numbers(numbers_); }
 
   void read_header_line();
-  void read_scale_record(int32_t count);
-  void read_settings_record(int32_t count);
-  void read_settings_block();
-  void read_layer_names(int32_t count);
-  /// False when reading ends with this record.
-  bool read_entity(int type, int32_t count, float attribute_1, int line_type, int colour);
   bool store_the_entity(int type, int32_t file_count);
   bool poll_for_escape();
   void end_open_mesh(bool cancelled);
@@ -54,16 +63,15 @@ class Reader {
 
   DrawingStore& store_;
   Console& console_;
-  BulkLineReader lines_;
+  DosByteSource source_;
+  LineReader lines_;
+  RecordReader records_;
   bool vx1_;
-  bool file_over_ = false;
-  bool read_error_ = false;
   bool store_full_ = false;
   /// The user asked to stop: ESC polled, or ESC answered the full-store message.
   bool stop_ = false;
   bool entity_record_seen_ = false;
-  int32_t lines_read_ = 0;
-  std::string line_;
+  std::string_view line_;
   NumberList numbers_;
 
   // The mesh whose rows are being read: its header's entity number (0 for
@@ -74,33 +82,10 @@ class Reader {
   int64_t mesh_rows_to_skip_ = 0;
 };
 
-bool Reader::next_line() {
-  if (file_over_) return false;
-  int16_t status = STATUS_OK;
-  lines_.read_line(static_cast<int>(MAX_TEXT), line_, status);
-  if (status == STATUS_OK) {
-    ++lines_read_;
-    return true;
-  }
-  file_over_ = true;
-  read_error_ = status != STATUS_END_OF_FILE;
-  line_.clear();
-  return false;
-}
-
-void Reader::skip_lines(int32_t count) {
-  for (int32_t i = 0; i < count && next_line(); ++i) {
-  }
-}
-
-void Reader::skip_to_star() {
-  while (next_line() && line_ != "*") {
-  }
-}
+bool Reader::next_line() { return records_.next_line(line_); }
 
 void Reader::read_header_line() {
-  if (!next_line()) return;
-  split_numbers(line_, numbers_);
+  if (!next_numbers()) return;
   DrawingHeader& header = store_.header;
   header.origin_x = numbers_.at(1);
   header.origin_y = numbers_.at(2);
@@ -116,46 +101,40 @@ void Reader::read_header_line() {
   }
 }
 
-void Reader::read_scale_record(int32_t count) {
-  if (count < 1 || !next_line()) return;
-  split_numbers(line_, numbers_);
-  store_.settings.drawing_scale = scale_or_one(numbers_.at(1));
-  skip_lines(count - 1);
+void Reader::scale_record(const RecordHeader&, const NumberList* first_line) {
+  if (first_line != nullptr) store_.settings.drawing_scale = scale_or_one(first_line->at(1));
 }
 
-void Reader::read_settings_record(int32_t count) {
+void Reader::settings_record(RecordReader& reader, const RecordHeader& header) {
+  const int32_t count = header.count;
   DrawingSettings& settings = store_.settings;
   if (entity_record_seen_) {
     // After the entities only the scale line counts; the rest runs to "*".
-    if (!next_line()) return;
-    split_numbers(line_, numbers_);
+    if (!next_numbers()) return;
     settings.drawing_scale = scale_or_one(numbers_.at(1));
-    skip_to_star();
+    reader.skip_to_star();
     return;
   }
-  if (count < 1 || !next_line()) return;
-  split_numbers(line_, numbers_);
+  if (count < 1 || !next_numbers()) return;
   settings.drawing_scale = scale_or_one(numbers_.at(1));
-  if (count < 2 || !next_line()) return;
-  split_numbers(line_, numbers_);
+  if (count < 2 || !next_numbers()) return;
   // Values the line does not hold leave their slots as they were.
   if (numbers_.count >= 4) settings.integer_slot_4 = round_to_integer(numbers_.at(4));
   if (numbers_.count >= 11) settings.dimension_decimal_places = round_to_integer(numbers_.at(11));
-  if (count < 3 || !next_line()) return;
-  split_numbers(line_, numbers_);
+  if (count < 3 || !next_numbers()) return;
   if (numbers_.count >= 2) settings.default_text_size = numbers_.at(2);
   if (numbers_.count >= 3) settings.default_text_angle = numbers_.at(3);
-  skip_lines(count - 3);
+  reader.skip_lines(static_cast<int64_t>(count) - 3);
 }
 
-void Reader::read_settings_block() {
+void Reader::settings_block(RecordReader& reader) {
   // One value per line; a "*" line ends the block wherever it stands.
   DrawingSettings& settings = store_.settings;
   float line_2_value = 0.0f;
   for (int number = 1; number <= 13; ++number) {
     if (!next_line() || line_ == "*") {
       // The short variant: "*" as line 3, the scale on line 2.
-      if (number == 3 && !file_over_) settings.drawing_scale = scale_or_one(line_2_value);
+      if (number == 3 && !reader.over()) settings.drawing_scale = scale_or_one(line_2_value);
       return;
     }
     split_numbers(line_, numbers_);
@@ -164,13 +143,12 @@ void Reader::read_settings_block() {
     if (number == 12) settings.drawing_scale = scale_or_one(numbers_.at(1));
   }
   // Line 14 is "*", or the extended variant runs on to its "*".
-  skip_to_star();
+  reader.skip_to_star();
 }
 
-void Reader::read_layer_names(int32_t count) {
-  for (int32_t i = 0; i < count && next_line(); ++i) {
-    if (i <= LAST_NAMED_LAYER) store_.layer_names[i] = line_.substr(0, DrawingStore::LAYER_NAME_LENGTH);
-  }
+void Reader::layer_name(int32_t n, std::string_view name) {
+  if (n > LAST_NAMED_LAYER) return;
+  store_.layer_names[static_cast<size_t>(n)] = name.substr(0, DrawingStore::LAYER_NAME_LENGTH);
 }
 
 void Reader::note_end_mark() {
@@ -179,7 +157,8 @@ void Reader::note_end_mark() {
   // A drawing ends with the mark: only bytes after it were not read.
   if (!mark.found || mark.bytes_after == 0) return;
   const std::string bytes_after = std::to_string(mark.bytes_after);
-  const Message message{model_message::END_MARK_BEFORE_END, bytes_after, lines_read_ + (mark.after_text ? 0 : 1)};
+  const Message message{model_message::END_MARK_BEFORE_END, bytes_after,
+                        static_cast<int>(records_.lines_read()) + (mark.after_text ? 0 : 1)};
   store_.report.note(message);
   if (store_.show_messages) tell_user(console_, message);
 }
@@ -210,26 +189,21 @@ void Reader::end_open_mesh(bool cancelled) {
   mesh_rows_left_ = 0;
 }
 
-bool Reader::read_entity(int type, int32_t count, float attribute_1, int line_type, int colour) {
+bool Reader::entity(RecordReader& reader, const RecordHeader& header) {
   entity_record_seen_ = true;
+  const int type = header.type;
   CurrentEntity& entity = store_.current_entity;
-  const int32_t file_count = std::max(count, 0);
+  const int32_t file_count = std::max(header.count, 0);
   bool cut_short = false;
   if (type == TYPE_MESH_HEADER) {
     entity.count = std::min(file_count, CurrentEntity::MAX_POINTS);
   } else {
-    int32_t read = 0;
-    while (read < file_count && next_line()) {
-      ++read;
-      if (read > CurrentEntity::MAX_POINTS) continue;
-      split_numbers(line_, numbers_);
-      entity.x[read] = numbers_.at(1);
-      entity.y[read] = numbers_.at(2);
-      entity.z[read] = numbers_.count >= 3 ? numbers_.at(3) : 0.0f;
-    }
+    const int64_t read = reader.read_points(file_count, entity.x.data(), entity.y.data(), entity.z.data());
     cut_short = read < file_count;
-    if (read > CurrentEntity::MAX_POINTS) store_.report[model_message::POINTS_DROPPED] += read - CurrentEntity::MAX_POINTS;
-    entity.count = std::min(read, CurrentEntity::MAX_POINTS);
+    if (read > CurrentEntity::MAX_POINTS) {
+      store_.report[model_message::POINTS_DROPPED] += static_cast<int>(read - CurrentEntity::MAX_POINTS);
+    }
+    entity.count = static_cast<int>(std::min<int64_t>(read, CurrentEntity::MAX_POINTS));
   }
   if (is_text_record(type)) {
     if (cut_short || !next_line()) {
@@ -241,9 +215,9 @@ bool Reader::read_entity(int type, int32_t count, float attribute_1, int line_ty
   if (cut_short) ++store_.report[model_message::RECORDS_CUT_SHORT];
 
   entity.type_code = type;
-  entity.attribute_1 = attribute_1;
-  entity.line_type = line_type;
-  entity.colour = colour;
+  entity.attribute_1 = header.attribute_1;
+  entity.line_type = header.line_type;
+  entity.colour = header.colour;
   return store_the_entity(type, file_count);
 }
 
@@ -304,34 +278,15 @@ DrawingReadEnd Reader::run() {
   // Keys typed before the reading started do not stop it.
   forget_stop_requests(console_);
 
-  bool reading = true;
-  while (reading && next_line()) {
-    split_numbers(line_, numbers_);
-    const int32_t type = round_to_integer(numbers_.at(1));
-    const int32_t count = round_to_integer(numbers_.at(2));
-    const float attribute_1 = numbers_.at(3);
-    int line_type = 0;
-    int colour = 0;
-    decode_style(numbers_, line_type, colour);
-    switch (type) {
-      case TYPE_SKIP_BLOCK: skip_lines(count); break;
-      case TYPE_SCALE:
-      case TYPE_SCALE_2: read_scale_record(count); break;
-      case TYPE_SETTINGS: read_settings_record(count); break;
-      case TYPE_SETTINGS_BLOCK: read_settings_block(); break;
-      case TYPE_LAYER_SELECT: store_.current_layer = count & 0xFF; break;
-      case TYPE_LAYER_NAMES: read_layer_names(count); break;
-      default:
-        reading = read_entity(type, count, attribute_1, line_type, colour);
-        break;
-    }
-  }
+  read_records(records_, *this);
   const bool cancelled = stop_;
   end_open_mesh(cancelled);
-  if (file_over_ && !read_error_) note_end_mark();
+  const bool file_over = records_.over();
+  const bool read_error = records_.read_failed();
+  if (file_over && !read_error) note_end_mark();
   if (cancelled) return DrawingReadEnd::CANCELLED;
   if (store_full_) return DrawingReadEnd::STORE_FULL;
-  return read_error_ ? DrawingReadEnd::READ_ERROR : DrawingReadEnd::END_OF_FILE;
+  return read_error ? DrawingReadEnd::READ_ERROR : DrawingReadEnd::END_OF_FILE;
 }
 }  // namespace
 

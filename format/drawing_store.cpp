@@ -173,16 +173,9 @@ int16_t store_entity(DrawingStore& store, Console& console) {
   }
 
   const int32_t number = store.entity_count + 1;
-  EntityRecord record;
-  record.type_code = static_cast<uint8_t>(entity.type_code);
-  record.point_count = static_cast<uint8_t>(entity.count);
-  record.line_type = static_cast<int8_t>(static_cast<uint8_t>(entity.line_type));
-  record.attribute_1 = entity.attribute_1;
-  record.attribute_2 = entity.attribute_2;
-  record.colour = static_cast<uint8_t>(entity.colour);
-  record.first_point_index = store.point_count;
-  record.text_index = static_cast<uint16_t>(store.text_count);
-  record.layer = static_cast<uint8_t>(store.current_layer);
+  const EntityRecord record =
+      pack_entity_record(entity.type_code, entity.count, entity.line_type, entity.attribute_1, entity.attribute_2,
+                         entity.colour, store.point_count, store.text_count, store.current_layer);
   write_entity(store.tables, number, ENTITY_ALL_FIELDS, record);
   store.entity_count = number;
 
@@ -208,10 +201,11 @@ int16_t store_entity(DrawingStore& store, Console& console) {
   return STATUS_FAILED;
 }
 
-void load_entity(DrawingStore& store, int32_t entity) {
+void load_entity(DrawingStore& store, int32_t entity) { load_entity(store, entity, store.current_entity); }
+
+void load_entity(DrawingStore& store, int32_t entity, Entity& current) {
   EntityRecord record;
   read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
-  CurrentEntity& current = store.current_entity;
   current.type_code = record.type_code;
   current.count = record.point_count;
   current.line_type = record.line_type;

@@ -45,6 +45,9 @@ struct CurrentEntity {
   int last_mesh_row = 0;
 };
 
+/// An entity as a value: what an exporter is handed and draws from.
+using Entity = CurrentEntity;
+
 /// The drawing settings the translator uses; the values are those at program start.
 struct DrawingSettings {
   float drawing_scale = 1.0f;
@@ -138,6 +141,8 @@ void make_drawing_store_grow(DrawingStore& store);
 /// Fills current_entity from entity k. A mesh header loads no points but
 /// the numbers of its rows.
 void load_entity(DrawingStore& store, int32_t entity);
+/// The same into an entity of the caller's.
+void load_entity(DrawingStore& store, int32_t entity, Entity& into);
 
 /// STATUS_OK, or STATUS_FAILED when index is 2000 or more or the text
 /// does not fit in the 20000 bytes. Texts longer than 255 characters are cut.

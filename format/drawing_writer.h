@@ -14,10 +14,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "format/record_types.h"
 #include "format/drawing_store.h"
+#include "format/record_writer.h"
 
 /// Layers above this hold block definitions of a DXF import, never written.
 constexpr int LAST_DRAWING_LAYER = 21;
@@ -26,9 +28,12 @@ constexpr float DRAWING_UNITS_PER_DXF_UNIT = 16.0f;
 /// The writer refuses to start, and stops, below this many free bytes.
 constexpr int32_t FREE_SPACE_RESERVE = 4000;
 
-/// The drawing file being written. With capture set, lines are kept there
-/// (each with CR LF) instead of written; the free space of `drive` is still
-/// asked.
+/// The drawing file being written. Lines are built in place in a block and
+/// handed to DOS a block at a time, which gives the same file as a write
+/// per line; the block goes out before every free-space test, so the drive
+/// is asked about the bytes written so far. With capture set, lines are
+/// kept there (each with CR LF) instead of written; the free space of
+/// `drive` is still asked.
 struct DrawingOutput {
   DrawingOutput(Console& output_console, DrawingStore& output_store)
       : console(output_console), store(output_store) {}
@@ -44,27 +49,14 @@ struct DrawingOutput {
   /// The first write that failed (27: fewer bytes written, a full drive).
   int16_t first_failure = 0;
   std::string* capture = nullptr;
+  /// The lines not yet handed to DOS; the block is made on the first line.
+  std::vector<char> pending;
+  size_t pending_size = 0;
 };
 
-
-/// The written form of a real: fixed point with exactly 4 decimals, rounded
-/// half away from zero from the exact value; a negative value that rounds
-/// to 0 keeps its sign ("-0.0000").
-void append_drawing_real(std::string& text, double value);
-/// A value of a point line: the written form with ".0000" removed, and
-/// "-0" written as 0.
-void append_point_value(std::string& text, double value);
-/// Decimals append_drawing_real_decimals writes at most.
-constexpr int MAX_WRITTEN_DECIMALS = 10;
-/// The written form with `decimals` decimals (0 to 10) instead of 4, as the
-/// settings lines of plotopt have them: 8 with 6 decimals is "8.000000".
-void append_drawing_real_decimals(std::string& text, double value, int decimals);
 
 /// Writes the whole file from the store. STATUS_OK; STATUS_FAILED when the
 /// drive had fewer than 4000 free bytes at the start (nothing is written)
 /// or ran short while writing (the records so far and the end mark stay);
 /// else the DOS error of the first write that failed.
 int16_t write_drawing(DrawingOutput& out);
-/// Writes current_entity as one record: its header line, its point lines
-/// (none for a mesh header) and, for types 3, 15 and 17, its text.
-void write_record(DrawingOutput& out);

@@ -31,6 +31,24 @@ struct EntityRecord {
   uint8_t layer = 0;
 };
 
+/// The fields of an entity as its record keeps them, cut to their widths:
+/// type, count, line type (its low 8 bits), colour and layer of 8 bits, the
+/// text index of 16.
+inline EntityRecord pack_entity_record(int type_code, int count, int line_type, float attribute_1, float attribute_2,
+                                       int colour, uint32_t first_point_index, int32_t text_index, int layer) {
+  EntityRecord record;
+  record.type_code = static_cast<uint8_t>(type_code);
+  record.point_count = static_cast<uint8_t>(count);
+  record.line_type = static_cast<int8_t>(static_cast<uint8_t>(line_type));
+  record.attribute_1 = attribute_1;
+  record.attribute_2 = attribute_2;
+  record.colour = static_cast<uint8_t>(colour);
+  record.first_point_index = first_point_index;
+  record.text_index = static_cast<uint16_t>(text_index);
+  record.layer = static_cast<uint8_t>(layer);
+  return record;
+}
+
 /// Field numbers of an entity record; bit n of a field mask selects field n.
 namespace entity_field {
 constexpr int TYPE_CODE = 0;

@@ -134,28 +134,71 @@ char* put_single(char* out, bool negative, float magnitude, const Form& form) {
   return put_units(out, negative, kept * POWERS_OF_TEN[form.decimals - kept_decimals], form);
 }
 
-/// put_single for the form of 4 decimals and 7 significant digits (the DXF
-/// reals), with the digits written forwards: the same text, with no copy.
-char* put_single_four_decimals(char* out, bool negative, float magnitude) {
+/// put_single for the forms of 4 decimals (the DXF reals and the lines of
+/// a drawing), with the digits written forwards: the same text, with no copy.
+char* put_single_four_decimals(char* out, bool negative, float magnitude, int significant_digits, bool trim) {
   int digits = 1;
   while (digits < SINGLE_DIGITS && magnitude >= static_cast<float>(POWERS_OF_TEN[digits])) ++digits;
-  const int kept_decimals = std::min(4, SINGLE_DIGITS - digits);
+  const int kept_decimals = std::min(4, significant_digits - digits);
   const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
   const uint64_t significand = (bits & FLOAT_FRACTION_BITS) | (FLOAT_FRACTION_BITS + 1);
   const int shift = FLOAT_SHIFT_BASE - static_cast<int>(bits >> FLOAT_FRACTION_WIDTH);
   const uint64_t units =
       shifted_half_up(significand * POWERS_OF_TEN[kept_decimals], shift) * POWERS_OF_TEN[4 - kept_decimals];
   const uint64_t whole = units / 10000;
+  const uint64_t fraction = units % 10000;
   // Below 10^7 rounding gives at most 8 digits before the point.
   int whole_digits = 1;
   while (whole_digits < SINGLE_DIGITS + 1 && whole >= POWERS_OF_TEN[whole_digits]) ++whole_digits;
   if (negative) *out++ = '-';
   out += whole_digits;
   digits_before(out, whole, 1);
+  if (trim && fraction == 0) return out;
   *out++ = '.';
   out += 4;
-  digits_before(out, units % 10000, 4);
+  digits_before(out, fraction, 4);
   return out;
+}
+
+/// Where the quick single writer gives the general form's text: 4
+/// decimals, at least 7 significant digits (so every digit of a float below
+/// 10^7 before the point is kept), magnitudes of 10^-11 up to 10^7, and
+/// zero, whose text has no sign.
+/// With every digit kept, a float from 10^7 on is a whole number (every
+/// float from 2^23 on is), written exactly; below 2^64 its digits fit 64 bits.
+constexpr float FIRST_BEYOND_64_BITS = 18446744073709551616.0f;
+bool whole_is_quick(float magnitude, int significant_digits) {
+  return significant_digits == ALL_DIGITS && magnitude >= static_cast<float>(SINGLE_PATH_BELOW) &&
+         magnitude < FIRST_BEYOND_64_BITS;
+}
+
+bool single_is_quick(float magnitude, int decimals, int significant_digits) {
+  if (decimals != 4 || significant_digits < SINGLE_DIGITS) return false;
+  if (whole_is_quick(magnitude, significant_digits)) return true;
+  return magnitude < static_cast<float>(SINGLE_PATH_BELOW) &&
+         (magnitude == 0.0f || static_cast<double>(magnitude) >= SINGLE_PATH_FROM);
+}
+
+char* put_quick_single(char* at, float value, int significant_digits, bool trim) {
+  const float magnitude = std::fabs(value);
+  if (whole_is_quick(magnitude, significant_digits)) {
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    const char* first = digits_before(end, static_cast<uint64_t>(magnitude), 1);
+    if (std::signbit(value)) *at++ = '-';
+    at = std::copy(first, static_cast<const char*>(end), at);
+    if (trim) return at;
+    std::memcpy(at, ".0000", 5);
+    return at + 5;
+  }
+  if (magnitude == 0.0f) {
+    // put_units of no units: "0.0000", or "0" trimmed, whatever the sign.
+    *at++ = '0';
+    if (trim) return at;
+    std::memcpy(at, ".0000", 5);
+    return at + 5;
+  }
+  return put_single_four_decimals(at, std::signbit(value), magnitude, significant_digits, trim);
 }
 
 /// A magnitude below 2^53, exactly, in 128-bit arithmetic.
@@ -253,12 +296,21 @@ char* write_fixed(char* at, double value, int decimals, int significant_digits) 
 }
 
 char* write_fixed_single(char* at, float value, int decimals, int significant_digits) {
-  const float magnitude = std::fabs(value);
-  if (decimals == 4 && significant_digits == SINGLE_DIGITS && magnitude < static_cast<float>(SINGLE_PATH_BELOW) &&
-      static_cast<double>(magnitude) >= SINGLE_PATH_FROM) {
-    return put_single_four_decimals(at, std::signbit(value), magnitude);
+  if (single_is_quick(std::fabs(value), decimals, significant_digits)) {
+    return put_quick_single(at, value, significant_digits, false);
   }
   return write_fixed(at, value, decimals, significant_digits);
+}
+
+char* write_fixed_trimmed(char* at, double value, int decimals, int significant_digits) {
+  return put_form(at, value, form_of(decimals, significant_digits, true));
+}
+
+char* write_fixed_single_trimmed(char* at, float value, int decimals, int significant_digits) {
+  if (single_is_quick(std::fabs(value), decimals, significant_digits)) {
+    return put_quick_single(at, value, significant_digits, true);
+  }
+  return write_fixed_trimmed(at, value, decimals, significant_digits);
 }
 
 char* write_right_aligned(char* at, int32_t value, int width) {

@@ -31,8 +31,13 @@ std::string fixed_text(double value, int decimals, int significant_digits = ALL_
 /// append_fixed into a buffer with room for LONGEST_FIXED_TEXT characters at
 /// `at`, for writers that build their lines in place; returns the end.
 char* write_fixed(char* at, double value, int decimals, int significant_digits = ALL_DIGITS);
-/// write_fixed of a single-precision value, quicker for the DXF reals.
+/// write_fixed of a single-precision value, quicker for the 4 decimals of
+/// the DXF reals and the drawing lines.
 char* write_fixed_single(char* at, float value, int decimals, int significant_digits);
+/// append_fixed_trimmed's form into a buffer, as write_fixed.
+char* write_fixed_trimmed(char* at, double value, int decimals, int significant_digits = ALL_DIGITS);
+/// write_fixed_trimmed of a single-precision value, quicker as write_fixed_single.
+char* write_fixed_single_trimmed(char* at, float value, int decimals, int significant_digits);
 
 /// append_fixed without a fraction of only zeros: 3200 for 3200.0000, -0
 /// for -0.0000, 12.5000 as it is.

@@ -210,7 +210,7 @@ TEST(FixedText, AgreesWithTheDigitsOfTheExactValue) {
   }
 }
 
-// The quick writer of single-precision reals gives the general form's text.
+// The quick writers of single-precision reals give the general forms' texts.
 TEST(FixedText, SingleWriterGivesTheGeneralText) {
   std::mt19937 random(11);
   const float edges[] = {0.0f, -0.0f, 1e-11f, 9.9999e-12f, 1e-12f, 0.00005f, 999.99995f, 9999999.0f, 9999999.5f,
@@ -228,9 +228,12 @@ TEST(FixedText, SingleWriterGivesTheGeneralText) {
       value = static_cast<float>(std::pow(10.0, std::uniform_real_distribution<double>(-12, 8)(random)));
       if (random() % 2 == 0) value = -value;
     }
-    for (const int digits : {SINGLE_DIGITS, ALL_DIGITS}) {
+    for (const int digits : {SINGLE_DIGITS, SINGLE_DIGITS + 1, ALL_DIGITS}) {
       const std::string quick(text, write_fixed_single(text, value, 4, digits));
       ASSERT_EQ(quick, fixed_text(value, 4, digits)) << value;
+      std::string trimmed;
+      append_fixed_trimmed(trimmed, value, 4, digits);
+      ASSERT_EQ(std::string(text, write_fixed_single_trimmed(text, value, 4, digits)), trimmed) << value;
     }
   }
 }

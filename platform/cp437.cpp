@@ -85,6 +85,15 @@ std::optional<uint8_t> unicode_to_typed_cp437(char32_t character) {
   return std::nullopt;
 }
 
+std::optional<uint8_t> unicode_to_cp437(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return static_cast<uint8_t>(character);
+  for (int code = 0xFF; code >= 0; --code) {
+    if (code >= 0x20 && code < 0x7F) continue;
+    if (cp437_to_unicode(static_cast<uint8_t>(code)) == character) return static_cast<uint8_t>(code);
+  }
+  return std::nullopt;
+}
+
 std::optional<char> cp437_line_drawing(uint8_t code) {
   if (code >= 0xB3 && code <= 0xDA) return BOX_SHAPES[code - 0xB3];
   switch (code) {

@@ -18,6 +18,10 @@ char32_t cp437_to_unicode(uint8_t code);
 /// codes, they would look like extended keys or control keys.
 std::optional<uint8_t> unicode_to_typed_cp437(char32_t character);
 
+/// The code whose glyph is the character, of all 256 (0x00 for a blank
+/// only when no code shows it otherwise: a blank is 0x20).
+std::optional<uint8_t> unicode_to_cp437(char32_t character);
+
 /// How a glyph goes out where the locale is not UTF-8.
 struct NarrowGlyph {
   enum class Kind { Wide, LineDrawing, Ascii };

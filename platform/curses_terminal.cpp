@@ -14,6 +14,7 @@
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +118,12 @@ class CursesTerminal final : public Terminal {
   void pump(int wait_ms, KeyboardBuffer& keyboard, MouseDriver& mouse) override;
   bool has_mouse() const override { return mouse_; }
 
+  int rows() const override { return LINES; }
+  int columns() const override { return COLS; }
+  bool shows_unicode() const override { return utf8_; }
+  void present_picture(const Picture& picture) override;
+  std::vector<PointerEvent> take_pointer_events() override { return std::exchange(pointer_events_, {}); }
+
   void shutdown();
 
  private:
@@ -127,7 +134,9 @@ class CursesTerminal final : public Terminal {
   std::string undo_sequence() const;
 
   void draw();
+  void draw_picture();
   void put_cell(int row, int column, Cell cell);
+  void put_glyph(int row, int column, const Glyph& glyph, uint8_t attribute);
   void suspend();
   bool read_input(std::vector<CursesInput>& batch, std::deque<MEVENT>& mouse_events);
   void widen_bytes(std::vector<CursesInput>& batch) const;
@@ -152,6 +161,10 @@ class CursesTerminal final : public Terminal {
   int cursor_row_ = 0;
   int cursor_column_ = 0;
   bool cursor_shown_ = true;
+  // The picture shown instead of the cells, and the mouse on its cells.
+  bool picture_shown_ = false;
+  Picture picture_;
+  std::vector<PointerEvent> pointer_events_;
 };
 
 CursesTerminal* open_terminal = nullptr;  // for the exit hooks, which have no other way in
@@ -258,10 +271,13 @@ void CursesTerminal::shutdown() {
 }
 
 void CursesTerminal::put_cell(int row, int column, Cell cell) {
-  const Glyph& glyph = glyphs_[cell.character];
+  put_glyph(row, column, glyphs_[cell.character], cell.attribute);
+}
+
+void CursesTerminal::put_glyph(int row, int column, const Glyph& glyph, uint8_t attribute) {
   attr_t attributes = glyph.attributes;
-  const int fg = cell.attribute & 0x0F;
-  const int bg = cell.attribute >> 4;
+  const int fg = attribute & 0x0F;
+  const int bg = attribute >> 4;
   int pair = 0;
   switch (pairs_) {
     case PairScheme::Direct: pair = 1 + bg * 16 + fg; break;
@@ -315,6 +331,35 @@ void CursesTerminal::draw() {
   doupdate();
 }
 
+void CursesTerminal::draw_picture() {
+  const int rows = std::min(LINES, picture_.rows);
+  const int columns = std::min(COLS, picture_.columns);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const PictureCell& cell = picture_.at(row, column);
+      Glyph glyph{static_cast<wchar_t>(cell.character), A_NORMAL};
+      if (!utf8_) {
+        const std::optional<uint8_t> code = unicode_to_cp437(cell.character);
+        glyph = code ? glyphs_[*code] : Glyph{L'?', A_NORMAL};
+      }
+      put_glyph(row, column, glyph, cell.attribute);
+    }
+  }
+  if (cursor_shown_) {
+    curs_set(0);
+    cursor_shown_ = false;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::present_picture(const Picture& picture) {
+  if (!open_) return;
+  picture_ = picture;
+  picture_shown_ = true;
+  draw_picture();
+}
+
 /// Ctrl-Z: the terminal given back as the shell had it, the program
 /// stopped; on `fg` the screen is drawn again exactly as it was.
 void CursesTerminal::suspend() {
@@ -338,11 +383,16 @@ void CursesTerminal::suspend() {
   // Continued: the first update after endwin puts the program's modes back.
   if (any_motion_) putp(MOUSE_ANY_MOTION_ON);
   clearok(curscr, TRUE);
-  draw();
+  if (picture_shown_) {
+    draw_picture();
+  } else {
+    draw();
+  }
 }
 
 void CursesTerminal::present(const VideoBuffer& video, const MouseDriver& mouse) {
   if (!open_) return;
+  picture_shown_ = false;
   for (int row = 0; row < SCREEN_ROWS; ++row) {
     for (int column = 0; column < SCREEN_COLUMNS; ++column) shown_[row * SCREEN_COLUMNS + column] = video.at(row, column);
   }
@@ -423,6 +473,28 @@ void apply_mouse_event(const MEVENT& event, const ScreenLayout& layout, MouseDri
   if (event.bstate & BUTTON5_PRESSED) mouse.hardware_wheel(1);
 }
 
+/// The event on the terminal's own cells, which the driver's 80 x 25 clamps.
+void add_pointer_events(const MEVENT& event, std::vector<PointerEvent>& events) {
+  static constexpr std::array<std::pair<int, mmask_t>, 3> PRESSES = {
+      {{MOUSE_BUTTON_LEFT, BUTTON1_PRESSED | BUTTON1_CLICKED},
+       {MOUSE_BUTTON_RIGHT, BUTTON3_PRESSED | BUTTON3_CLICKED},
+       {MOUSE_BUTTON_MIDDLE, BUTTON2_PRESSED | BUTTON2_CLICKED}}};
+  static constexpr std::array<std::pair<int, mmask_t>, 3> RELEASES = {
+      {{MOUSE_BUTTON_LEFT, BUTTON1_RELEASED | BUTTON1_CLICKED},
+       {MOUSE_BUTTON_RIGHT, BUTTON3_RELEASED | BUTTON3_CLICKED},
+       {MOUSE_BUTTON_MIDDLE, BUTTON2_RELEASED | BUTTON2_CLICKED}}};
+  const size_t before = events.size();
+  for (const auto& [button, mask] : PRESSES) {
+    if (event.bstate & mask) events.push_back({PointerEvent::Kind::PRESS, button, event.x, event.y});
+  }
+  for (const auto& [button, mask] : RELEASES) {
+    if (event.bstate & mask) events.push_back({PointerEvent::Kind::RELEASE, button, event.x, event.y});
+  }
+  if (event.bstate & BUTTON4_PRESSED) events.push_back({PointerEvent::Kind::WHEEL_UP, 0, event.x, event.y});
+  if (event.bstate & BUTTON5_PRESSED) events.push_back({PointerEvent::Kind::WHEEL_DOWN, 0, event.x, event.y});
+  if (events.size() == before) events.push_back({PointerEvent::Kind::MOTION, 0, event.x, event.y});
+}
+
 void CursesTerminal::deliver(const std::vector<CursesInput>& batch, std::deque<MEVENT>& mouse_events,
                              KeyboardBuffer& keyboard, MouseDriver& mouse) {
   const std::vector<bool> drop = unknown_escape_sequences(batch);
@@ -430,6 +502,7 @@ void CursesTerminal::deliver(const std::vector<CursesInput>& batch, std::deque<M
     const CursesInput& input = batch[i];
     if (input == CursesInput::key_code(curses_key::MOUSE)) {
       if (!mouse_events.empty()) {
+        if (picture_shown_) add_pointer_events(mouse_events.front(), pointer_events_);
         apply_mouse_event(mouse_events.front(), layout_, mouse);
         mouse_events.pop_front();
       }
@@ -444,7 +517,11 @@ void CursesTerminal::deliver(const std::vector<CursesInput>& batch, std::deque<M
     if (input == CursesInput::key_code(curses_key::RESIZE)) {
       werase(stdscr);
       clearok(curscr, TRUE);
-      draw();
+      if (picture_shown_) {
+        draw_picture();
+      } else {
+        draw();
+      }
       continue;
     }
     if (const auto key = decode_key(input)) keyboard.push(*key);

@@ -74,6 +74,13 @@ int32_t build_node(ChainSearch& search, int32_t begin, int32_t end, int32_t pare
   return index;
 }
 
+/// The nodes build_node makes over that many candidates.
+int32_t node_count(int32_t candidates) {
+  if (candidates <= LEAF_ENDS) return 1;
+  const int32_t half = candidates / 2;
+  return 1 + node_count(half) + node_count(candidates - half);
+}
+
 /// The distance from P to the nearest point of the node's box, by
 /// chain_distance: no candidate in the box is nearer.
 float box_distance(const ChainSearch::Node& node, float px, float py) {
@@ -125,20 +132,18 @@ struct Query {
 };
 }  // namespace
 
-void build_chain_search(ChainSearch& search, const std::vector<ChainEnd>& ends, int32_t members,
+void build_chain_search(ChainSearch& search, std::vector<ChainEnd>&& ends, int32_t members,
                         const std::vector<int32_t>& position) {
   search.nodes.clear();
-  search.ends.clear();
   search.position = &position;
-  for (const ChainEnd& end : ends) {
-    if (std::isfinite(end.x) && std::isfinite(end.y)) search.ends.push_back(end);
-  }
+  search.ends = std::move(ends);
+  std::erase_if(search.ends, [](const ChainEnd& end) { return !std::isfinite(end.x) || !std::isfinite(end.y); });
   const auto count = static_cast<int32_t>(search.ends.size());
   search.alive.assign(static_cast<size_t>(count), 1);
   search.leaf_of_end.assign(static_cast<size_t>(count), -1);
   search.ends_of_member.assign(static_cast<size_t>(members), {-1, -1});
   if (count == 0) return;
-  search.nodes.reserve(static_cast<size_t>(2 * (count / LEAF_ENDS + 1)));
+  search.nodes.reserve(static_cast<size_t>(node_count(count)));
   build_node(search, 0, count, -1);
   for (int32_t i = 0; i < count; ++i) {
     const ChainEnd& end = search.ends[static_cast<size_t>(i)];

@@ -71,7 +71,7 @@ struct ChainSearch {
 /// Builds the search over the candidates of a group of `members` entities.
 /// Candidates with a coordinate that is not finite are left out: their
 /// distance is never below 1.0E30.
-void build_chain_search(ChainSearch& search, const std::vector<ChainEnd>& ends, int32_t members,
+void build_chain_search(ChainSearch& search, std::vector<ChainEnd>&& ends, int32_t members,
                         const std::vector<int32_t>& position);
 /// Takes the member's candidates out of the search (it has been placed).
 void remove_chain_member(ChainSearch& search, int32_t member);

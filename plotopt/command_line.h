@@ -1,11 +1,13 @@
 #pragma once
 // The shell form of plotopt:
-//   plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse] [-j N] [-r] [--report FILE] FILE...
+//   plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse | --tour]
+//           [--budget SECONDS] [--merge] [--speeds UP,DOWN,LIFT,CHANGE] [-j N] [-r] [--report FILE] FILE...
 
 #include <string>
 #include <vector>
 
 #include "console/shell_batch.h"
+#include "plotopt/pen_travel.h"
 
 struct PlotCommandLine {
   std::string output;     // -o, one FILE only; "-" standard output
@@ -15,6 +17,14 @@ struct PlotCommandLine {
   bool large = false;
   /// Line records may be drawn backwards.
   bool reverse = false;
+  /// Each group's order improved further (--tour), within a budget of
+  /// seconds of this machine (--budget; below 0 the default).
+  bool tour = false;
+  double budget_seconds = -1.0;
+  /// Touching line records written as one.
+  bool merge = false;
+  /// The plotter of the plot-time estimate.
+  PlotterSpeeds speeds;
   /// -j, -r and --report.
   BatchOptions batch;
   bool help = false;

@@ -67,9 +67,10 @@ int16_t optimize_one_drawing(Optimizer& o, int position) {
 
   show_title_screen(o);
   write_message(console, "Optimizing drawing.  Please wait...");
-  outcome.before = measure_stored_pen_travel(o.store);
+  outcome.before = measure_stored_pen_figures(o.store, o.plotter_speeds);
   optimize_plot_order(o);
-  outcome.after = measure_pen_travel(o.store, plot_write_sequence(o), o.plot_reversed);
+  outcome.after =
+      measure_pen_figures(o.store, plot_write_sequence(o), o.plot_reversed, o.plot_joined, o.plotter_speeds);
 
   show_title_screen(o);
   if (!o.batch_mode) {
@@ -117,16 +118,16 @@ void optimize_several_drawings(Optimizer& o) {
   // Only a full drive ends the batch: a drawing that cannot be read or
   // written is told and passed over.
   int saved = 0;
-  PenTravel before, after;
+  PenFigures before, after;
   std::string not_saved;
   for (int i = 1; i <= count; ++i) {
     const int16_t status = optimize_one_drawing(o, i);
     const DrawingOutcome& outcome = o.last_drawing;
     if (outcome.saved) {
       ++saved;
-      before.travel += outcome.before.travel;
+      before.pen_up_travel += outcome.before.pen_up_travel;
       before.pen_changes += outcome.before.pen_changes;
-      after.travel += outcome.after.travel;
+      after.pen_up_travel += outcome.after.pen_up_travel;
       after.pen_changes += outcome.after.pen_changes;
     } else {
       not_saved += "; " + outcome.input + " not optimized";

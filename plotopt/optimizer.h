@@ -24,14 +24,15 @@ constexpr const char* OPTIMIZER_TITLE = "Plancraft Plotter Optimization Program"
 constexpr int MAX_BATCH_DRAWINGS = 50;
 
 /// What the drawing at hand gave: nothing when it was cancelled at a
-/// prompt; the pen travel as read and as saved.
+/// prompt; the pen figures as read and as written (the result lines of the
+/// menu and the shell, and a report's).
 struct DrawingOutcome {
   bool ran = false;
   bool saved = false;
   std::string input;
   std::string output;
-  PenTravel before;
-  PenTravel after;
+  PenFigures before;
+  PenFigures after;
 };
 
 struct Optimizer {
@@ -68,6 +69,17 @@ struct Optimizer {
   /// Line records may be entered at either end and written backwards
   /// (--reverse, or PLOTOPT_REVERSE=1 in the environment).
   bool reverse_lines = false;
+  /// Each group's chained order improved further, entities whose picture
+  /// has no direction drawn either way (--tour, or PLOTOPT_TOUR=1).
+  bool tour = false;
+  /// The improvement's budget in seconds of this machine, counted in work
+  /// units so that the order does not depend on the machine's load; below 0
+  /// the default, 1 second per 100,000 entities (--budget).
+  double tour_budget_seconds = -1.0;
+  /// Touching line records of the order written as one (--merge).
+  bool merge_lines = false;
+  /// The plotter of the plot-time estimate (--speeds).
+  PlotterSpeeds plotter_speeds;
 
   /// Positions 1 to the entity count: the entity written in each position.
   std::vector<int32_t> plot_order;
@@ -75,6 +87,9 @@ struct Optimizer {
   std::vector<int16_t> plot_key;
   /// By entity number: the entity is written with its points reversed.
   std::vector<uint8_t> plot_reversed;
+  /// By entity number: the entity continues the line record written before
+  /// it (--merge); empty when nothing is merged.
+  std::vector<uint8_t> plot_joined;
 
   /// The DOS status of the last open of an input drawing (0 opened).
   int16_t open_status = 0;
@@ -87,5 +102,5 @@ struct Optimizer {
 };
 
 /// The settings plotopt takes from the environment at start-up:
-/// PLOTOPT_REVERSE=1 sets reverse_lines.
+/// PLOTOPT_REVERSE=1 sets reverse_lines, PLOTOPT_TOUR=1 sets tour.
 void read_optimizer_environment(Optimizer& optimizer);

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "plotopt/pen_travel.h"
 #include "tests/fixtures/plot_bench.h"
 #include "tests/fixtures/plot_order_reference.h"
 
@@ -35,7 +36,10 @@ TEST(PlotOrder, SmallDrawingsGiveThePlainOrder) {
       {"three lines C, A, B", false,
        {{1, {{0, 0}, {10, 0}}, 1, 0}, {1, {{50, 0}, {60, 0}}, 1, 0}, {1, {{11, 0}, {20, 0}}, 1, 0}},
        {3, 1, 2}, {}},
-      {"two lines B, A", false, {{1, {{0, 0}, {1, 0}}, 1, 0}, {1, {{1, 0}, {2, 0}}, 1, 0}}, {2, 1}, {}},
+      {"two lines B, A", false, {{1, {{0, 0}, {1, 0}}, 1, 0}, {1, {{1, 0}, {0, 0}}, 1, 0}}, {2, 1}, {}},
+      // B, A travels 2 from B's end to A's start; the input order joins them.
+      {"two lines whose input order is shorter keep it", false,
+       {{1, {{0, 0}, {1, 0}}, 1, 0}, {1, {{1, 0}, {2, 0}}, 1, 0}}, {1, 2}, {}},
       // After the sort 3, 2, 1: entities 2 and 1 start 5 from the end of 3;
       // the lower position (entity 2) wins.
       {"equal distances", false,
@@ -130,6 +134,8 @@ void store_random_drawing(PlotBench& bench, const DrawingShape& shape, std::mt19
     e.type_code = type;
     e.count = count;
     e.colour = 1 + key % 7;
+    // Some lines of a negative line type: those of an odd count keep their direction.
+    e.line_type = roll % 5 == 0 ? -1 : 0;
     for (int p = 1; p <= count; ++p) {
       e.x[static_cast<size_t>(p)] = value();
       e.y[static_cast<size_t>(p)] = value();
@@ -161,6 +167,29 @@ TEST(PlotOrder, FastChainingIsTheDirectChaining) {
       ASSERT_EQ(bench.optimizer.plot_order, expected.order);
       ASSERT_EQ(bench.optimizer.plot_reversed, expected.reversed);
     }
+  }
+}
+}  // namespace
+
+namespace {
+TEST(PlotOrder, AGroupWhoseInputOrderIsShortestKeepsIt) {
+  // Six lines end to end in the file, and a second group of two that chain
+  // better than they stand: only the first keeps its input order.
+  for (const bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reverse" : "plain");
+    PlotBench bench;
+    for (int k = 1; k <= 6; ++k) {
+      ASSERT_EQ(bench.add(1, {{static_cast<float>(k), 0}, {static_cast<float>(k + 1), 0}}), 0);
+    }
+    ASSERT_EQ(bench.add(1, {{0, 9}, {5, 9}}, 2), 0);
+    ASSERT_EQ(bench.add(1, {{5, 9}, {7, 9}}, 2), 0);
+    ASSERT_EQ(bench.add(1, {{-5, 9}, {0, 9}}, 2), 0);
+    bench.optimizer.reverse_lines = reverse;
+    optimize_plot_order(bench.optimizer);
+    EXPECT_EQ(written(bench.optimizer), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 9, 7, 8}));
+    EXPECT_EQ(reversed_entities(bench.optimizer), std::vector<int32_t>{});
+    // Only the leg from (7, 0) to (-5, 9) between the groups.
+    EXPECT_EQ(measure_pen_up_travel(bench.store, written(bench.optimizer), bench.optimizer.plot_reversed), 15.0);
   }
 }
 }  // namespace

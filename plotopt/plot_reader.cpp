@@ -10,8 +10,10 @@
 #include "console/screen.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "format/drawing_lines.h"
 #include "format/drawing_numbers.h"
 #include "format/model_messages.h"
+#include "format/record_reader.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"
 
@@ -19,66 +21,55 @@ namespace {
 constexpr int EXTENDED_SETTINGS_BLOCK_LINES = 21;
 constexpr int SETTINGS_RECORD_LINES = 3;
 
-class PlotReader {
+/// plotopt's rules: 255 characters of a line, 200 points of an entity
+/// record, count point lines after a mesh header as after any entity record.
+constexpr RecordReadRules PLOTOPT_RULES{.header_keeps_earlier_numbers = false,
+                                        .points_kept = PlotEntity::MAX_POINTS,
+                                        .mesh_header_has_no_points = false};
+
+class PlotReader : public RecordHandler {
  public:
   PlotReader(Optimizer& optimizer, uint16_t handle)
-      : store_(optimizer.store), console_(optimizer.console), title_(optimizer.program_title), handle_(handle) {}
+      : store_(optimizer.store), console_(optimizer.console), title_(optimizer.program_title),
+        source_(optimizer.console, handle), lines_(source_, LineReader::DEFAULT_BLOCK_BYTES, PLOT_LINE_LENGTH),
+        records_(lines_, PLOTOPT_RULES) {}
 
   void run();
 
+  void scale_record(const RecordHeader& header, const NumberList* first_line) override;
+  void settings_record(RecordReader& reader, const RecordHeader& header) override;
+  void settings_block(RecordReader& reader) override;
+  void layer_select(int layer) override { store_.current_layer = layer; }
+  void layer_name(int32_t n, std::string_view name) override;
+  bool entity(RecordReader& reader, const RecordHeader& header) override;
+
  private:
   /// The next line into line_; false once the file has ended.
-  bool next_line();
-  void skip_lines(int32_t count);
-  void skip_to_star();
-  /// Splits line_ into numbers_.
-  void split() { split_numbers(line_, numbers_); }
+  bool next_line() { return records_.next_line(line_); }
+  /// The next line split into numbers_.
+  bool next_numbers() { return records_.next_numbers(numbers_); }
   /// The slot takes number n of the line when the line holds it.
-  void take(int n, float& slot) const {
-    if (numbers_.count >= n) slot = numbers_.at(n);
-  }
+  void take(int n, float& slot) const { take_from(numbers_, n, slot); }
   void take(int n, int& slot) const {
     if (numbers_.count >= n) slot = round_to_integer(numbers_.at(n));
   }
+  static void take_from(const NumberList& numbers, int n, float& slot) {
+    if (numbers.count >= n) slot = numbers.at(n);
+  }
 
   void show_reading_screen();
-  void read_scale_record(int type, int32_t count);
-  void read_settings_record(int32_t count);
-  void read_settings_block();
-  void read_layer_names(int32_t count);
-  /// False when reading ends with this record.
-  bool read_entity(int32_t type, int32_t count);
 
   PlotStore& store_;
   Console& console_;
   const std::string& title_;
-  uint16_t handle_;
-  bool file_over_ = false;
-  std::string line_;
+  DosByteSource source_;
+  LineReader lines_;
+  RecordReader records_;
+  std::string_view line_;
   NumberList numbers_;
   PlotEntity entity_;
   std::vector<int16_t> integers_;
 };
-
-bool PlotReader::next_line() {
-  if (file_over_) return false;
-  int16_t status = STATUS_OK;
-  read_line(console_, PLOT_LINE_LENGTH, line_, handle_, status);
-  if (status == STATUS_OK) return true;
-  file_over_ = true;
-  line_.clear();
-  return false;
-}
-
-void PlotReader::skip_lines(int32_t count) {
-  for (int32_t i = 0; i < count && next_line(); ++i) {
-  }
-}
-
-void PlotReader::skip_to_star() {
-  while (next_line() && line_ != "*") {
-  }
-}
 
 void PlotReader::show_reading_screen() {
   scr_fill(console_, 0, 0, 24, 79, console_.ATTR_NORMAL);
@@ -88,31 +79,29 @@ void PlotReader::show_reading_screen() {
   scr_write(console_, "Reading Plancraft drawing.  Please wait...", 0, console_.ATTR_NORMAL);
 }
 
-void PlotReader::read_scale_record(int type, int32_t count) {
-  if (count < 1 || !next_line()) return;
-  split();
+void PlotReader::scale_record(const RecordHeader& header, const NumberList* first_line) {
+  if (first_line == nullptr) return;
   PlotSettings& settings = store_.settings;
-  take(1, settings.drawing_scale);
-  if (type == TYPE_SCALE) {
-    take(2, settings.scale_slot_2);
-    take(3, settings.scale_slot_3);
+  take_from(*first_line, 1, settings.drawing_scale);
+  if (header.type == TYPE_SCALE) {
+    take_from(*first_line, 2, settings.scale_slot_2);
+    take_from(*first_line, 3, settings.scale_slot_3);
   }
-  skip_lines(count - 1);
 }
 
-void PlotReader::read_settings_record(int32_t count) {
+void PlotReader::settings_record(RecordReader& reader, const RecordHeader& header) {
+  const int32_t count = header.count;
   PlotSettings& settings = store_.settings;
   if (store_.entity_count > 0) {
     // After the first entity only the scale counts; the rest runs to "*".
     if (!next_line() || line_ == "*") return;
-    split();
+    split_numbers(line_, numbers_);
     take(1, settings.drawing_scale);
-    skip_to_star();
+    reader.skip_to_star();
     return;
   }
   settings.settings_record_seen = true;
-  if (count < 1 || !next_line()) return;
-  split();
+  if (count < 1 || !next_numbers()) return;
   take(1, settings.drawing_scale);
   take(2, settings.scale_slot_2);
   take(3, settings.scale_slot_3);
@@ -127,17 +116,16 @@ void PlotReader::read_settings_record(int32_t count) {
       settings.further_integers.push_back(integers_[slot]);
     }
   }
-  if (count < 3 || !next_line()) return;
-  split();
+  if (count < 3 || !next_numbers()) return;
   take(1, settings.real_slot_1);
   take(2, settings.default_text_size);
   take(3, settings.default_text_angle);
   take(4, settings.real_slot_4);
   take(5, settings.real_slot_5);
-  skip_lines(count - SETTINGS_RECORD_LINES);
+  reader.skip_lines(static_cast<int64_t>(count) - SETTINGS_RECORD_LINES);
 }
 
-void PlotReader::read_settings_block() {
+void PlotReader::settings_block(RecordReader& reader) {
   PlotSettings& s = store_.settings;
   s.settings_record_seen = true;
   // Line 2 is integer slot 2, or the drawing scale of the short variant,
@@ -149,14 +137,14 @@ void PlotReader::read_settings_block() {
   for (int number = 1; number <= EXTENDED_SETTINGS_BLOCK_LINES; ++number) {
     const bool ended = !next_line() || line_ == "*";
     if (number == 3 && line_2_has_number) {
-      if (ended && !file_over_) {
+      if (ended && !reader.over()) {
         s.drawing_scale = line_2_value;
       } else {
         s.integer_slots[1] = round_to_integer(line_2_value);
       }
     }
     if (ended) return;
-    split();
+    split_numbers(line_, numbers_);
     switch (number) {
       case 1: take(1, s.real_slot_a); break;
       case 2:
@@ -181,26 +169,23 @@ void PlotReader::read_settings_block() {
   }
 }
 
-void PlotReader::read_layer_names(int32_t count) {
-  for (int32_t layer = 0; layer < count && next_line(); ++layer) {
-    if (layer >= PlotStore::LAYER_SLOTS) continue;  // read and dropped
-    store_.layer_names[static_cast<size_t>(layer)] = line_.substr(0, PlotStore::LAYER_NAME_LENGTH);
-  }
+void PlotReader::layer_name(int32_t n, std::string_view name) {
+  if (n >= PlotStore::LAYER_SLOTS) return;  // read and dropped
+  store_.layer_names[static_cast<size_t>(n)] = name.substr(0, PlotStore::LAYER_NAME_LENGTH);
 }
 
-bool PlotReader::read_entity(int32_t type, int32_t count) {
+bool PlotReader::entity(RecordReader& reader, const RecordHeader& header) {
   PlotEntity& e = entity_;
-  int32_t read = 0;
-  while (read < count && next_line()) {
-    ++read;
-    if (read > PlotEntity::MAX_POINTS) continue;
-    split();
-    e.x[static_cast<size_t>(read)] = numbers_.at(1);
-    e.y[static_cast<size_t>(read)] = numbers_.at(2);
-  }
-  if (read > PlotEntity::MAX_POINTS) store_.report[model_message::POINTS_DROPPED] += read - PlotEntity::MAX_POINTS;
+  const int32_t type = header.type;
+  const int32_t count = header.count;
+  e.attribute_1 = header.attribute_1;
+  e.attribute_2 = header.attribute_2;
+  e.line_type = header.line_type;
+  e.colour = header.colour;
+  const int64_t read = reader.read_points(count, e.x.data(), e.y.data(), nullptr);
+  if (read > PlotEntity::MAX_POINTS) store_.report[model_message::POINTS_DROPPED] += static_cast<int>(read - PlotEntity::MAX_POINTS);
   if (read < count) ++store_.report[model_message::RECORDS_CUT_SHORT];
-  e.count = std::min(read, PlotEntity::MAX_POINTS);
+  e.count = static_cast<int>(std::min<int64_t>(read, PlotEntity::MAX_POINTS));
   if (is_text_record(type)) {
     if (!next_line()) {
       if (read == count) ++store_.report[model_message::RECORDS_CUT_SHORT];
@@ -228,28 +213,7 @@ void PlotReader::run() {
   show_reading_screen();
   // Keys typed before the reading started do not stop it.
   forget_stop_requests(console_);
-
-  bool reading = true;
-  while (reading && next_line()) {
-    split();
-    const int32_t type = round_to_integer(numbers_.at(1));
-    const int32_t count = round_to_integer(numbers_.at(2));
-    switch (type) {
-      case TYPE_SKIP_BLOCK: skip_lines(count); break;
-      case TYPE_SCALE:
-      case TYPE_SCALE_2: read_scale_record(type, count); break;
-      case TYPE_SETTINGS: read_settings_record(count); break;
-      case TYPE_SETTINGS_BLOCK: read_settings_block(); break;
-      case TYPE_LAYER_SELECT: store_.current_layer = count & 0xFF; break;
-      case TYPE_LAYER_NAMES: read_layer_names(count); break;
-      default:
-        entity_.attribute_1 = numbers_.at(3);
-        entity_.attribute_2 = numbers_.at(4);
-        decode_style(numbers_, entity_.line_type, entity_.colour);
-        reading = read_entity(type, count);
-        break;
-    }
-  }
+  read_records(records_, *this);
 }
 }  // namespace
 

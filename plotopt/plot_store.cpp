@@ -1,6 +1,7 @@
 #include "plotopt/plot_store.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "console/messages.h"
 #include "console/status.h"
@@ -21,6 +22,51 @@ void tell_too_much_text(PlotStore& store, Console& console) {
 }
 
 TextStoreRoom text_room(const PlotStore& store) { return {store.text_capacity, store.text_byte_capacity}; }
+
+/// The 16-bit text index of an entity record numbers at most this many texts.
+constexpr int32_t MOST_TEXTS = 65535;
+constexpr uint64_t MOST_TABLE_ENTRIES = std::numeric_limits<int32_t>::max() - 1;
+constexpr int32_t FIRST_GROWING_ENTITIES = 5000;
+constexpr uint32_t FIRST_GROWING_POINTS = 16300;
+
+/// Twice as large, and at least as large as needed.
+template <typename Size>
+Size grown(Size capacity, uint64_t needed, uint64_t most) {
+  return static_cast<Size>(std::min<uint64_t>(std::max<uint64_t>(2 * static_cast<uint64_t>(capacity), needed), most));
+}
+
+/// A store that grows makes room for one more entity of `count` points
+/// and its text: false when it cannot.
+bool grow_for(PlotStore& store, int count, const std::string& text) {
+  if (!store.grows) return false;
+  const uint64_t entities = static_cast<uint64_t>(store.entity_count) + 1;
+  const uint64_t points = static_cast<uint64_t>(store.point_count) + static_cast<uint64_t>(count);
+  if (entities > MOST_TABLE_ENTRIES || points > MOST_TABLE_ENTRIES) return false;
+  if (entities > static_cast<uint64_t>(store.entity_capacity)) {
+    store.entity_capacity = grown(store.entity_capacity, entities, MOST_TABLE_ENTRIES);
+    grow_conventional_entities(store.tables, store.entity_capacity);
+  }
+  if (points > store.point_capacity) {
+    store.point_capacity = grown(store.point_capacity, points, MOST_TABLE_ENTRIES);
+    grow_conventional_points(store.tables, store.point_capacity);
+  }
+  if (store.text_count + 1 >= store.text_capacity && store.text_capacity < MOST_TEXTS) {
+    store.text_capacity = grown(store.text_capacity, static_cast<uint64_t>(store.text_count) + 2, MOST_TEXTS);
+    store.text_start.resize(static_cast<size_t>(store.text_capacity) + 1, 0);
+  }
+  const uint64_t bytes = static_cast<uint64_t>(store.text_bytes_used) + std::min(text.size(), MAX_TEXT) + 2;
+  if (bytes >= static_cast<uint64_t>(store.text_byte_capacity) && bytes < MOST_TABLE_ENTRIES) {
+    store.text_byte_capacity = grown(store.text_byte_capacity, bytes, MOST_TABLE_ENTRIES);
+    grow_conventional_text(store.tables, store.text_byte_capacity + 1);
+  }
+  return true;
+}
+
+template <typename Table>
+void fit(Table& table, size_t size) {
+  table.resize(size);
+  table.shrink_to_fit();
+}
 }  // namespace
 
 void clear_plot_store(PlotStore& store) {
@@ -35,22 +81,19 @@ void clear_plot_store(PlotStore& store) {
 
 int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& entity) {
   const int count = std::clamp(entity.count, 0, PlotEntity::MAX_POINTS);
-  if (store.entity_count >= store.entity_capacity ||
-      static_cast<uint64_t>(store.point_count) + static_cast<uint64_t>(count) > store.point_capacity) {
+  const auto has_room = [&store, count] {
+    return store.entity_count < store.entity_capacity &&
+           static_cast<uint64_t>(store.point_count) + static_cast<uint64_t>(count) <= store.point_capacity;
+  };
+  if (is_text_record(entity.type_code) || !has_room()) grow_for(store, count, entity.text);
+  if (!has_room()) {
     tell_store_full(store, console);
     return STATUS_FAILED;
   }
   const int32_t number = store.entity_count + 1;
-  EntityRecord record;
-  record.type_code = static_cast<uint8_t>(entity.type_code);
-  record.point_count = static_cast<uint8_t>(count);
-  record.line_type = static_cast<int8_t>(static_cast<uint8_t>(entity.line_type));
-  record.attribute_1 = entity.attribute_1;
-  record.attribute_2 = entity.attribute_2;
-  record.colour = static_cast<uint8_t>(entity.colour);
-  record.first_point_index = store.point_count;
-  record.text_index = static_cast<uint16_t>(store.text_count);
-  record.layer = static_cast<uint8_t>(store.current_layer);
+  const EntityRecord record = pack_entity_record(entity.type_code, count, entity.line_type, entity.attribute_1,
+                                                 entity.attribute_2, entity.colour, store.point_count,
+                                                 store.text_count, store.current_layer);
   write_entity(store.tables, number, ENTITY_ALL_FIELDS, record);
   store.entity_count = number;
   for (int i = 1; i <= count; ++i) {
@@ -75,18 +118,38 @@ std::string load_plot_text(PlotStore& store, int32_t index) {
   return get_stored_text(store.tables, store.text_start, store.text_count, index);
 }
 
-void bind_plot_store_to_host(PlotStore& store, int32_t entity_capacity, uint32_t point_capacity,
-                             int32_t text_capacity, int32_t text_byte_capacity) {
-  bind_conventional_entities(store.tables, entity_capacity);
-  bind_conventional_points(store.tables, point_capacity);
-  TextBytes& text = store.tables.text;
-  text = TextBytes{};
-  text.memory = TableMemory::CONVENTIONAL;
-  text.positions = text_byte_capacity + 1;
-  text.bytes.assign(static_cast<size_t>(text.positions), 0);
-  store.entity_capacity = entity_capacity;
-  store.point_capacity = point_capacity;
-  store.text_capacity = text_capacity;
-  store.text_byte_capacity = text_byte_capacity;
-  store.text_start.assign(static_cast<size_t>(text_capacity) + 1, 0);
+void make_plot_store_grow(PlotStore& store) {
+  bind_conventional_entities(store.tables, FIRST_GROWING_ENTITIES);
+  bind_conventional_points(store.tables, FIRST_GROWING_POINTS);
+  bind_conventional_text(store.tables);
+  store.entity_capacity = FIRST_GROWING_ENTITIES;
+  store.point_capacity = FIRST_GROWING_POINTS;
+  store.text_capacity = PlotStore::TEXT_CAPACITY;
+  store.text_byte_capacity = PlotStore::TEXT_BYTE_CAPACITY;
+  store.text_start.assign(static_cast<size_t>(store.text_capacity) + 1, 0);
+  store.grows = true;
+}
+
+void fit_plot_store_to_contents(PlotStore& store) {
+  if (!store.grows) return;
+  EntityTable& entities = store.tables.entities;
+  const auto slots = static_cast<size_t>(store.entity_count) + 1;
+  fit(entities.type_code, slots);
+  fit(entities.point_count, slots);
+  fit(entities.line_type, slots);
+  fit(entities.attribute_1, slots);
+  fit(entities.attribute_2, slots);
+  fit(entities.colour, slots);
+  fit(entities.first_point_index, slots);
+  fit(entities.text_index, slots);
+  fit(entities.layer, slots);
+  entities.slots = static_cast<int32_t>(slots);
+  store.entity_capacity = store.entity_count;
+  for (std::vector<float>& values : store.tables.points.coordinate) fit(values, store.point_count);
+  store.tables.points.capacity = store.point_count;
+  store.point_capacity = store.point_count;
+  const auto positions = static_cast<size_t>(store.text_bytes_used) + 1;
+  fit(store.tables.text.bytes, positions);
+  store.tables.text.positions = static_cast<int32_t>(positions);
+  store.text_byte_capacity = store.text_bytes_used;
 }

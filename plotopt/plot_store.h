@@ -62,6 +62,11 @@ struct PlotStore {
   /// Position of each text's length byte; always in conventional memory.
   std::vector<uint32_t> text_start = std::vector<uint32_t>(TEXT_CAPACITY + 1);
 
+  /// The shell's --large: every table is a host array that grows with
+  /// what is stored, so a drawing of any size fits and takes no more
+  /// memory than it needs.
+  bool grows = false;
+
   std::array<std::string, LAYER_SLOTS> layer_names;
   /// The layer (0 to 255) every stored entity gets.
   int current_layer = 0;
@@ -108,7 +113,10 @@ int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& 
 /// The text of an entity; empty for a text the store refused.
 std::string load_plot_text(PlotStore& store, int32_t index);
 
-/// Binds every table to host arrays of the given sizes, beyond the DOS
-/// machine's memory (the shell's --large).
-void bind_plot_store_to_host(PlotStore& store, int32_t entity_capacity, uint32_t point_capacity,
-                             int32_t text_capacity, int32_t text_byte_capacity);
+/// Binds every table to host arrays that grow with what is stored (the
+/// shell's --large), starting at the sizes of the DOS machine's store.
+void make_plot_store_grow(PlotStore& store);
+
+/// A store that grows gives back the room it holds beyond its contents, so
+/// the order and the writer work beside a store of the drawing's size.
+void fit_plot_store_to_contents(PlotStore& store);

@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "console/dos_files.h"
 #include "console/output_file.h"
 #include "console/status.h"
+#include "format/drawing_extents.h"
 #include "format/drawing_writer.h"
+#include "format/record_writer.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"
 #include "plotopt/plot_message_texts.h"
@@ -21,32 +24,10 @@ constexpr size_t WRITE_BLOCK_BYTES = 16384;
 constexpr int SETTINGS_DECIMALS = 6;
 constexpr int TEXT_ANGLE_DECIMALS = 8;
 
-// The number forms of plotopt, where they differ from dxftrans's writer:
-// values go out as they are stored (no factor 16); record header lines,
-// like point lines, lose every ".0000" and have no trailing 0; and a value
-// that rounds to zero keeps its sign, so -0.00001 is written "-0".
-
-void remove_zero_decimals(std::string& line) {
-  for (size_t at = line.find(".0000"); at != std::string::npos; at = line.find(".0000", at)) line.erase(at, 5);
-}
-
-std::string record_header_line(const EntityRecord& record) {
-  std::string line = std::to_string(record.type_code) + " " + std::to_string(record.point_count) + " ";
-  append_drawing_real(line, record.attribute_1);
-  line.push_back(' ');
-  append_drawing_real(line, record.attribute_2);
-  line += " " + std::to_string(record.line_type) + " " + std::to_string(record.colour);
-  remove_zero_decimals(line);
-  return line;
-}
-
-std::string point_line(float x, float y) {
-  std::string line;
-  append_drawing_real(line, x);
-  line.push_back(' ');
-  append_drawing_real(line, y);
-  remove_zero_decimals(line);
-  return line;
+/// The defining points of curves and arcs are no part of the drawing's extents.
+uint32_t optimizer_points_left_out(const EntityRecord& record) {
+  const int t = record.type_code;
+  return t == TYPE_FULL_ELLIPSE || t == TYPE_CLOCKWISE_ARC || t == TYPE_ELLIPSE_ARC || t == TYPE_ARC ? 3 : 0;
 }
 
 /// max - min in single precision, as the coordinates are, or exactly when that overflows.
@@ -161,52 +142,41 @@ void write_layer_names(PlotOutput& out, const PlotStore& store) {
   for (int layer = 0; layer <= named; ++layer) out.line(store.layer_names[static_cast<size_t>(layer)]);
 }
 
-void write_entity(PlotOutput& out, PlotStore& store, int32_t entity, bool reversed) {
+/// One record: the run's first entity, and the entities --merge joined to
+/// it, each without the point it shares with the one before.
+void write_record(PlotOutput& out, PlotStore& store, std::span<const int32_t> run,
+                  const std::vector<uint8_t>& reversed) {
   EntityRecord record;
-  read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
-  out.counted_line(record_header_line(record));
-  for (uint32_t i = 0; i < record.point_count; ++i) {
-    const uint32_t point = reversed ? record.point_count - 1 - i : i;
-    float x = 0, y = 0;
-    read_point(store.tables.points, record.first_point_index + point, x, y);
-    out.counted_line(point_line(x, y));
+  read_entity(store.tables, run.front(), ENTITY_ALL_FIELDS, record);
+  int points = record.point_count;
+  for (size_t k = 1; k < run.size(); ++k) {
+    points += static_cast<int>(read_entity_field(store.tables, run[k], entity_field::POINT_COUNT)) - 1;
+  }
+  // The optimizer's forms: every ".0000" removed, no trailing 0.
+  const RecordHeader header{record.type_code, static_cast<uint8_t>(points), record.attribute_1, record.attribute_2,
+                            record.line_type, record.colour};
+  char line[LONGEST_RECORD_LINE];
+  out.counted_line({line, put_record_header(line, header, RecordForm::OPTIMIZER)});
+  for (size_t k = 0; k < run.size(); ++k) {
+    EntityRecord part;
+    read_entity(store.tables, run[k], (1u << entity_field::POINT_COUNT) | (1u << entity_field::FIRST_POINT_INDEX),
+                part);
+    const bool backwards = reversed[static_cast<size_t>(run[k])] != 0;
+    for (uint32_t i = k == 0 ? 0 : 1; i < part.point_count; ++i) {
+      const uint32_t point = backwards ? part.point_count - 1 - i : i;
+      float xy[2] = {0, 0};
+      read_point(store.tables.points, part.first_point_index + point, xy[0], xy[1]);
+      out.counted_line({line, put_point_line(line, xy, 2, RecordForm::OPTIMIZER)});
+    }
   }
   if (is_text_record(record.type_code)) out.counted_line(load_plot_text(store, record.text_index));
 }
 }  // namespace
 
 PlotExtents plot_extents(PlotStore& store) {
-  PlotExtents e;
-  if (store.point_count == 0) return e;
-  read_point(store.tables.points, 0, e.min_x, e.min_y);
-  e.max_x = e.min_x;
-  e.max_y = e.min_y;
-  for (int32_t k = 1; k <= store.entity_count; ++k) {
-    EntityRecord record;
-    read_entity(store.tables, k,
-                (1u << entity_field::TYPE_CODE) | (1u << entity_field::POINT_COUNT) |
-                    (1u << entity_field::FIRST_POINT_INDEX),
-                record);
-    const int t = record.type_code;
-    // The defining points of curves and arcs are not part of the drawing's extents.
-    const bool defined_by_points = t == TYPE_FULL_ELLIPSE || t == TYPE_CLOCKWISE_ARC || t == TYPE_ELLIPSE_ARC || t == TYPE_ARC;
-    const uint32_t skipped = defined_by_points ? 3 : 0;
-    for (uint32_t i = skipped; i < record.point_count; ++i) {
-      float x = 0, y = 0;
-      read_point(store.tables.points, record.first_point_index + i, x, y);
-      if (x < e.min_x) {
-        e.min_x = x;
-      } else if (x > e.max_x) {
-        e.max_x = x;
-      }
-      if (y < e.min_y) {
-        e.min_y = y;
-      } else if (y > e.max_y) {
-        e.max_y = y;
-      }
-    }
-  }
-  return e;
+  const DrawingExtents e =
+      table_extents(store.tables, store.entity_count, store.point_count, optimizer_points_left_out);
+  return {e.min_x, e.max_x, e.min_y, e.max_y};
 }
 
 int plot_output_drive(std::string_view name) {
@@ -277,19 +247,29 @@ int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name, std::str
   const std::vector<int32_t> sequence = plot_write_sequence(optimizer);
   store.report[plot_message::LAYER_63_ENTITIES] = store.entity_count - static_cast<int32_t>(sequence.size());
   int last_layer = 0;
-  for (const int32_t entity : sequence) {
+  // Joins planned for this drawing's order only.
+  const std::vector<uint8_t>& joined = optimizer.plot_joined;
+  const bool merging = joined.size() == static_cast<size_t>(store.entity_count) + 1;
+  const auto joins_before = [&joined, merging](int32_t entity) {
+    return merging && joined[static_cast<size_t>(entity)] != 0;
+  };
+  for (size_t first = 0; first < sequence.size();) {
     if (out.failed()) break;
     if (!out.room_to_go_on()) {
       status = STATUS_FAILED;
       break;
     }
+    size_t end = first + 1;
+    while (end < sequence.size() && joins_before(sequence[end])) ++end;
+    const int32_t entity = sequence[first];
     const auto layer = static_cast<int>(read_entity_field(store.tables, entity, entity_field::LAYER) % PLOT_LAYERS);
     if (layer != last_layer) {
       out.line(record_line(21, layer));
       out.count(LAYER_SELECT_BYTES);
       last_layer = layer;
     }
-    write_entity(out, store, entity, optimizer.plot_reversed[static_cast<size_t>(entity)] != 0);
+    write_record(out, store, std::span<const int32_t>(sequence).subspan(first, end - first), optimizer.plot_reversed);
+    first = end;
   }
   out.end_mark();
   if (out.failed()) {

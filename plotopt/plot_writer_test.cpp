@@ -39,10 +39,11 @@ TEST(PlotWriter, WritesTheDrawingsByLayerInPlottingOrder) {
        input({"0 0 0 0 0", "21 64 0 0 0 0", "1 1 1 0 0 2", "3 7", "21 63 0 0 0 0", "1 1 1 0 0 1", "4 4"}),
        output({"3.0000 4.0000 1.0000 3.0000 0", "40 1 0 0 0 0", "8.000000 0.000000 0.000000", "1 1 1 0 0 2",
                "3 7"})},
+      // The first line ends where the second begins: the input order is kept.
       {"record header and point forms; the origin is the lower left of the extents",
        input({"9 9 9 9 0", "1 2 1 0 0 7", "160 -48.5", "0 0", "1 2 0.5 0 0 7", "0 0", "1 1"}),
        output({"0.0000 -48.5000 160.0000 49.5000 0", "40 1 0 0 0 0", "8.000000 0.000000 0.000000",
-               "1 2 0.5000 0 0 7", "0 0", "1 1", "1 2 1 0 0 7", "160 -48.5000", "0 0"})},
+               "1 2 1 0 0 7", "160 -48.5000", "0 0", "1 2 0.5000 0 0 7", "0 0", "1 1"})},
       {"packed styles, and a zero that keeps its sign",
        input({"0 0 0 0 0", "1 1 1 0 70", "-0.00001 5", "4 1 2.5 0.25 0", "1 5"}),
        output({"-0.0000 5.0000 1.0000 0.0000 0", "40 1 0 0 0 0", "8.000000 0.000000 0.000000",

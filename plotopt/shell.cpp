@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <limits>
 #include <optional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/shell_batch.h"
@@ -34,8 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* VERSION = "plotopt 0.1.0";
 constexpr const char* OUTPUT_SUFFIX = "_OPT";
-/// The 16-bit text index of an entity record numbers at most this many texts.
-constexpr int32_t MOST_TEXTS = 65535;
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -80,36 +80,21 @@ std::string output_clash(const PlotCommandLine& command, const std::vector<std::
   return report_clash(command.batch, inputs, command.output == "-" ? std::vector<std::string>{} : outputs);
 }
 
-ReportRecord pen_figures(const std::optional<PenTravel>& before, const std::optional<PenTravel>& after,
-                         bool changes) {
-  ReportRecord figures;
-  const auto add = [&](std::string_view key, const std::optional<PenTravel>& travel) {
-    if (!travel) {
-      figures.null(key);
-    } else if (changes) {
-      figures.number(key, travel->pen_changes);
+/// One figure of the pen before and after optimizing, null where the
+/// drawing was not read.
+template <typename Figure>
+ReportRecord before_and_after(const DrawingOutcome& outcome, Figure figure) {
+  ReportRecord record;
+  for (const auto& [key, figures] : {std::pair{"before", &outcome.before}, std::pair{"after", &outcome.after}}) {
+    if (!outcome.ran) {
+      record.null(key);
+    } else if constexpr (std::is_floating_point_v<decltype(figure(*figures))>) {
+      record.real(key, figure(*figures));
     } else {
-      figures.real(key, travel->travel);
+      record.number(key, figure(*figures));
     }
-  };
-  add("before", before);
-  add("after", after);
-  return figures;
-}
-
-/// Lines of the file (an upper bound of its records and point lines) and its size.
-bool measure_input(const std::string& path, uint64_t& lines, uint64_t& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  lines = 1;
-  bytes = 0;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    const auto got = static_cast<size_t>(in.gcount());
-    bytes += got;
-    lines += static_cast<uint64_t>(std::count(block, block + got, '\n'));
   }
-  return true;
+  return record;
 }
 
 std::string one_decimal(double value) {
@@ -118,20 +103,30 @@ std::string one_decimal(double value) {
   return text;
 }
 
+/// The change from before to after in whole percent, "+12%", "-10%", "0%".
+std::string percent_change(double before, double after) {
+  if (!(before > 0.0)) return "0%";
+  const long percent = std::lround((after - before) / before * 100.0);
+  return (percent > 0 ? "+" : "") + std::to_string(percent) + "%";
+}
 }  // namespace
 
-std::string pen_travel_line(const std::string& file, const PenTravel& before, const PenTravel& after) {
-  std::string change = "0%";
-  if (before.travel > 0.0) {
-    const long percent = std::lround((after.travel - before.travel) / before.travel * 100.0);
-    change = (percent > 0 ? "+" : "") + std::to_string(percent) + "%";
-  }
-  return file + ": pen travel " + one_decimal(before.travel) + " -> " + one_decimal(after.travel) + " (" + change +
-         "), pen changes " + std::to_string(before.pen_changes) + " -> " + std::to_string(after.pen_changes);
+std::string pen_travel_line(const std::string& file, const PenFigures& before, const PenFigures& after) {
+  return file + ": pen travel " + one_decimal(before.pen_up_travel) + " -> " + one_decimal(after.pen_up_travel) +
+         " (" + percent_change(before.pen_up_travel, after.pen_up_travel) + "), pen changes " +
+         std::to_string(before.pen_changes) + " -> " + std::to_string(after.pen_changes);
+}
+
+std::string pen_figures_line(const std::string& file, const PenFigures& before, const PenFigures& after) {
+  return pen_travel_line(file, before, after) + ", pen down " + one_decimal(before.pen_down_length) + " -> " +
+         one_decimal(after.pen_down_length) + ", pen lifts " + std::to_string(before.pen_lifts) + " -> " +
+         std::to_string(after.pen_lifts) + ", plot time " + one_decimal(before.plot_seconds) + " s -> " +
+         one_decimal(after.plot_seconds) + " s (" + percent_change(before.plot_seconds, after.plot_seconds) + ")";
 }
 
 namespace {
 
+/// One drawing's optimizing: its lines go to out and err.
 struct PlotShell {
   const PlotCommandLine& command;
   std::ostream& out;
@@ -139,8 +134,6 @@ struct PlotShell {
   Console& console;
   Optimizer& optimizer;
   FileReport report;
-  std::optional<PenTravel> before;
-  std::optional<PenTravel> after;
 
   /// A failure line; the first is the file's reason in the report, unless
   /// a drawing written without what the store could not hold then fails.
@@ -158,14 +151,20 @@ struct PlotShell {
   FileOutcome run(const std::string& input, const std::string& output) {
     report.input = input;
     report.output = output;
+    optimizer.last_drawing = DrawingOutcome{};
     FileOutcome outcome;
     outcome.ok = optimize(input, output);
     if (command.batch.report_given) {
+      const DrawingOutcome& drawing = optimizer.last_drawing;
       // The store's counts are this drawing's once it was read.
-      const MessageCounts counts = report.entities ? optimizer.store.report : MessageCounts{};
+      const MessageCounts counts = drawing.ran ? optimizer.store.report : MessageCounts{};
       ReportRecord record = file_report_record(report, warning_counts_record(plotopt_message_texts(), counts));
-      record.object("pen_travel", pen_figures(before, after, false));
-      record.object("pen_changes", pen_figures(before, after, true));
+      record.object("pen_travel", before_and_after(drawing, [](const PenFigures& f) { return f.pen_up_travel; }));
+      record.object("pen_changes", before_and_after(drawing, [](const PenFigures& f) { return f.pen_changes; }));
+      record.object("pen_down_length",
+                    before_and_after(drawing, [](const PenFigures& f) { return f.pen_down_length; }));
+      record.object("pen_lifts", before_and_after(drawing, [](const PenFigures& f) { return f.pen_lifts; }));
+      record.object("plot_seconds", before_and_after(drawing, [](const PenFigures& f) { return f.plot_seconds; }));
       outcome.report_line = record.line();
     }
     return outcome;
@@ -176,19 +175,6 @@ struct PlotShell {
   bool to_standard_output() const { return command.output == "-"; }
   /// The pen travel line goes where the drawing does not.
   std::ostream& report_stream() { return to_standard_output() ? err : out; }
-
-  /// With --large, a store of host arrays as large as the input can need.
-  bool size_store_to(const std::string& input) {
-    uint64_t lines = 0, bytes = 0;
-    if (!measure_input(input, lines, bytes)) return false;
-    const uint64_t most = std::numeric_limits<int32_t>::max() - 1;
-    const auto entities = static_cast<int32_t>(std::min(lines, most));
-    const auto points = static_cast<uint32_t>(std::min(lines, most));
-    const auto texts = static_cast<int32_t>(std::min<uint64_t>(lines, MOST_TEXTS));
-    const auto text_bytes = static_cast<int32_t>(std::min(bytes + lines + 2, most));
-    bind_plot_store_to_host(optimizer.store, entities, points, texts, text_bytes);
-    return true;
-  }
 
   /// One warning a kind counted, in the order of the program's table.
   void report_warnings(const std::string& file, const MessageCounts& counts) {
@@ -257,7 +243,7 @@ struct PlotShell {
     if (!shell_dos_name(console, input, dos_input)) {
       return refuse(input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
-    if (command.large && !size_store_to(input)) return refuse(input, "cannot be opened");
+    if (command.large) make_plot_store_grow(optimizer.store);
     if (!command.quiet) {
       report_stream() << "Optimizing " << printable_text(input) << " to "
                       << (to_standard_output() ? "standard output" : printable_text(output)) << "...\n"
@@ -272,16 +258,20 @@ struct PlotShell {
     report.entities = optimizer.store.entity_count;
     report.points = optimizer.store.point_count;
     report.texts = optimizer.store.text_count;
-    before = measure_stored_pen_travel(optimizer.store);
+    fit_plot_store_to_contents(optimizer.store);
+    DrawingOutcome& outcome = optimizer.last_drawing;
+    outcome = {true, false, input, output, measure_stored_pen_figures(optimizer.store, optimizer.plotter_speeds), {}};
     optimize_plot_order(optimizer);
+    outcome.after = measure_pen_figures(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed,
+                                        optimizer.plot_joined, optimizer.plotter_speeds);
     const bool whole = report_store_limits(input);
     bool saved_to_standard_output = false;
     if (!save(output, saved_to_standard_output)) return false;
+    outcome.saved = true;
     report_warnings(input, optimizer.store.report);
-    if (!command.quiet || command.batch.report_given) {
-      after = measure_pen_travel(optimizer.store, plot_write_sequence(optimizer), optimizer.plot_reversed);
+    if (!command.quiet) {
+      report_stream() << printable_text(pen_figures_line(input, outcome.before, outcome.after)) << '\n';
     }
-    if (!command.quiet) report_stream() << printable_text(pen_travel_line(input, *before, *after)) << '\n';
     return whole;
   }
 };
@@ -306,6 +296,10 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
   Optimizer optimizer(console, store);
   read_optimizer_environment(optimizer);
   if (command.reverse) optimizer.reverse_lines = true;
+  if (command.tour) optimizer.tour = true;
+  optimizer.tour_budget_seconds = command.budget_seconds;
+  optimizer.merge_lines = command.merge;
+  optimizer.plotter_speeds = command.speeds;
   const ShellInputs walked = shell_inputs(command.files, command.batch.recursive, INPUT_EXTENSIONS);
   const bool walk_failed = tell_walk(walked, "plotopt", "drawings (.PL2)", err);
   if (command.output_given && walked.inputs.size() > 1) return tell_usage_error("plotopt", "-o takes one FILE only", err);
@@ -332,7 +326,7 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
   BatchRun run{"plotopt", inputs, command.batch.jobs > 0 ? command.batch.jobs : processor_count(),
                progress_columns.has_value() && !command.quiet, progress_columns.value_or(80), report.stream()};
   const auto work = [&](size_t file, std::ostream& file_out, std::ostream& file_err) {
-    return PlotShell{command, file_out, file_err, console, optimizer, {}, {}, {}}.run(inputs[file], outputs[file]);
+    return PlotShell{command, file_out, file_err, console, optimizer, {}}.run(inputs[file], outputs[file]);
   };
   const bool all_optimized = run_batch(run, work, lines, err) && !walk_failed;
   release_plot_store(optimizer);

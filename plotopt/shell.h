@@ -18,6 +18,10 @@
 int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostream& err,
                    std::optional<int> progress_columns = std::nullopt);
 
-/// The line written after each drawing, which the menu shows as its result:
-/// "FILE: pen travel 812.5 -> 301.0 (-63%), pen changes 12 -> 4".
-std::string pen_travel_line(const std::string& file, const PenTravel& before, const PenTravel& after);
+/// The pen-up travel and the pen changes before and after, which the menu
+/// shows as its result: "FILE: pen travel 812.5 -> 301.0 (-63%), pen changes 12 -> 4".
+std::string pen_travel_line(const std::string& file, const PenFigures& before, const PenFigures& after);
+/// The line the shell writes after each drawing: pen_travel_line, then the
+/// pen-down length, the pen lifts and the plot time before and after:
+/// "..., pen down 29.0 -> 29.0, pen lifts 4 -> 4, plot time 4.8 s -> 4.8 s (-1%)".
+std::string pen_figures_line(const std::string& file, const PenFigures& before, const PenFigures& after);

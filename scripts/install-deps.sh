@@ -3,7 +3,13 @@
 # a locale with a decimal comma for the number tests.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libncurses-dev libgtest-dev libbenchmark-dev tmux python3 python3-ezdxf locales)
+# gdal-bin: GDAL's ogrinfo reads the DXF files the export writes. Inkscape's
+# DXF import is checked too where inkscape is installed; it is not installed
+# here, being large (apt-get install inkscape python3-cssselect).
+# chromium and python3-matplotlib draw plview's SVG pictures and ezdxf's
+# pictures of the DXF files for the browser tests.
+packages=(cmake ninja-build g++ clang libncurses-dev libgtest-dev libbenchmark-dev tmux python3 python3-ezdxf gdal-bin
+  locales chromium python3-matplotlib)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -3,15 +3,22 @@
 #include "console/shell_options.h"
 
 namespace {
-enum Option { OUTPUT, DIRECTORY, TEMPLATE, TWO_D, THREE_D, QUIET, LARGE, JOBS, RECURSIVE, REPORT, HELP, VERSION };
+enum Option {
+  OUTPUT, DIRECTORY, TEMPLATE, DXF, UNITS, TWO_D, THREE_D, QUIET, LARGE, JOBS, RECURSIVE, REPORT, HELP, VERSION
+};
 
 constexpr OptionRule OPTIONS[] = {
     {OUTPUT, 'o', "output", true},  {DIRECTORY, 'd', "directory", true}, {TEMPLATE, 0, "template", true},
+    {DXF, 0, "dxf", true},          {UNITS, 0, "units", true},
     {TWO_D, 0, "2d"},               {THREE_D, 0, "3d"},                   {QUIET, 'q', "quiet"},
     {LARGE, 0, "large"},            jobs_option(JOBS),                    recursive_option(RECURSIVE),
     report_option(REPORT),          {HELP, 'h', "help"},                  {VERSION, 0, "version"},
 };
 constexpr BatchOptionIds BATCH_OPTIONS{JOBS, RECURSIVE, REPORT};
+
+std::string refused_value(const GivenOption& option, std::string_view values) {
+  return "option " + option.spelled + " takes " + std::string(values) + ", not \"" + option.value + "\"";
+}
 }  // namespace
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
@@ -31,6 +38,17 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
         command.directory_given = true;
         break;
       case TEMPLATE: command.template_path = option.value; break;
+      case DXF:
+        if (!dxf_release_named(option.value, command.dxf_form.release) && command.usage_error.empty()) {
+          command.usage_error = refused_value(option, DXF_RELEASE_VALUES);
+        }
+        break;
+      case UNITS:
+        command.dxf_form.units = dxf_unit_named(option.value);
+        if (!command.dxf_form.units && command.usage_error.empty()) {
+          command.usage_error = refused_value(option, DXF_UNIT_VALUES);
+        }
+        break;
       case TWO_D: command.three_d = false; break;
       case THREE_D: command.three_d = true; break;
       case QUIET: command.quiet = true; break;
@@ -56,8 +74,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
 }
 
 std::string usage_text() {
-  return "Usage: dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large]\n"
-         "                [-j N] [-r] [--report FILE] FILE...\n"
+  return "Usage: dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [--dxf R12]\n"
+         "                [--units UNIT] [-q] [--large] [-j N] [-r] [--report FILE] FILE...\n"
          "Translates Plancraft drawings to DXF files and DXF files to drawings.\n"
          "Without arguments dxftrans shows its menu.\n"
          "\n"
@@ -70,6 +88,12 @@ std::string usage_text() {
          "                   each FILE)\n"
          "  --template=FILE  the DXF header template (default: DXFHEAD.SYS in the\n"
          "                   current directory, else the one installed with dxftrans)\n"
+         "  --dxf=R12        DXF files as current programs read them: AC1009 with the\n"
+         "                   texts and layer names in code page 1252 (ANSI_1252), a\n"
+         "                   character it lacks as \\U+XXXX (default: AC1004 in the\n"
+         "                   drawing's own code page 437, as the CAD program reads it)\n"
+         "  --units=UNIT     declare the drawing's unit in the DXF files written: mm, cm,\n"
+         "                   m, in or ft ($INSUNITS, $MEASUREMENT); nothing is scaled\n"
          "  -q, --quiet      no progress lines\n"
          "  --large          size the drawing store to each FILE instead of the DOS\n"
          "                   machine's memory, so a file of any size translates whole;\n"

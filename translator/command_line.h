@@ -1,18 +1,21 @@
 #pragma once
 // The shell form of dxftrans:
-//   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [-q] [--large]
-//            [-j N] [-r] [--report FILE] FILE...
+//   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [--dxf R12] [--units UNIT]
+//            [-q] [--large] [-j N] [-r] [--report FILE] FILE...
 
 #include <string>
 #include <vector>
 
 #include "console/shell_batch.h"
+#include "dxfout/dxf_form.h"
 
 struct CommandLine {
   bool three_d = false;  // --3d: a DXF input becomes a .PL3 drawing
   std::string output;     // -o, one FILE only; "-" standard output
   std::string directory;  // -d
   std::string template_path;
+  /// --dxf R12 and --units: the form of the DXF files written.
+  DxfForm dxf_form;
   bool quiet = false;
   /// The store sized to each input instead of the DOS machine's memory.
   bool large = false;

@@ -17,6 +17,18 @@ TEST(CommandLine, OptionsAndFiles) {
   EXPECT_TRUE(parse_command_line({"--version"}).version);
 }
 
+TEST(CommandLine, TheDxfFormAndItsUnits) {
+  const CommandLine r12 = parse_command_line({"--dxf", "r12", "--units=MM", "a.pl2"});
+  EXPECT_EQ(r12.usage_error, "");
+  EXPECT_EQ(r12.dxf_form.release, DxfRelease::R12);
+  ASSERT_TRUE(r12.dxf_form.units);
+  EXPECT_EQ(r12.dxf_form.units->insunits, 4);
+  const CommandLine plain = parse_command_line({"--units", "ft", "a.pl2"});
+  EXPECT_EQ(plain.dxf_form.release, DxfRelease::AC1004) << "the default form unless --dxf R12 is given";
+  EXPECT_EQ(plain.dxf_form.units->measurement, 0);
+  EXPECT_FALSE(parse_command_line({"a.pl2"}).dxf_form.units);
+}
+
 TEST(CommandLine, UsageErrors) {
   const struct {
     std::vector<std::string> arguments;
@@ -29,6 +41,9 @@ TEST(CommandLine, UsageErrors) {
       {{"-o", "x.dxf", "-d", "d", "a.pl2"}, "-o and -d exclude each other"},
       {{"-o", "", "a.pl2"}, "an empty name is no output"},
       {{"-d", "", "a.pl2"}, "an empty name is no output"},
+      {{"--dxf", "R14", "a.pl2"}, "option --dxf takes R12, not \"R14\""},
+      {{"--units=yd", "a.pl2"}, "option --units takes mm, cm, m, in or ft, not \"yd\""},
+      {{"--un", "", "a.pl2"}, "option --units takes mm, cm, m, in or ft, not \"\""},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_command_line(c.arguments).usage_error, c.error);
 }

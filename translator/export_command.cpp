@@ -50,7 +50,8 @@ DxfExportResult export_drawing_to_dxf(Translator& t) {
   int existed = FILE_NOT_FOUND;
   file_exists(t.console, t.dxf_file_name, existed);
   const DxfExportResult result =
-      translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name, t.dxfhead_path, t.is_3d);
+      translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name, t.dxfhead_path, t.is_3d, {},
+                               t.dxf_form);
   if (result.ok()) note_written_file(t.console, t.written_files, t.dxf_file_name);
   t.last_translation = {true, t.dxf_file_name, result.ok(), t.store.entity_count, translation_warnings(result.counts)};
   if (t.store.show_messages && !result.ok()) report_failure(t, result, existed == FILE_FOUND);

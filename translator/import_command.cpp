@@ -4,6 +4,7 @@
 #include "console/output_file.h"
 #include "console/status.h"
 #include "console/written_files.h"
+#include "dxf/units.h"
 #include "format/model_messages.h"
 #include "translator/menu.h"
 #include "translator/model_message_texts.h"
@@ -64,4 +65,12 @@ DxfTranslation translate_dxf_to_drawing(Translator& t) {
                         translation_warnings(translation.result.counts)};
   if (t.store.show_messages && !translation.result.ok()) report_failure(t, translation.result, existed == FILE_FOUND);
   return translation;
+}
+
+std::string declared_units_text(const DxfImportReport& report) {
+  if (!report.declared_units) return {};
+  const std::string value = "$INSUNITS " + std::to_string(*report.declared_units);
+  const std::string_view name = dxf_units_name(*report.declared_units);
+  if (name.empty()) return value + ", which names no unit";
+  return std::string(name) + " (" + value + ")";
 }

@@ -20,3 +20,8 @@ struct DxfTranslation {
   DxfImportResult result;
 };
 DxfTranslation translate_dxf_to_drawing(Translator& translator);
+
+/// The unit the DXF file declares, for the shell's line after the file:
+/// "millimetres ($INSUNITS 4)", "$INSUNITS 99, which names no unit"; empty
+/// when it declares none.
+std::string declared_units_text(const DxfImportReport& report);

@@ -139,7 +139,7 @@ TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhereInTheOrderOfTheTable) {
                 "2 lines that should hold a group code passed over, the first at line 40",
                 "line 7: the file ends at a 0x1A mark; 10 bytes after it were not read",
                 "2 texts not written: their size is 0 or not a finite number",
-                "1 lines longer than 255 characters cut",
+                "1 lines longer than 2049 characters cut",
                 "an ENDBLK at line 99 ended the ENTITIES section; the entities after it were not read",
                 "4 LAYER entries after the 255th dropped",
                 "2 block references to undefined blocks dropped",
@@ -147,4 +147,21 @@ TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhereInTheOrderOfTheTable) {
                 "7 block references not expanded",
                 "LWPOLYLINE: 120, HATCH: 4, MTEXT: 4 not translated",
             }));
+}
+
+TEST(ImportCommand, TheDeclaredUnitIsNamedWithItsNumber) {
+  DxfImportReport report;
+  EXPECT_EQ(declared_units_text(report), "");
+  const struct {
+    int32_t insunits;
+    const char* text;
+  } cases[] = {{4, "millimetres ($INSUNITS 4)"},
+               {0, "unitless ($INSUNITS 0)"},
+               {2, "feet ($INSUNITS 2)"},
+               {-3, "$INSUNITS -3, which names no unit"},
+               {25, "$INSUNITS 25, which names no unit"}};
+  for (const auto& c : cases) {
+    report.declared_units = c.insunits;
+    EXPECT_EQ(declared_units_text(report), c.text);
+  }
 }

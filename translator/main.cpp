@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
 #include "translator/command_line.h"
+#include "translator/dxf_form_choice.h"
 #include "translator/menu.h"
 #include "translator/shell.h"
 
@@ -31,7 +33,15 @@ int run_menu_program() {
     std::cerr << "dxftrans: " << printable_text(problem) << "\n";
     return 2;
   }
+  DxfForm dxf_form;
+  if (const std::string problem =
+          dxf_form_from_environment(std::getenv("PLANCRAFT_DXF"), std::getenv("PLANCRAFT_UNITS"), dxf_form);
+      !problem.empty()) {
+    std::cerr << "dxftrans: " << printable_text(problem) << "\n";
+    return 2;
+  }
   StartupEnd end = StartupEnd::READY;
+  std::string startup_problem;
   {
     std::string error;
     const std::unique_ptr<Terminal> terminal = open_curses_terminal(error);
@@ -43,10 +53,16 @@ int run_menu_program() {
     Console console(machine);
     DrawingStore store;
     Translator translator(console, store);
+    translator.dxf_form = dxf_form;
     translator.written_files.report = &std::cerr;
     translator.installed = InstalledFiles{executable_directory(), PLANCRAFT_DATA_DIR};
     end = run_dxftrans(translator);
     machine.present();
+    startup_problem = std::move(translator.startup_problem);
+  }
+  if (end == StartupEnd::FORM_CLASH) {
+    std::cerr << "dxftrans: " << printable_text(startup_problem) << "\n";
+    return 2;
   }
   if (end == StartupEnd::NO_MEMORY) {
     std::cerr << "dxftrans: Not enough memory is available.\n";

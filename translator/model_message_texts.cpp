@@ -44,7 +44,7 @@ constexpr MessageText TEXTS[] = {
     {UNREADABLE_CODES, "unreadable_code_lines", {}, "{count} lines that should hold a group code passed over, the first at line {line}"},
     {END_MARK_BEFORE_END, "end_marks", END_MARK_SCREEN, "line {line}: the file ends at a 0x1A mark; {text} bytes after it were not read"},
     {TEXTS_PASSED_OVER, "texts_not_written", {}, "{count} texts not written: their size is 0 or not a finite number"},
-    {LINES_CUT, "lines_cut", {}, "{count} lines longer than {limit} characters cut", static_cast<int32_t>(MAX_TEXT)},
+    {LINES_CUT, "lines_cut", {}, "{count} lines longer than {limit} characters cut", static_cast<int32_t>(DXF_LONGEST_LINE)},
     {READ_FAILED, "read_errors", {}, "a read error ended the DXF file early"},
     {ENTITIES_ENDED_BY_ENDBLK, "entities_ended_by_endblk", {},
      "an ENDBLK at line {line} ended the ENTITIES section; the entities after it were not read"},

@@ -14,10 +14,12 @@
 #include "console/shell_report.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "dxf/units.h"
 #include "format/model_messages.h"
 #include "platform/batch_terminal.h"
 #include "platform/dos_file_system.h"
 #include "platform/machine.h"
+#include "translator/dxf_form_choice.h"
 #include "translator/export_command.h"
 #include "translator/import_command.h"
 #include "translator/store_reservation.h"
@@ -138,6 +140,7 @@ struct Shell {
   FileReport report;
   MessageCounts counts;
   std::map<std::string, int32_t> not_translated;
+  std::optional<int32_t> declared_units;
 
   /// A failure line; the first is the file's reason in the report.
   bool fail(const std::string& file, const std::string& why, FileStatus status = FileStatus::FAILED) {
@@ -169,6 +172,15 @@ struct Shell {
     if (command.batch.report_given) {
       ReportRecord record = file_report_record(report, warning_counts_record(dxftrans_message_texts(), counts));
       record.object("not_translated", counts_record(not_translated));
+      if (declared_units) {
+        const std::string_view name = dxf_units_name(*declared_units);
+        ReportRecord units;
+        units.number("insunits", *declared_units);
+        name.empty() ? units.null("name") : units.text("name", name);
+        record.object("declared_units", units);
+      } else {
+        record.null("declared_units");
+      }
       outcome.report_line = record.line();
     }
     return outcome;
@@ -254,7 +266,7 @@ struct Shell {
     translator.is_3d = lower(plan.input).find(".pl3") != std::string::npos;
     const DxfExportResult result =
         translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
-                                 translator.dxfhead_path, translator.is_3d, target.host_path);
+                                 translator.dxfhead_path, translator.is_3d, target.host_path, translator.dxf_form);
     if (!told(plan, shown_output, output_existed, result)) return false;
     for (const std::string& warning : translation_warnings(result.counts)) warn(plan.input, warning);
     return whole(plan, lost_at_store_limit(result.counts));
@@ -271,6 +283,10 @@ struct Shell {
                                                          translator.program_title, target.host_path);
     if (!told(plan, shown_output, output_existed, result)) return false;
     not_translated = result.report.not_translated;
+    declared_units = result.report.declared_units;
+    if (const std::string units = declared_units_text(result.report); !units.empty() && !command.quiet) {
+      (to_standard_output() ? err : out) << "  units: " << units << ", not converted\n";
+    }
     for (const std::string& warning : translation_warnings(result.counts)) warn(plan.input, warning);
     return whole(plan, lost_at_store_limit(result.counts));
   }
@@ -320,6 +336,15 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
         << ": not reachable through the drives; no template used\n";
   }
 
+  translator.dxf_form = command.dxf_form;
+  const DxfFormRequest request{"--dxf R12",
+                               "--units " + std::string(command.dxf_form.units ? command.dxf_form.units->name : "")};
+  if (const std::string clash = dxf_form_clash(translator, template_path.value_or(""), request); !clash.empty()) {
+    err << "dxftrans: " << printable_text(clash) << "; nothing was translated\n";
+    release_drawing_store(translator);
+    return 2;
+  }
+
   const ShellInputs walked = shell_inputs(command.files, command.batch.recursive, INPUT_EXTENSIONS);
   const bool walk_failed = tell_walk(walked, "dxftrans", "drawings or DXF files", err);
   if (command.output_given && walked.inputs.size() > 1) {
@@ -348,7 +373,7 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
   BatchRun run{"dxftrans", input_paths(walked), command.batch.jobs > 0 ? command.batch.jobs : processor_count(),
                progress_columns.has_value() && !command.quiet, progress_columns.value_or(80), report.stream()};
   const auto work = [&](size_t file, std::ostream& file_out, std::ostream& file_err) {
-    return Shell{command, file_out, file_err, console, translator, {}, {}, {}}.run(plans[file]);
+    return Shell{command, file_out, file_err, console, translator, {}, {}, {}, {}}.run(plans[file]);
   };
   const bool all_translated = run_batch(run, work, lines, err) && !walk_failed;
   release_drawing_store(translator);

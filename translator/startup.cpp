@@ -14,6 +14,7 @@
 #include "console/status.h"
 #include "console/text.h"
 #include "format/drawing_numbers.h"
+#include "translator/dxf_form_choice.h"
 #include "translator/store_reservation.h"
 
 namespace {
@@ -168,6 +169,14 @@ StartupEnd run_startup(Translator& t) {
     leave_blank_screen(console);
     release_drawing_store(t);
     return StartupEnd::ABORTED;
+  }
+  const DxfFormRequest request{"PLANCRAFT_DXF=R12",
+                               "PLANCRAFT_UNITS=" + std::string(t.dxf_form.units ? t.dxf_form.units->name : "")};
+  t.startup_problem = dxf_form_clash(t, t.dxfhead_path, request);
+  if (!t.startup_problem.empty()) {
+    leave_blank_screen(console);
+    release_drawing_store(t);
+    return StartupEnd::FORM_CLASH;
   }
   return reserve_drawing_store(t) ? StartupEnd::READY : StartupEnd::NO_MEMORY;
 }

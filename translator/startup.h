@@ -13,8 +13,12 @@ enum class StartupEnd {
   ABORTED,
   /// "Not enough memory is available." was written; the program ends.
   NO_MEMORY,
+  /// The header template sets a variable of the DXF form the environment
+  /// asks for (translator.startup_problem says which); the program ends.
+  FORM_CLASH,
 };
 
+/// Start-up; translator.dxf_form is the form the environment asked for.
 StartupEnd run_startup(Translator& translator);
 
 /// The display type that PLCR.SYS (version 4.0), else PLCR1.SYS (version

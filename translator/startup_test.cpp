@@ -132,6 +132,18 @@ TEST(StartupTemplate, AnswersToTheQuestion) {
   }
 }
 
+TEST(StartupTemplate, ATemplateThatSetsTheUnitsTheEnvironmentAsksForEndsTheProgram) {
+  StartupBench bench;
+  bench.temp.write("DRAW/DXFHEAD.SYS", "  9\r\n$MEASUREMENT\r\n 70\r\n     0\r\n  0\r\nENDSEC\r\n");
+  bench.t->dxf_form.units = dxf_unit_named("mm");
+  EXPECT_EQ(run_startup(*bench.t), StartupEnd::FORM_CLASH);
+  EXPECT_EQ(bench.t->startup_problem,
+            "PLANCRAFT_UNITS=mm: the header template DXFHEAD.SYS sets $MEASUREMENT itself");
+  EXPECT_EQ(bench.m->machine.ems.open_handles(), 0) << "nothing of the store stays taken";
+  bench.t->dxf_form.units.reset();
+  EXPECT_EQ(run_startup(*bench.t), StartupEnd::READY) << "the same template without units asked for";
+}
+
 TEST(StartupTemplate, TheInstalledOneAfterTheCurrentFolderAndTheQuestionSaysWhereItLooked) {
   {
     StartupBench bench;

@@ -31,6 +31,9 @@ struct Translator {
   int display_type = DISPLAY_COLOUR;
   /// The DXF header template copied into every DXF file.
   std::string dxfhead_path = "DXFHEAD.SYS";
+  /// The form of the DXF files written: the DOS program's by default
+  /// (PLANCRAFT_DXF, PLANCRAFT_UNITS; --dxf, --units).
+  DxfForm dxf_form;
   /// Where start-up looks for the template after the current folder.
   InstalledFiles installed;
   bool is_3d = false;
@@ -41,6 +44,8 @@ struct Translator {
   std::string dxf_file_name;
   std::string primary_drawing_ext = ".PL2";
   std::string secondary_drawing_ext = ".PL3";
+  /// Why start-up ended the program, for standard error once the screen is given back.
+  std::string startup_problem;
   /// Start-up took expanded memory; it stays taken until the program ends.
   bool expanded_memory_taken = false;
 

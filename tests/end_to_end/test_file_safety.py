@@ -26,7 +26,7 @@ BINARY_SENTINEL = b"AutoCAD Binary DXF\r\n\x1a\x00"
 
 def environment(**changes):
     env = {name: value for name, value in os.environ.items()
-           if name not in ("PLANCRAFT_DRIVES", "PLOTOPT_REVERSE")}
+           if name not in ("PLANCRAFT_DRIVES", "PLOTOPT_REVERSE", "PLOTOPT_TOUR")}
     env.update(changes)
     return env
 

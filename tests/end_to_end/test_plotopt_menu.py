@@ -48,7 +48,7 @@ def drawing(i):
 
 
 def without_reverse():
-    return {name: value for name, value in os.environ.items() if name != "PLOTOPT_REVERSE"}
+    return {name: value for name, value in os.environ.items() if name not in ("PLOTOPT_REVERSE", "PLOTOPT_TOUR")}
 
 
 class MenuSession(unittest.TestCase):
@@ -62,8 +62,9 @@ class MenuSession(unittest.TestCase):
             shutil.copy(GOLDEN / "CAB.PL2", self.dir / name)
         self.addCleanup(shutil.rmtree, self.dir, True)
 
-    def start(self, reverse=False):
-        env = {"PLANCRAFT_DRIVES": "C=%s" % self.dir, "PLOTOPT_REVERSE": "1" if reverse else ""}
+    def start(self, reverse=False, tour=False):
+        env = {"PLANCRAFT_DRIVES": "C=%s" % self.dir, "PLOTOPT_REVERSE": "1" if reverse else "",
+               "PLOTOPT_TOUR": "1" if tour else ""}
         t = TmuxScreen(["plotopt"], env=env, program_dir=str(self.dir))
         self.addCleanup(t.close)
         t.wait_for(MENU_ITEMS[3])
@@ -235,18 +236,21 @@ class ItemOne(MenuSession):
         self.assertEqual((self.dir / "OUT.PL2").read_bytes(), expected)
         self.stop(t)
 
-    def test_reverse_from_the_environment(self):
-        expected = self.reference("CAB.PL2", options=["--reverse"])["CAB.PL2"]
-        self.assertNotEqual(expected, self.reference("CAB.PL2")["CAB.PL2"])
-        t = self.start(reverse=True)
-        t.send_keys("Enter")
-        t.wait_for("Enter the input file name: ")
-        self.type_line(t, "cab")
-        t.wait_for("Enter the output drawing name: ")
-        self.type_line(t, "rev")
-        self.wait_highlight(t, 1)
-        self.assertEqual((self.dir / "REV.PL2").read_bytes(), expected)
-        self.stop(t)
+    def test_reverse_or_tour_from_the_environment(self):
+        plain = self.reference("CAB.PL2")["CAB.PL2"]
+        for option, start in (("--reverse", dict(reverse=True)), ("--tour", dict(tour=True))):
+            with self.subTest(option):
+                expected = self.reference("CAB.PL2", options=[option])["CAB.PL2"]
+                self.assertNotEqual(expected, plain)
+                t = self.start(**start)
+                t.send_keys("Enter")
+                t.wait_for("Enter the input file name: ")
+                self.type_line(t, "cab")
+                t.wait_for("Enter the output drawing name: ")
+                self.type_line(t, option[2:5])
+                self.wait_highlight(t, 1)
+                self.assertEqual((self.dir / (option[2:5].upper() + ".PL2")).read_bytes(), expected)
+                self.stop(t)
 
 
 class BatchAndListing(MenuSession):
@@ -361,7 +365,8 @@ class ResultsBatchesAndWrites(MenuSession):
         result = subprocess.run([program_path("plotopt"), "-o", "-", name], cwd=self.dir, capture_output=True,
                                 text=True, timeout=60, env=without_reverse())
         self.assertEqual(result.returncode, 0, result.stderr)
-        return result.stderr.splitlines()[-1].split(name, 1)[1]
+        # The menu's line is the shell's up to its pen travel and pen changes.
+        return result.stderr.splitlines()[-1].split(name, 1)[1].split(", pen down ")[0]
 
     def optimize(self, t, name, output):
         t.send_keys("1", "Enter")

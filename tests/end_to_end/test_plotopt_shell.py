@@ -12,8 +12,8 @@ PLOTOPT = BUILD / "plotopt"
 
 
 def run(arguments, cwd, env=None):
-    if env is None:  # the caller's PLOTOPT_REVERSE would change the outputs
-        env = {name: value for name, value in os.environ.items() if name != "PLOTOPT_REVERSE"}
+    if env is None:  # the caller's PLOTOPT_REVERSE or PLOTOPT_TOUR would change the outputs
+        env = {name: value for name, value in os.environ.items() if name not in ("PLOTOPT_REVERSE", "PLOTOPT_TOUR")}
     return subprocess.run([str(PLOTOPT), *arguments], cwd=cwd, capture_output=True, text=True,
                           env=env, stdin=subprocess.DEVNULL, timeout=120)
 
@@ -21,6 +21,19 @@ def run(arguments, cwd, env=None):
 def drawing(records):
     """A drawing file of the given record lines, with CR LF and the end mark."""
     return ("\r\n".join(["0 0 0 0 0", *records]) + "\r\n\x1a").encode()
+
+
+def run_environment():
+    return {name: value for name, value in os.environ.items() if name not in ("PLOTOPT_REVERSE", "PLOTOPT_TOUR")}
+
+
+def scattered_lines(count):
+    """Short lines spread over a square, in no order."""
+    records = []
+    for i in range(count):
+        x, y = (i * 7919) % 997, (i * 104729) % 991
+        records += ["1 2 1 0 0 7", f"{x} {y}", f"{x + i % 13 - 6} {y + i % 7 - 3}"]
+    return records
 
 
 def lines(count, layer_select=None):
@@ -47,7 +60,8 @@ class ShellOptimization(unittest.TestCase):
         self.assertEqual((self.dir / "my cab_opt.pl2").read_bytes(), (GOLDEN / "CAB_OPT.PL2").read_bytes())
         self.assertEqual(result.stdout.splitlines(), [
             "Optimizing my cab.pl2 to my cab_opt.pl2...",
-            "my cab.pl2: pen travel 101.4 -> 90.9 (-10%), pen changes 1 -> 1",
+            "my cab.pl2: pen travel 101.4 -> 90.9 (-10%), pen changes 1 -> 1, pen down 29.0 -> 29.0, "
+            "pen lifts 4 -> 4, plot time 4.8 s -> 4.8 s (-1%)",
         ])
         self.assertEqual(self.names(), ["my cab.pl2", "my cab_opt.pl2"])  # nothing else left behind
 
@@ -72,10 +86,38 @@ class ShellOptimization(unittest.TestCase):
         # After C (ending at 20, 0) line A is entered at its end (10, 0) and written backwards.
         self.assertIn(b"1 2 1 0 0 1\r\n11 0\r\n20 0\r\n1 2 1 0 0 1\r\n10 0\r\n0 0\r\n1 2 1 0 0 1\r\n50 0\r\n", written)
         self.assertIn("pen travel 101.4 -> 90.9 (-10%)", result.stdout)
-        env = dict(os.environ, PLOTOPT_REVERSE="1")
+        env = dict(run_environment(), PLOTOPT_REVERSE="1")
         result = run(["-q", "-o", "by environment.pl2", "my cab.pl2"], self.dir, env=env)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual((self.dir / "by environment.pl2").read_bytes(), written)
+
+    def test_tour_by_option_or_environment_never_longer_than_reverse(self):
+        (self.dir / "GRID.PL2").write_bytes(drawing(scattered_lines(300)))
+        travel = {}
+        for option in ("--reverse", "--tour"):
+            result = run([option, "-o", option[2:] + ".pl2", "GRID.PL2"], self.dir)
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+            travel[option] = float(result.stdout.split("pen travel ")[1].split(" -> ")[1].split(" ")[0])
+        self.assertLess(travel["--tour"], travel["--reverse"])
+        toured = (self.dir / "tour.pl2").read_bytes()
+        self.assertEqual(toured.count(b"1 2 1 0 0 7\r\n"), 300)
+        env = dict(run_environment(), PLOTOPT_TOUR="1")
+        result = run(["-q", "-o", "by environment.pl2", "GRID.PL2"], self.dir, env=env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((self.dir / "by environment.pl2").read_bytes(), toured)  # the same input, the same order
+        result = run(["-q", "--tour", "--budget=0", "-o", "no budget.pl2", "GRID.PL2"], self.dir)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual((self.dir / "no budget.pl2").read_bytes(), (self.dir / "reverse.pl2").read_bytes())
+
+    def test_merge_and_speeds_change_the_figures(self):
+        (self.dir / "CHAIN.PL2").write_bytes(drawing(["1 2 1 0 0 7", "0 0", "30 40", "1 2 1 0 0 7", "30 40", "30 50"]))
+        result = run(["--merge", "--speeds=10,5,1,2", "-o", "chain.pl2", "CHAIN.PL2"], self.dir)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        # Pen down 60 at 5 a second, one lift instead of two: 14 s, then 13 s.
+        self.assertEqual(result.stdout.splitlines()[1],
+                         "CHAIN.PL2: pen travel 0.0 -> 0.0 (0%), pen changes 0 -> 0, pen down 60.0 -> 60.0, "
+                         "pen lifts 2 -> 1, plot time 14.0 s -> 13.0 s (-7%)")
+        self.assertIn(b"1 3 1 0 0 7\r\n0 0\r\n30 40\r\n30 50\r\n", (self.dir / "chain.pl2").read_bytes())
 
     def test_store_limits_exit_1_after_writing_what_fit_unless_large(self):
         (self.dir / "BIG.PL2").write_bytes(drawing(lines(31000)))
@@ -125,14 +167,16 @@ class ShellOptimization(unittest.TestCase):
         self.assertEqual((self.dir / "my cab.pl2").read_bytes(), (GOLDEN / "CAB.PL2").read_bytes())
 
     def test_usage_errors_exit_2_and_help_and_version_exit_0(self):
-        for arguments in (["-x", "a.pl2"], ["-o", "a.pl2", "a.pl2", "b.pl2"], ["-d"], ["-o", "a", "-d", ".", "b"]):
+        for arguments in (["-x", "a.pl2"], ["-o", "a.pl2", "a.pl2", "b.pl2"], ["-d"], ["-o", "a", "-d", ".", "b"],
+                          ["--budget=x", "a.pl2"], ["--speeds=1,2", "a.pl2"]):
             result = run(arguments, self.dir)
             self.assertEqual(result.returncode, 2, arguments)
             self.assertIn("Try 'plotopt --help'", result.stderr)
         help_text = run(["--help"], self.dir)
         self.assertEqual(help_text.returncode, 0)
         self.assertIn("PLOTOPT_REVERSE=1", help_text.stdout)
-        self.assertIn("--reverse", help_text.stdout)
+        for option in ("--reverse", "--tour", "--budget", "--merge", "--speeds", "PLOTOPT_TOUR=1"):
+            self.assertIn(option, help_text.stdout)
         self.assertIn("plotopt", run(["--version"], self.dir).stdout)
 
     def test_without_arguments_and_without_a_terminal_the_menu_says_so(self):

@@ -59,6 +59,8 @@ def make_inputs(folder):
     (dxftrans / "WARN.DXF").write_bytes(dxf(["  0\nPOINT\n 10\n1x\n 20\n2\n", "  0\nIMAGE\n", "  0\nWIPEOUT\n",
                                              "  0\nIMAGE\n"]))
     (dxftrans / "TEXTS.DXF").write_bytes(dxf([TEXT] * 2001))  # one text more than the DOS store holds
+    (dxftrans / "UNITS.DXF").write_bytes(b"  0\nSECTION\n  2\nHEADER\n  9\n$INSUNITS\n 70\n4\n  0\nENDSEC\n" +
+                                         dxf(["  0\nPOINT\n 10\n1\n 20\n2\n"]))
     (dxftrans / "EMPTY.PL2").write_bytes(b"")
     (dxftrans / "NOTES.TXT").write_text("no drawing")
     plotopt = folder / "plotopt"
@@ -78,8 +80,8 @@ def make_inputs(folder):
 
 
 INPUTS = {
-    "dxftrans": ["A.PL3", "b.pl3", "CURVES.PL3", "WARN.DXF", "TEXTS.DXF", "EMPTY.PL2", "NOTES.TXT", "MISSING.PL2",
-                 "C.PL3"],
+    "dxftrans": ["A.PL3", "b.pl3", "CURVES.PL3", "WARN.DXF", "UNITS.DXF", "TEXTS.DXF", "EMPTY.PL2", "NOTES.TXT",
+                 "MISSING.PL2", "C.PL3"],
     "plotopt": ["CAB.PL2", "cab2.pl2", "LONG.PL2", "TEXTS.PL2", "PART.PL3", "MISSING.PL2"],
     "breakpl": ["LINES.PL3", "BIG.PL3", "CUT.PL3", "EMPTY.PL3", "MISSING.PL3"],
 }
@@ -93,7 +95,7 @@ def readme_tables():
     fields, warnings = [], {}
     for name, rest in rows:
         cells = [cell.strip() for cell in rest.split("|")]
-        if cells[0] in ("text", "text or null", "number", "number or null", "object", "list"):
+        if cells[0] in ("text", "text or null", "number", "number or null", "object", "object or null", "list"):
             fields.append((name, cells[0], cells[1]))
         else:
             warnings[name] = {program.strip() for program in cells[0].split(",")}
@@ -106,7 +108,7 @@ def check_against_readme(test, program, record):
     expected = [(name, kind) for name, kind, programs in fields if programs in ("all", program)]
     test.assertEqual(list(record), [name for name, _ in expected], record)
     types = {"text": (str,), "text or null": (str, type(None)), "number": (int,), "number or null": (int, type(None)),
-             "object": (dict,), "list": (list,)}
+             "object": (dict,), "object or null": (dict, type(None)), "list": (list,)}
     for name, kind in expected:
         test.assertIsInstance(record[name], types[kind], (name, record))
     test.assertEqual(set(record["warnings"]), {key for key, programs in warnings.items() if program in programs})
@@ -234,6 +236,8 @@ class Report(unittest.TestCase):
                          {"output": "out/A.DXF", "status": "ok", "reason": None, **lines})
         self.assertEqual(records["WARN.DXF"]["warnings"]["invalid_numbers"], 1)
         self.assertEqual(records["WARN.DXF"]["not_translated"], {"IMAGE": 2, "WIPEOUT": 1})
+        self.assertEqual(records["WARN.DXF"]["declared_units"], None)
+        self.assertEqual(records["UNITS.DXF"]["declared_units"], {"insunits": 4, "name": "millimetres"})
         texts = records["TEXTS.DXF"]
         self.assertEqual((texts["status"], texts["texts"], texts["warnings"]["texts_not_stored"]), ("partial", 2000, 1))
         self.assertIn("not translated whole", texts["reason"])
@@ -258,6 +262,9 @@ class Report(unittest.TestCase):
                          ("partial", 1))
         self.assertEqual(records["PART.PL3"]["status"], "refused")
         self.assertEqual(records["PART.PL3"]["pen_travel"], {"before": None, "after": None})
+        for figure in ("pen_down_length", "pen_lifts", "plot_seconds"):
+            self.assertEqual(set(cab[figure]), {"before", "after"}, figure)
+        self.assertGreater(cab["plot_seconds"]["before"], 0)
 
     def test_breakpl_records_its_parts(self):
         result, records = self.records("breakpl", INPUTS["breakpl"])

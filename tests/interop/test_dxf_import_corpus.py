@@ -11,6 +11,8 @@ import unittest
 
 import ezdxf
 
+import drawing_file
+
 BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", pathlib.Path(__file__).resolve().parents[2] / "build"))
 DXFTRANS = BUILD / "dxftrans"
 CORPUS = pathlib.Path(__file__).resolve().parents[3] / "shared" / "corpus" / "dxf"
@@ -25,32 +27,8 @@ def run(arguments, cwd):
 
 
 def read_drawing(path):
-    """The records of a drawing dxftrans wrote: (type, layer, colour, points, text) and the layer names."""
-    lines = path.read_bytes().split(b"\r\n")
-    assert lines[-1] == b"\x1a", "the drawing ends with the end mark"
-    lines = [line.decode("latin-1") for line in lines[:-1]]
-    header, records, names, layer = lines[0], [], [], 0
-    at = 1
-    while at < len(lines):
-        numbers = lines[at].split()
-        at += 1
-        kind, count = int(numbers[0]), int(numbers[1])
-        if kind == 40:
-            at += count
-        elif kind == 23:
-            names = lines[at:at + count]
-            at += count
-        elif kind == 21:
-            layer = count
-        else:
-            points = [] if kind == 32 else [tuple(float(v) for v in line.split()) for line in lines[at:at + count]]
-            at += 0 if kind == 32 else count
-            text = None
-            if kind in (3, 15, 17):
-                text, at = lines[at], at + 1
-            records.append({"type": kind, "layer": layer, "colour": int(numbers[5]), "line_type": int(numbers[4]),
-                            "points": points, "text": text})
-    return header, names, records
+    """The header line, the layer names and the records of a drawing dxftrans wrote."""
+    return drawing_file.read_drawing(path)
 
 
 def scaled(*points):

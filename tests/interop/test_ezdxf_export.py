@@ -10,7 +10,7 @@ the entities must be the ones the drawing's records give.
 
 The expected entities are written per record type and layer, as the records
 of the drawing give them. Only the rows whose record type has an exporter
-in the dispatch table (make_exporters() in dxfout/export_driver.cpp) are
+in the dispatch table (make_exporters() in dxfout/entity_export.cpp) are
 counted, so the expectation grows as exporters are added; a type without an
 exporter must write nothing at all.
 """
@@ -31,7 +31,7 @@ BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", ROOT / "build"))
 DXFTRANS = BUILD / "dxftrans"
 GOLDEN = ROOT / "tests" / "fixtures" / "golden"
 DATA = ROOT / "data"
-EXPORT_DRIVER = ROOT / "dxfout" / "export_driver.cpp"
+EXPORT_DRIVER = ROOT / "dxfout" / "entity_export.cpp"
 RECORD_TYPES = ROOT / "format" / "record_types.h"
 
 

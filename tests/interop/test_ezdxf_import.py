@@ -12,10 +12,10 @@ import unittest
 import ezdxf
 from ezdxf.enums import TextEntityAlignment
 
+import drawing_file
+
 BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", pathlib.Path(__file__).resolve().parents[2] / "build"))
 DATA = pathlib.Path(__file__).resolve().parents[2] / "data"
-TEXT_TYPES = {3, 15, 17, 22}
-LINES_AFTER = {0, 23, 40, 41, 42}  # records whose count is a number of lines to pass
 
 
 def dxftrans(*arguments, cwd):
@@ -28,23 +28,7 @@ def dxftrans(*arguments, cwd):
 
 def drawing_records(path):
     """(type code, count, text) of every entity record of a drawing file."""
-    lines = path.read_bytes().rstrip(b"\x1a").decode("latin-1").split("\r\n")
-    records, i = [], 1
-    while i < len(lines) and lines[i]:
-        numbers = lines[i].split()
-        code, count = int(float(numbers[0])), int(float(numbers[1]))
-        i += 1
-        if code in LINES_AFTER:
-            i += count
-        elif code == 32:
-            records.append((code, count, None))
-        elif code != 21:
-            i += count
-            text = None
-            if code in TEXT_TYPES:
-                text, i = lines[i], i + 1
-            records.append((code, count, text))
-    return records
+    return [(r["type"], r["count"], r["text"]) for r in drawing_file.read_drawing(path)[2]]
 
 
 def make_fixture(path):

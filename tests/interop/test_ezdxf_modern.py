@@ -13,6 +13,8 @@ import unittest
 import ezdxf
 from ezdxf import path as ezdxf_path
 
+import drawing_file
+
 BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", pathlib.Path(__file__).resolve().parents[2] / "build"))
 DXFTRANS = BUILD / "dxftrans"
 UNITS = 16  # drawing units per DXF unit
@@ -27,31 +29,9 @@ def run(arguments, cwd):
 def read_drawing(path):
     """The layer names and records of a drawing: dicts of type, layer, colour, points (DXF units, DXF Z) and text;
     texts and names as code page 437 text."""
-    lines = path.read_bytes().split(b"\r\n")
-    assert lines[-1] == b"\x1a", "the drawing ends with its end mark"
-    lines = [line.decode("cp437") for line in lines[:-1]]
-    records, names, layer, at = [], [], 0, 1
-    while at < len(lines):
-        numbers = lines[at].split()
-        at += 1
-        kind, count = int(numbers[0]), int(numbers[1])
-        if kind == 40:
-            at += count
-        elif kind == 23:
-            names, at = lines[at:at + count], at + count
-        elif kind == 21:
-            layer = count
-        else:
-            points = []
-            if kind != 32:
-                for line in lines[at:at + count]:
-                    x, y, *z = (float(v) / UNITS for v in line.split())
-                    points.append((x, y, -z[0] if z else 0.0))
-                at += count
-            text = None
-            if kind in (3, 15, 17):
-                text, at = lines[at], at + 1
-            records.append({"type": kind, "layer": layer, "colour": int(numbers[5]), "points": points, "text": text})
+    _, names, records = drawing_file.read_drawing(path, "cp437")
+    for record in records:
+        record["points"] = [(x / UNITS, y / UNITS, -z[0] / UNITS if z else 0.0) for x, y, *z in record["points"]]
     return names, records
 
 
