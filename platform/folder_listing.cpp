@@ -35,6 +35,18 @@ std::string make_alias(const std::string& base, const std::string& extension, in
   return alias;
 }
 
+int digits_of(int number) {
+  int digits = 1;
+  for (; number >= 10; number /= 10) ++digits;
+  return digits;
+}
+
+int smallest_of_digits(int digits) {
+  int number = 1;
+  while (--digits > 0) number *= 10;
+  return number;
+}
+
 std::string alias_extension(std::string_view host_name) {
   std::string base, extension;
   alias_parts(host_name, base, extension);
@@ -177,10 +189,16 @@ void FolderListing::touch_aliases_like(std::string_view dos_name) {
 }
 
 // Each stem counts its own numbers; a name already taken, given as it is
-// or as an alias before, is passed over.
+// or as an alias before, is passed over. Stems that share the first
+// characters share aliases, so each stem would try every number the others
+// took before it: for each form of alias (the base as a number of so many
+// digits cuts it, the extension) the lowest number not known to be taken
+// is kept, and a stem's search starts there. The names are those of trying
+// every number.
 void FolderListing::give_aliases(AliasGroup& group) {
   group.aliases.clear();
   std::map<std::string, int> last_number;
+  std::unordered_map<std::string, int> lowest_open;
   for (const bool hidden : {false, true}) {
     for (const std::string& host_name : group.host_names) {
       FolderEntry& entry = entries_.find(host_name)->second;
@@ -188,9 +206,24 @@ void FolderListing::give_aliases(AliasGroup& group) {
       std::string base, extension;
       alias_parts(host_name, base, extension);
       int& number = last_number[base + "." + extension];
-      do {
-        entry.dos_name = make_alias(base, extension, ++number);
-      } while (direct_.count(entry.dos_name) > 0 || !group.aliases.emplace(entry.dos_name, host_name).second);
+      for (int candidate = number + 1;;) {
+        const int digits = digits_of(candidate);
+        int& open = lowest_open.try_emplace(make_alias(base, extension, smallest_of_digits(digits)),
+                                            smallest_of_digits(digits)).first->second;
+        if (candidate < open) candidate = open;
+        if (digits_of(candidate) != digits) continue;  // every number of these digits taken
+        std::string alias = make_alias(base, extension, candidate);
+        const bool taken = direct_.count(alias) > 0 || group.aliases.count(alias) > 0;
+        if (candidate == open) ++open;  // taken, now or before
+        if (taken) {
+          ++candidate;
+          continue;
+        }
+        group.aliases.emplace(alias, host_name);
+        entry.dos_name = std::move(alias);
+        number = candidate;
+        break;
+      }
     }
   }
   group.given = true;

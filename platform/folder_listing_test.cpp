@@ -132,3 +132,32 @@ TEST(FolderListing, NamesApartFromCaseFindTheFirstInOrder) {
   EXPECT_EQ(listing.find_apart_from_case("README")->host_name, "readme");
   EXPECT_EQ(listing.find_dos_name("README")->host_name, "readme");
 }
+
+TEST(FolderListing, ManyStemsOfOnePrefixGetTheNamesOfTryingEveryNumber) {
+  // Stems that cut to one base share their aliases, past 9 and past 99
+  // (where the number takes another character of the base); names given
+  // as they are sit among them.
+  std::vector<std::string> pool;
+  for (int n = 1; n <= 160; ++n) pool.push_back("my plan " + std::to_string(n) + ".pl2");
+  for (const char* name : {"MYPLAN_3.PL2", "MYPLA_12.PL2", "MYPL_105.PL2", "myplan_1.pl2", ".my plan 7.pl2"}) {
+    pool.emplace_back(name);
+  }
+  std::mt19937 random(105);
+  FolderListing kept;
+  std::set<std::string> present;
+  for (int step = 0; step < 400; ++step) {
+    const std::string& host_name = pool[random() % pool.size()];
+    if (present.erase(host_name) > 0) {
+      kept.remove(host_name);
+    } else {
+      kept.add(host_name, EntryKind::file);
+      present.insert(host_name);
+    }
+    if (step % 20 != 19) continue;
+    std::vector<FolderEntry> entries;
+    for (const std::string& name : present) entries.push_back(entry_of(name));
+    std::map<std::string, std::string> names;
+    for (const auto& [name, entry] : kept.entries()) names[name] = entry.dos_name;
+    ASSERT_EQ(names, plainly_named(entries)) << "step " << step;
+  }
+}
