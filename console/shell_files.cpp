@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -148,6 +149,52 @@ bool same_host_file(const std::string& a, const std::string& b) {
   return comparable(a) == comparable(b);
 }
 
+std::string HostFileIdentities::identity(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) {
+    return "file " + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  }
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  const std::string folder = absolute.parent_path().string();
+  auto found = folders_.find(folder);
+  if (found == folders_.end()) {
+    found = folders_.emplace(folder, fs::weakly_canonical(absolute.parent_path(), error).string()).first;
+  }
+  return "path " + (fs::path(found->second) / absolute.filename()).string();
+}
+
+std::optional<OutputClash> find_output_clash(const std::vector<std::string>& inputs,
+                                             const std::vector<std::string>& outputs) {
+  HostFileIdentities identities;
+  std::vector<std::string> output_of(outputs.size());
+  // The files of each identity, in the order of the files.
+  std::unordered_map<std::string, std::vector<size_t>> writing, reading;
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    output_of[i] = identities.identity(outputs[i]);
+    writing[output_of[i]].push_back(i);
+  }
+  for (size_t i = 0; i < inputs.size(); ++i) reading[identities.identity(inputs[i])].push_back(i);
+  constexpr size_t NONE = std::numeric_limits<size_t>::max();
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const std::vector<size_t>& same_output = writing[output_of[i]];
+    const auto later = std::upper_bound(same_output.begin(), same_output.end(), i);
+    const size_t next_writer = later == same_output.end() ? NONE : *later;
+    size_t reader = NONE;
+    if (const auto found = reading.find(output_of[i]); found != reading.end()) {
+      for (const size_t j : found->second) {
+        if (j == i) continue;
+        reader = j;
+        break;
+      }
+    }
+    if (next_writer == NONE && reader == NONE) continue;
+    if (next_writer <= reader) return OutputClash{i, next_writer, true};
+    return OutputClash{i, reader, false};
+  }
+  return std::nullopt;
+}
+
 void take_host_path_lengths(Console& console) { console.longest_file_name = std::numeric_limits<size_t>::max(); }
 
 std::string ScratchFolder::file() const { return (fs::path(folder) / SCRATCH_FILE).string(); }
@@ -179,6 +226,11 @@ void remove_scratch_folder(ScratchFolder& scratch) {
   scratch = ScratchFolder{};
 }
 
+int tell_usage_error(std::string_view program, std::string_view why, std::ostream& err) {
+  err << program << ": " << why << "\nTry '" << program << " --help' for more information.\n";
+  return 2;
+}
+
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err) {
   if (start.help || start.version) {
     if (start.help) {
@@ -192,10 +244,7 @@ int start_shell_command(const ShellStart& start, const MachineProfile& profile, 
         << " could not be written to standard output\n";
     return 1;
   }
-  if (!start.usage_error.empty()) {
-    err << start.program << ": " << start.usage_error << "\nTry '" << start.program << " --help' for more information.\n";
-    return 2;
-  }
+  if (!start.usage_error.empty()) return tell_usage_error(start.program, start.usage_error, err);
   if (const std::string problem = drive_map_problem(profile.drive_map); !problem.empty()) {
     err << start.program << ": " << printable_text(problem) << '\n';
     return 2;

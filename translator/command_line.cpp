@@ -3,14 +3,18 @@
 #include "console/shell_options.h"
 
 namespace {
-enum Option { OUTPUT, DIRECTORY, TEMPLATE, DXF, UNITS, TWO_D, THREE_D, QUIET, LARGE, HELP, VERSION };
+enum Option {
+  OUTPUT, DIRECTORY, TEMPLATE, DXF, UNITS, TWO_D, THREE_D, QUIET, LARGE, JOBS, RECURSIVE, REPORT, HELP, VERSION
+};
 
 constexpr OptionRule OPTIONS[] = {
     {OUTPUT, 'o', "output", true},  {DIRECTORY, 'd', "directory", true}, {TEMPLATE, 0, "template", true},
     {DXF, 0, "dxf", true},          {UNITS, 0, "units", true},
     {TWO_D, 0, "2d"},               {THREE_D, 0, "3d"},                   {QUIET, 'q', "quiet"},
-    {LARGE, 0, "large"},            {HELP, 'h', "help"},                  {VERSION, 0, "version"},
+    {LARGE, 0, "large"},            jobs_option(JOBS),                    recursive_option(RECURSIVE),
+    report_option(REPORT),          {HELP, 'h', "help"},                  {VERSION, 0, "version"},
 };
+constexpr BatchOptionIds BATCH_OPTIONS{JOBS, RECURSIVE, REPORT};
 
 std::string refused_value(const GivenOption& option, std::string_view values) {
   return "option " + option.spelled + " takes " + std::string(values) + ", not \"" + option.value + "\"";
@@ -23,6 +27,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   command.files = parsed.operands;
   command.usage_error = parsed.error;
   for (const GivenOption& option : parsed.options) {
+    if (take_batch_option(option, BATCH_OPTIONS, command.batch, command.usage_error)) continue;
     switch (option.id) {
       case OUTPUT:
         command.output = option.value;
@@ -62,13 +67,15 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     command.usage_error = "-o and -d exclude each other";
   } else if (command.output_given && command.files.size() > 1) {
     command.usage_error = "-o takes one FILE only";
+  } else if (command.output == "-" && command.batch.report == "-") {
+    command.usage_error = "-o - and --report - both write to standard output";
   }
   return command;
 }
 
 std::string usage_text() {
   return "Usage: dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [--dxf R12]\n"
-         "                [--units UNIT] [-q] [--large] FILE...\n"
+         "                [--units UNIT] [-q] [--large] [-j N] [-r] [--report FILE] FILE...\n"
          "Translates Plancraft drawings to DXF files and DXF files to drawings.\n"
          "Without arguments dxftrans shows its menu.\n"
          "\n"
@@ -91,7 +98,8 @@ std::string usage_text() {
          "  --large          size the drawing store to each FILE instead of the DOS\n"
          "                   machine's memory, so a file of any size translates whole;\n"
          "                   such a drawing may be larger than the CAD program loads:\n"
-         "                   breakpl splits it into parts it loads\n"
+         "                   breakpl splits it into parts it loads\n" +
+         batch_usage_lines("drawings and DXF files", 19) +
          "  -h, --help       this text\n"
          "  --version        the version\n"
          "\n"
