@@ -1,5 +1,7 @@
 #include "breakpl/command_line.h"
 
+#include <algorithm>
+
 #include "console/shell_options.h"
 
 namespace {
@@ -40,6 +42,8 @@ BreakplCommand parse_breakpl_command(const std::vector<std::string>& arguments) 
     command.usage_error = "no FILE given";
   } else if (directory_given && command.directory.empty()) {
     command.usage_error = "an empty name is no output";
+  } else if (std::find(command.files.begin(), command.files.end(), "-") != command.files.end()) {
+    command.usage_error = "standard input (-) cannot be split: the parts are named after their FILE";
   }
   return command;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 #include "console/output_file.h"
 #include "console/status.h"
@@ -23,7 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* UNREACHABLE = "not reachable through the drives (see PLANCRAFT_DRIVES)";
-constexpr const char* SCRATCH_FILE = "SCRATCH";
 
 std::string folder_of(const fs::path& path) {
   const fs::path folder = path.parent_path();
@@ -197,7 +197,7 @@ std::optional<OutputClash> find_output_clash(const std::vector<std::string>& inp
 
 void take_host_path_lengths(Console& console) { console.longest_file_name = std::numeric_limits<size_t>::max(); }
 
-std::string ScratchFolder::file() const { return (fs::path(folder) / SCRATCH_FILE).string(); }
+std::string ScratchFolder::file() const { return (fs::path(folder) / file_name).string(); }
 
 bool make_scratch_folder(Console& console, ScratchFolder& scratch, std::string& reason) {
   const char* temporary = std::getenv("TMPDIR");
@@ -221,9 +221,81 @@ bool make_scratch_folder(Console& console, ScratchFolder& scratch, std::string& 
 void remove_scratch_folder(ScratchFolder& scratch) {
   if (scratch.folder.empty()) return;
   ::unlink(scratch.file().c_str());
+  release_unfinished_file(scratch.file_held_slot);
   ::rmdir(scratch.folder.c_str());
   release_unfinished_file(scratch.held_slot);
   scratch = ScratchFolder{};
+}
+
+bool copy_standard_input(Console& console, ScratchFolder& scratch,
+                         std::string (*name_of)(std::string_view first_bytes, bool three_d), bool three_d,
+                         std::string& reason) {
+  if (!make_scratch_folder(console, scratch, reason)) return false;
+  std::vector<char> block(1 << 16);
+  size_t filled = 0;
+  bool ended = false;
+  // Enough of the start to tell what the file is.
+  while (filled < 4096 && !ended) {
+    const ssize_t got = ::read(STDIN_FILENO, block.data() + filled, block.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      reason = std::string("cannot be read: ") + std::strerror(errno);
+      return false;
+    }
+    ended = got == 0;
+    filled += static_cast<size_t>(got);
+  }
+  scratch.file_name = name_of(std::string_view(block.data(), filled), three_d);
+  int copy = -1;
+  {
+    const EndingSignalsDeferred deferred;
+    copy = ::open(scratch.file().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (copy >= 0) {
+      std::error_code error;
+      scratch.file_held_slot = hold_unfinished_file(fs::absolute(scratch.file(), error).string());
+    }
+  }
+  if (copy < 0) {
+    reason = std::string("cannot be copied: ") + std::strerror(errno);
+    return false;
+  }
+  bool copied = true;
+  for (;;) {
+    for (size_t written = 0; written < filled && copied;) {
+      const ssize_t put = ::write(copy, block.data() + written, filled - written);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        reason = std::string("cannot be copied: ") + std::strerror(put < 0 ? errno : ENOSPC);
+        copied = false;
+      } else {
+        written += static_cast<size_t>(put);
+      }
+    }
+    if (!copied || ended) break;
+    const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+    if (got < 0 && errno == EINTR) {
+      filled = 0;
+      continue;
+    }
+    if (got < 0) {
+      reason = std::string("cannot be read: ") + std::strerror(errno);
+      copied = false;
+      break;
+    }
+    filled = static_cast<size_t>(got);
+    ended = got == 0;
+  }
+  ::close(copy);
+  return copied;
+}
+
+bool begins_like_dxf(std::string_view first_bytes) {
+  const size_t end = first_bytes.find('\n');
+  std::string_view line = first_bytes.substr(0, end);
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (line.empty()) return false;
+  return std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int tell_usage_error(std::string_view program, std::string_view why, std::ostream& err) {

@@ -103,6 +103,9 @@ void take_host_path_lengths(Console& console);
 struct ScratchFolder {
   std::string folder;
   int held_slot = -1;
+  /// The name of the file in the folder, and its hold when it is made here.
+  std::string file_name = "SCRATCH";
+  int file_held_slot = -1;
   /// The file in the folder.
   std::string file() const;
 };
@@ -110,3 +113,22 @@ struct ScratchFolder {
 bool make_scratch_folder(Console& console, ScratchFolder& scratch, std::string& reason);
 /// Removes the file, if any, and the folder.
 void remove_scratch_folder(ScratchFolder& scratch);
+
+/// Removes the scratch folder on every way out of the scope.
+struct ScratchFolderRemoval {
+  ScratchFolder& scratch;
+  ~ScratchFolderRemoval() { remove_scratch_folder(scratch); }
+};
+
+/// A FILE given as "-": standard input, read whole into a scratch folder
+/// so it is translated as a file is. Its first bytes choose the file's
+/// name (`name_of` gets them and gives a name with the extension that
+/// tells the translation what the file is). False with the reason.
+bool copy_standard_input(Console& console, ScratchFolder& scratch,
+                         std::string (*name_of)(std::string_view first_bytes, bool three_d), bool three_d,
+                         std::string& reason);
+
+/// Whether a file's first bytes are those of an ASCII DXF file: its first
+/// line a group code (a number alone), where a drawing's first line holds
+/// the five numbers of its header.
+bool begins_like_dxf(std::string_view first_bytes);

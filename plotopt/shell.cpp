@@ -19,6 +19,7 @@
 #include "console/shell_report.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "format/file_kinds.h"
 #include "format/drawing_writer.h"
 #include "format/model_messages.h"
 #include "platform/batch_terminal.h"
@@ -135,11 +136,19 @@ struct PlotShell {
   Console& console;
   Optimizer& optimizer;
   FileReport report;
+  /// The scratch copy of standard input, which messages call so; empty
+  /// when no FILE is "-".
+  std::string standard_input_copy = {};
+
+  const std::string& shown(const std::string& file) const {
+    static const std::string standard_input = "standard input";
+    return !standard_input_copy.empty() && file == standard_input_copy ? standard_input : file;
+  }
 
   /// A failure line; the first is the file's reason in the report, unless
   /// a drawing written without what the store could not hold then fails.
   bool fail(const std::string& file, const std::string& why, FileStatus status = FileStatus::FAILED) {
-    err << "plotopt: " << printable_text(file) << ": " << printable_text(why) << '\n';
+    err << "plotopt: " << printable_text(shown(file)) << ": " << printable_text(why) << '\n';
     if (report.reason.empty() || (report.status == FileStatus::PARTIAL && status != FileStatus::PARTIAL)) {
       report.reason = why;
       report.status = status;
@@ -150,7 +159,7 @@ struct PlotShell {
 
   /// The drawing optimized, with its object of the report when one is asked.
   FileOutcome run(const std::string& input, const std::string& output) {
-    report.input = input;
+    report.input = shown(input) == input ? input : "-";
     report.output = output;
     optimizer.last_drawing = DrawingOutcome{};
     FileOutcome outcome;
@@ -171,7 +180,7 @@ struct PlotShell {
     return outcome;
   }
   void warn(const std::string& file, const std::string& what) {
-    err << "plotopt: warning: " << printable_text(file) << ": " << what << '\n';
+    err << "plotopt: warning: " << printable_text(shown(file)) << ": " << what << '\n';
   }
   bool to_standard_output() const { return command.output == "-"; }
   /// The pen travel line goes where the drawing does not.
@@ -227,6 +236,9 @@ struct PlotShell {
     if (upper(fs::path(input).extension().string()) == ".PL3") {
       return refuse(input, "Only 2-dimensional drawings can be optimized with this program.");
     }
+    if (const std::string why = wrong_output_kind(command.output, "plotopt", FileKind::DRAWING_2D); !why.empty()) {
+      return fail(output, why);
+    }
     if (command.output.empty() && same_host_file(input, output)) {
       return refuse(input, "the output would replace the input");
     }
@@ -236,7 +248,7 @@ struct PlotShell {
     }
     if (command.large) make_plot_store_grow(optimizer.store);
     if (!command.quiet) {
-      report_stream() << "Optimizing " << printable_text(input) << " to "
+      report_stream() << "Optimizing " << printable_text(shown(input)) << " to "
                       << (to_standard_output() ? "standard output" : printable_text(output)) << "...\n"
                       << std::flush;
     }
@@ -261,7 +273,7 @@ struct PlotShell {
     outcome.saved = true;
     report_warnings(input, optimizer.store.report);
     if (!command.quiet) {
-      report_stream() << printable_text(pen_figures_line(input, outcome.before, outcome.after)) << '\n';
+      report_stream() << printable_text(pen_figures_line(shown(input), outcome.before, outcome.after)) << '\n';
     }
     return whole;
   }
@@ -291,7 +303,24 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
   optimizer.tour_budget_seconds = command.budget_seconds;
   optimizer.merge_lines = command.merge;
   optimizer.plotter_speeds = command.speeds;
-  const ShellInputs walked = shell_inputs(command.files, command.batch.recursive, INPUT_EXTENSIONS);
+  // A FILE "-" is standard input, copied to a scratch drawing.
+  std::vector<std::string> operands = command.files;
+  ScratchFolder standard_input;
+  const ScratchFolderRemoval standard_input_removal{standard_input};
+  if (const auto operand = std::find(operands.begin(), operands.end(), "-"); operand != operands.end()) {
+    if (!command.output_given || operands.size() > 1) {
+      return tell_usage_error("plotopt", "standard input (-) is the only FILE, with -o OUTPUT", err);
+    }
+    std::string reason;
+    const auto drawing_name = [](std::string_view, bool) { return std::string("STDIN.PL2"); };
+    if (!copy_standard_input(console, standard_input, drawing_name, false, reason)) {
+      err << "plotopt: standard input: " << printable_text(reason) << '\n';
+      return 1;
+    }
+    *operand = standard_input.file();
+  }
+  const std::string standard_input_copy = standard_input.folder.empty() ? std::string() : standard_input.file();
+  const ShellInputs walked = shell_inputs(operands, command.batch.recursive, INPUT_EXTENSIONS);
   const bool walk_failed = tell_walk(walked, "plotopt", "drawings (.PL2)", err);
   if (command.output_given && walked.inputs.size() > 1) return tell_usage_error("plotopt", "-o takes one FILE only", err);
   std::vector<std::string> outputs;
@@ -318,7 +347,8 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
                progress_columns.has_value() && !command.quiet, progress_columns.value_or(80), report.stream()};
   const auto work = [&](size_t file, std::ostream& file_out, std::ostream& file_err) {
     return naming_out_of_memory(inputs[file], [&] {
-      return PlotShell{command, file_out, file_err, console, optimizer, {}}.run(inputs[file], outputs[file]);
+      return PlotShell{command, file_out, file_err, console, optimizer, {}, standard_input_copy}.run(
+          inputs[file], outputs[file]);
     });
   };
   const bool all_optimized = run_batch(run, work, lines, err) && !walk_failed;

@@ -1,5 +1,6 @@
 #include "translator/shell.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,7 +23,7 @@
 #include "platform/machine.h"
 #include "translator/dxf_form_choice.h"
 #include "translator/export_command.h"
-#include "translator/file_kinds.h"
+#include "format/file_kinds.h"
 #include "translator/import_command.h"
 #include "translator/store_reservation.h"
 #include "translator/model_message_texts.h"
@@ -32,6 +33,8 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* VERSION = "dxftrans 0.1.0";
+/// How messages name a FILE given as "-".
+constexpr std::string_view STANDARD_INPUT = "standard input";
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -47,6 +50,12 @@ std::optional<std::string> find_template(const CommandLine& command, const Insta
   if (!command.template_path.empty()) return command.template_path;
   if (auto found = template_in(".")) return found;
   return find_installed_template(installed);
+}
+
+/// The name of standard input's copy: what its first bytes hold.
+std::string standard_input_name(std::string_view first_bytes, bool three_d) {
+  if (begins_like_dxf(first_bytes)) return "STDIN.DXF";
+  return three_d ? "STDIN.PL3" : "STDIN.PL2";
 }
 
 /// The inputs a folder stands for under -r.
@@ -92,11 +101,14 @@ bool looks_like_template(const std::string& path) {
   return false;
 }
 
-/// One translation planned: the input, whether it is a DXF file, and its output.
+/// One translation planned: the input, whether it is a DXF file, and its
+/// output; messages name the input as `shown` ("standard input" for a
+/// copy of it).
 struct Plan {
   std::string input;
   bool dxf_input = false;
   std::string output;
+  std::string shown;
 };
 
 /// The plan of every input.
@@ -105,7 +117,7 @@ std::vector<Plan> plan_translations(const CommandLine& command, const std::vecto
   for (const ShellInput& input : inputs) {
     const bool dxf = lower(fs::path(input.path).extension().string()) == ".dxf";
     const std::string output_extension = dxf ? (command.three_d ? ".PL3" : ".PL2") : ".DXF";
-    plans.push_back({input.path, dxf, output_path(command, input, output_extension)});
+    plans.push_back({input.path, dxf, output_path(command, input, output_extension), input.path});
   }
   return plans;
 }
@@ -167,7 +179,7 @@ struct Shell {
   /// the bytes of one file at a time.
   FileOutcome run(const Plan& plan) {
     reset_drawing_settings(translator.store);
-    report.input = plan.input;
+    report.input = plan.shown == STANDARD_INPUT ? "-" : plan.input;
     report.output = plan.output;
     FileOutcome outcome;
     outcome.ok = translate(plan);
@@ -192,9 +204,9 @@ struct Shell {
   template <typename Result>
   bool told(const Plan& plan, const std::string& output, bool output_existed, const Result& result) {
     if (result.open_status != STATUS_OK) {
-      return refuse(plan.input, "cannot be opened: " + dos_status_words(result.open_status));
+      return refuse(plan.shown, "cannot be opened: " + dos_status_words(result.open_status));
     }
-    if (!result.input_problem.empty()) return refuse(plan.input, result.input_problem);
+    if (!result.input_problem.empty()) return refuse(plan.shown, result.input_problem);
     report.entities = translator.store.entity_count;
     report.points = translator.store.point_count;
     report.texts = translator.store.text_count;
@@ -211,23 +223,24 @@ struct Shell {
   }
 
   bool translate(const Plan& plan) {
-    if (const std::string refusal = shell_input_refusal(plan.input); !refusal.empty()) return refuse(plan.input, refusal);
+    if (const std::string refusal = shell_input_refusal(plan.input); !refusal.empty()) return refuse(plan.shown, refusal);
     const std::string extension = lower(fs::path(plan.input).extension().string());
     if (!plan.dxf_input && extension != ".pl2" && extension != ".pl3" && extension != ".vx1") {
-      return refuse(plan.input, "not a drawing (.PL2, .PL3, .VX1) or a DXF file");
+      return refuse(plan.shown, "not a drawing (.PL2, .PL3, .VX1) or a DXF file");
     }
     if (!to_standard_output() && same_host_file(plan.input, plan.output)) {
-      return refuse(plan.input, "the output would replace the input");
+      return refuse(plan.shown, "the output would replace the input");
     }
     const FileKind written = !plan.dxf_input   ? FileKind::DXF
                              : command.three_d ? FileKind::DRAWING_3D
                                                : FileKind::DRAWING_2D;
-    if (const std::string why = wrong_output_kind(command.output, plan.input, written); !why.empty()) {
+    if (const std::string why = wrong_output_kind(command.output, "the translation of " + plan.shown, written,
+                                                  written == FileKind::DRAWING_2D ? "; --3d writes .PL3" : ""); !why.empty()) {
       return fail(plan.output, why);
     }
     std::string dos_input;
     if (!shell_dos_name(console, plan.input, dos_input)) {
-      return refuse(plan.input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
+      return refuse(plan.shown, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
     std::string reason;
     const std::string shown_output = to_standard_output() ? "standard output" : plan.output;
@@ -238,7 +251,7 @@ struct Shell {
     std::error_code error;
     const bool output_existed = fs::exists(target.host_path, error);
     if (!command.quiet) {
-      (to_standard_output() ? err : out) << "Translating " << printable_text(plan.input) << " to "
+      (to_standard_output() ? err : out) << "Translating " << printable_text(plan.shown) << " to "
                                          << printable_text(shown_output) << "...\n"
                                          << std::flush;
     }
@@ -252,7 +265,7 @@ struct Shell {
   bool whole(const Plan& plan, bool lost) {
     if (!lost) return true;
     const std::string hint = command.large ? "" : " (--large translates it whole)";
-    return fail(plan.input, "not translated whole: what the drawing store could not hold is not in the output" + hint,
+    return fail(plan.shown, "not translated whole: what the drawing store could not hold is not in the output" + hint,
                 FileStatus::PARTIAL);
   }
 
@@ -265,7 +278,7 @@ struct Shell {
         translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
                                  translator.dxfhead_path, translator.is_3d, target.host_path, translator.dxf_form);
     if (!told(plan, shown_output, output_existed, result)) return false;
-    for (const std::string& warning : translation_warnings(result.counts)) warn(plan.input, warning);
+    for (const std::string& warning : translation_warnings(result.counts)) warn(plan.shown, warning);
     return whole(plan, lost_at_store_limit(result.counts));
   }
 
@@ -284,7 +297,7 @@ struct Shell {
     if (const std::string units = declared_units_text(result.report); !units.empty() && !command.quiet) {
       (to_standard_output() ? err : out) << "  units: " << units << ", not converted\n";
     }
-    for (const std::string& warning : translation_warnings(result.counts)) warn(plan.input, warning);
+    for (const std::string& warning : translation_warnings(result.counts)) warn(plan.shown, warning);
     return whole(plan, lost_at_store_limit(result.counts));
   }
 };
@@ -342,13 +355,33 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
     return 2;
   }
 
-  const ShellInputs walked = shell_inputs(command.files, command.batch.recursive, INPUT_EXTENSIONS);
+  // A FILE "-" is standard input, copied to a scratch file named by what
+  // it holds: a DXF file, or a drawing (.PL3 with --3d).
+  std::vector<std::string> operands = command.files;
+  ScratchFolder standard_input;
+  const ScratchFolderRemoval standard_input_removal{standard_input};
+  const auto standard_input_operand = std::find(operands.begin(), operands.end(), "-");
+  if (standard_input_operand != operands.end()) {
+    if (!command.output_given || operands.size() > 1) {
+      release_drawing_store(translator);
+      return tell_usage_error("dxftrans", "standard input (-) is the only FILE, with -o OUTPUT", err);
+    }
+    std::string reason;
+    if (!copy_standard_input(console, standard_input, standard_input_name, command.three_d, reason)) {
+      err << "dxftrans: standard input: " << printable_text(reason) << '\n';
+      release_drawing_store(translator);
+      return 1;
+    }
+    *standard_input_operand = standard_input.file();
+  }
+  const ShellInputs walked = shell_inputs(operands, command.batch.recursive, INPUT_EXTENSIONS);
   const bool walk_failed = tell_walk(walked, "dxftrans", "drawings or DXF files", err);
   if (command.output_given && walked.inputs.size() > 1) {
     release_drawing_store(translator);
     return tell_usage_error("dxftrans", "-o takes one FILE only", err);
   }
-  const std::vector<Plan> plans = plan_translations(command, walked.inputs);
+  std::vector<Plan> plans = plan_translations(command, walked.inputs);
+  if (!standard_input.folder.empty()) plans.front().shown = STANDARD_INPUT;
   if (const std::string clash = plan_clash(command, plans); !clash.empty()) {
     err << "dxftrans: " << printable_text(clash) << ": nothing was translated\n";
     release_drawing_store(translator);
