@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "format/model_messages.h"
 #include "tests/fixtures/dxf_import.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(DimensionDrawing, ANameNoBlockDefinesAndATextOfItsOwn) {
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].substr(0, 3), "18 ");
   EXPECT_EQ(drawn[1], "1 L1 C1: 7 7 0") << "the block's point";
-  EXPECT_EQ(named.report().references_undefined, 0);
+  EXPECT_EQ(named.report().counts[model_message::REFERENCES_UNDEFINED], 0);
   // A text not the measured value: the lines, the arrowheads and the text at its point.
   ImportedDxf own_text(file(linear("", "L=<> mm")));
   const Entities parts = drawn_entities(own_text);

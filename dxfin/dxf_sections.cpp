@@ -23,6 +23,7 @@
 #include "dxfin/text_import.h"
 #include "dxfin/tolerance_import.h"
 #include "format/drawing_numbers.h"
+#include "format/model_messages.h"
 
 namespace {
 constexpr int LAST_TABLE_MAPPED_LAYER = 20;  // later LAYER entries map to layer 1
@@ -228,10 +229,10 @@ void take_hidden_entity(DxfImport& import, const StoreMark& mark) {
     report.hidden_layers_used.push_back(import.hidden_layer_name[layer]);
   }
   if (import.visible_only) {
-    ++report.hidden_entities_left_out;
+    ++report.counts[model_message::HIDDEN_ENTITIES_LEFT_OUT];
     roll_back(import, mark);
   } else {
-    ++report.hidden_entities_kept;
+    ++report.counts[model_message::HIDDEN_ENTITIES_KEPT];
   }
 }
 
@@ -407,7 +408,7 @@ void dxf_read_layer_entry(DxfImport& import) {
     read_group(import);
   }
   if (import.layer_count >= DxfImport::MAX_LAYERS) {
-    ++import.report.layers_dropped;
+    ++import.report.counts[model_message::LAYERS_DROPPED];
     return;
   }
   if (colour < FIRST_DRAWING_COLOUR || colour > LAST_DRAWING_COLOUR) colour = 1;
@@ -463,7 +464,7 @@ void dxf_read_blocks(DxfImport& import) {
     if (import.block_count < DxfImport::MAX_BLOCKS || import.store.grows) {
       ++import.block_count;
     } else {
-      ++import.report.blocks_sharing_last_slot;
+      ++import.report.counts[model_message::BLOCKS_SHARING_LAST_SLOT];
     }
     const auto slot = static_cast<size_t>(import.block_count);
     if (slot >= import.block_name.size()) {
@@ -540,8 +541,9 @@ void read_sections(DxfImport& import) {
       import.report.entities_found = true;
       read_group(import);
       dxf_read_entities(import);
-      if (is_structure(group, dxf_name::END_BLOCK) && import.report.entities_ended_by_endblk_line == 0) {
-        import.report.entities_ended_by_endblk_line = group.line;
+      MessageCounts& counts = import.report.counts;
+      if (is_structure(group, dxf_name::END_BLOCK) && counts[model_message::ENTITIES_ENDED_BY_ENDBLK] == 0) {
+        counts.note({model_message::ENTITIES_ENDED_BY_ENDBLK, {}, group.line});
       }
     } else if (group.text == dxf_name::BLOCKS) {
       dxf_read_blocks(import);

@@ -9,6 +9,7 @@
 #include "dxfin/block_conversion.h"
 #include "dxfin/dxf_sections.h"
 #include "dxfin/import_driver.h"
+#include "format/model_messages.h"
 #include "tests/fixtures/dxf_import.h"
 
 namespace {
@@ -64,11 +65,11 @@ TEST(ExpansionForecast, BoundsWhatConversionDoesInEitherOrderOfTheSections) {
       EXPECT_EQ(expansion_refusal(*read.import, forecast), "");
       convert_blocks(*read.import);
       const DxfImportReport& report = read.import->report;
-      EXPECT_EQ(report.references_left, 0);
-      EXPECT_GE(forecast.references, report.references_expanded + report.references_undefined);
+      EXPECT_EQ(report.counts[model_message::REFERENCES_LEFT], 0);
+      EXPECT_GE(forecast.references, report.references_expanded + report.counts[model_message::REFERENCES_UNDEFINED]);
       // What conversion stored: the store now, and the references it removed.
       const int64_t stored = read.s.store.entity_count - before + report.references_expanded +
-                             report.references_undefined;
+                             report.counts[model_message::REFERENCES_UNDEFINED];
       EXPECT_GE(forecast.entities, stored);
       EXPECT_LE(forecast.entities, 2 * stored + 1) << "a bound, not far above";
     }

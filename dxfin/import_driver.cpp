@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "console/dos_files.h"
@@ -14,6 +17,7 @@
 #include "dxfin/expansion_forecast.h"
 #include "format/drawing_input_check.h"
 #include "format/drawing_writer.h"
+#include "format/model_messages.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"
 
@@ -39,6 +43,43 @@ int drive_of(const std::string& name) {
   if (letter >= 'A' && letter <= 'Z') return letter - 'A' + 1;
   if (letter >= 'a' && letter <= 'z') return letter - 'a' + 1;
   return 0;
+}
+/// "A, B, C", or the first ten names and "and 4 more".
+std::string named_list(const std::vector<std::string>& names) {
+  constexpr size_t NAMES_TOLD = 10;
+  std::string list;
+  for (size_t i = 0; i < names.size() && i < NAMES_TOLD; ++i) list += (i == 0 ? "" : ", ") + names[i];
+  if (names.size() > NAMES_TOLD) list += " and " + std::to_string(names.size() - NAMES_TOLD) + " more";
+  return list;
+}
+
+/// The entity names with their counts, most frequent first.
+std::string not_translated_text(const std::map<std::string, int32_t>& not_translated) {
+  std::vector<std::pair<std::string, int32_t>> passed_over(not_translated.begin(), not_translated.end());
+  std::stable_sort(passed_over.begin(), passed_over.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string text;
+  for (const auto& [name, count] : passed_over) {
+    if (!text.empty()) text += ", ";
+    text += name + ": " + std::to_string(count);
+  }
+  return text;
+}
+
+/// What the import counted, into the result.
+void take_counts(const DxfImport& import, DxfImportResult& result) {
+  result.report = import.report;
+  result.counts = import.store.report;
+  result.counts.add(import.reader.counts);
+  result.counts[model_message::LINES_CUT] += import.reader.source.lines_cut();
+  result.counts[model_message::READ_FAILED] += import.reader.source.read_failed() ? 1 : 0;
+  result.counts.add(import.report.counts);
+  for (const int kind : {model_message::HIDDEN_ENTITIES_KEPT, model_message::HIDDEN_ENTITIES_LEFT_OUT}) {
+    if (result.counts[kind] > 0) result.counts.first_text[static_cast<size_t>(kind)] = named_list(import.report.hidden_layers_used);
+  }
+  if (!import.report.not_translated.empty()) {
+    result.counts.note({model_message::NOT_TRANSLATED, not_translated_text(import.report.not_translated)});
+  }
 }
 }  // namespace
 
@@ -115,10 +156,7 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
 
   dxf_parse_sections(import);
   close_file(console, input);
-  result.read_counts = import.reader.counts;
-  result.lines_cut = import.reader.source.lines_cut();
-  result.read_failed = import.reader.source.read_failed();
-  result.report = import.report;
+  take_counts(import, result);
   result.input_problem = import.report.stopped.empty() ? dxf_sections_problem(import.report) : import.report.stopped;
   if (result.input_problem.empty() && store.grows) {
     // Every reference expanded to the end, unless that outgrows the bound.
@@ -134,7 +172,7 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
 
   show_step(console, 12, "Converting Blocks...");
   convert_blocks(import);
-  result.report = import.report;
+  take_counts(import, result);
   show_step(console, 14, "Saving Plancraft Drawing...");
   result.write_status = write_drawing(out);
   // A full drive keeps the old drawing whole rather than a part of the new one.

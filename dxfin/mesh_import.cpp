@@ -8,6 +8,7 @@
 #include "dxfin/dxf_sections.h"
 #include "dxfin/line_import.h"
 #include "format/drawing_numbers.h"
+#include "format/model_messages.h"
 #include "format/record_types.h"
 
 namespace {
@@ -95,7 +96,7 @@ void dxf_mesh_entity(DxfImport& import, int /*kind*/) {
   // The file ended inside the entity: nothing of it is kept.
   if (import.group().code < 0) return;
   const CurrentEntity style = import.store.current_entity;
-  const int32_t refused_before = import.store.report.entities_refused;
+  const int32_t refused_before = import.store.report[model_message::ENTITY_REFUSED];
   std::vector<int64_t> corners;
   for (size_t at = 0; at < face_list.size();) {
     const int64_t count = std::max<int64_t>(face_list[at++], 0);
@@ -108,6 +109,6 @@ void dxf_mesh_entity(DxfImport& import, int /*kind*/) {
     e.attribute_1 = style.attribute_1;
     e.attribute_2 = style.attribute_2;
     store_face(import, vertices, corners);
-    if (import.store.report.entities_refused > refused_before) return;  // the store is full and has said so
+    if (import.store.report[model_message::ENTITY_REFUSED] > refused_before) return;  // the store is full and has said so
   }
 }

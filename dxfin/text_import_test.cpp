@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "format/model_messages.h"
 #include "tests/fixtures/dxf_import.h"
 
 namespace {
@@ -172,5 +173,5 @@ TEST(TextImport, ATextLongerThanADrawingTextGoesOnInFurtherTextsAlongItsBaseline
   EXPECT_NEAR(second.y[1], 254 * 5.6, 1e-2) << "where its first character's cell starts";
   EXPECT_NEAR(second.y[2], 299 * 5.6 - 2.4, 1e-2) << "the whole text's end";
   EXPECT_NEAR(second.x[3], -6, 1e-3);
-  EXPECT_EQ(dxf.read_counts().invalid_numbers, 0);
+  EXPECT_EQ(dxf.read_counts()[model_message::INVALID_NUMBER], 0);
 }

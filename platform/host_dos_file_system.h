@@ -30,9 +30,14 @@
 //
 // Look-ups kept during a command. Between begin_command and end_command a
 // folder's listing is read once and used again while the folder (its inode
-// and modification time) stays the same; a name it lacks is looked for in
-// a fresh listing, for a change in the same tick of the file clock, and a
-// file the file system creates drops its folder's listing. The free space of a host drive is asked again once
+// and modification time) stays the same. The files the file system makes,
+// renames and removes itself are entered in the kept listing, with the
+// names a fresh listing would give (platform/folder_listing.h), so a folder
+// that fills with outputs is not read again for each. A listing is read
+// anew for a host name it lacks that the host has, and for a DOS name it
+// lacks when it was read within a tick of the file clock of a change not
+// the file system's own (a change in the same tick leaves the time as it
+// was). The free space of a host drive is asked again once
 // 4 MiB have been written to it since, or at every call when it is below
 // 64 MiB, so the free-space watch of a writer sees what it saw when it
 // asked every time.
@@ -72,6 +77,7 @@ class HostDosFileSystem final : public DosFileSystem {
   int free_space(int drive, DosDiskSpace& space) const override;
   int change_directory(std::string_view name) override;
   int create(std::string_view name, uint16_t attribute, uint16_t& handle) override;
+  int create_new(std::string_view name, uint16_t attribute, uint16_t& handle) override;
   int open(std::string_view name, uint8_t access_mode, uint16_t& handle) override;
   int close(uint16_t handle) override;
   int remove(std::string_view name) override;
@@ -80,7 +86,9 @@ class HostDosFileSystem final : public DosFileSystem {
   int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) override;
   /// Bytes are held in a buffer, as DOS holds them, and go to the host file
   /// when it fills, at a read, commit or close; a host drive found full then
-  /// makes every later write of the handle short.
+  /// makes every later write of the handle short. The standard output is
+  /// the host's, with the same buffer; a failed write to it (a full device)
+  /// counts as a full drive.
   int write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) override;
   int commit(uint16_t handle) override;
   int current_directory(int drive, std::string& path) const override;
@@ -114,9 +122,16 @@ class HostDosFileSystem final : public DosFileSystem {
   };
   static int flush(OpenFile& file);
   struct Location;
+  /// Where a rename puts a file: the folder as the file system names it,
+  /// the host name in it and the path to give ::rename.
+  struct RenameTarget {
+    std::string folder;
+    std::string name;
+    std::string path;
+  };
   /// Renames the source host file over the target path, keeping the access
   /// rights of a file it replaces; a folder or a read-only file there is refused.
-  int replace_host_file(const Location& from, const std::string& source_path, const std::string& target);
+  int replace_host_file(const Location& from, const std::string& source_path, const RenameTarget& to);
 
   int locate(std::string_view name, Location& location) const;
   /// The existing file (not a folder) a DOS name finds, and its host path.
@@ -130,6 +145,7 @@ class HostDosFileSystem final : public DosFileSystem {
   std::array<Drive, DOS_DRIVES> drives_{};
   int current_drive_ = 2;
   std::array<OpenFile, DOS_HANDLE_TABLE_SIZE> files_{};
+  OpenFile standard_output_;
   /// The look-ups kept while a command runs; none outside one.
   int command_depth_ = 0;
   std::unique_ptr<HostLookupCache> cache_;

@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <random>
 
+#include "platform/dos_names.h"
+#include "platform/folder_listing.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 namespace {
 
@@ -317,6 +322,69 @@ TEST(DosFileSystemHandles, CreateTruncatesTheFileTheNameFinds) {
   }
   std::sort(host_names.begin(), host_names.end());
   EXPECT_EQ(host_names, (std::vector<std::string>{"NEW.DXF", "house.pl2", "my house plan.pl2"}));
+}
+
+TEST(DosFileSystemHandles, CreateNewMakesAFileOnlyWhereNothingIsAndFollowsNoLink) {
+  ScopedTempDir temp;
+  temp.write("TAKEN.PL2", "someone's");
+  temp.write("elsewhere/target", "not to be written");
+  temp.make_folder("SUB");
+  std::filesystem::create_symlink(temp.host("elsewhere/target"), temp.host("LINK.PL2"));
+  std::filesystem::create_symlink(temp.host("elsewhere/none"), temp.host("DANGLING.PL2"));
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  const std::array<uint8_t, 3> bytes{'n', 'e', 'w'};
+  size_t count = 0;
+  for (const char* name : {"TAKEN.PL2", "taken.pl2", "LINK.PL2", "DANGLING.PL2", "SUB", "."}) {
+    uint16_t handle = 7;
+    EXPECT_EQ(dos.create_new(name, 0, handle), DOS_FILE_EXISTS) << name;
+    EXPECT_EQ(handle, 0) << name;
+  }
+  EXPECT_EQ(temp.read("TAKEN.PL2"), "someone's");
+  EXPECT_EQ(temp.read("elsewhere/target"), "not to be written");
+  EXPECT_FALSE(std::filesystem::exists(temp.host("elsewhere/none")));
+  uint16_t handle = 0;
+  ASSERT_EQ(dos.create_new("NEW.PL2", 0, handle), DOS_OK);
+  EXPECT_EQ(dos.write(handle, bytes, count), DOS_OK);
+  dos.close(handle);
+  EXPECT_EQ(temp.read("NEW.PL2"), "new");
+  EXPECT_EQ(dos.create_new("NEW.PL2", 0, handle), DOS_FILE_EXISTS) << "now it is taken";
+  EXPECT_EQ(dos.open_handles(), 0);
+}
+
+/// Runs the work with the process's standard output on the host file.
+template <typename Work>
+void with_standard_output_on(const std::string& path, Work work) {
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int target = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(target, 0);
+  dup2(target, STDOUT_FILENO);
+  ::close(target);
+  work();
+  dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+}
+
+TEST(DosFileSystemHandles, TheStandardOutputTakesBytesInOrderAndAFullDeviceIsAFullDrive) {
+  ScopedTempDir temp;
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  const std::string text = "0\r\nSECTION\r\n";
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  size_t count = 0;
+  with_standard_output_on(temp.host("out"), [&] {
+    for (int i = 0; i < 10000; ++i) EXPECT_EQ(dos.write(DOS_STANDARD_OUTPUT, bytes, count), DOS_OK);
+    EXPECT_EQ(dos.commit(DOS_STANDARD_OUTPUT), DOS_OK);
+  });
+  std::string expected;
+  for (int i = 0; i < 10000; ++i) expected += text;
+  EXPECT_EQ(temp.read("out"), expected);
+  EXPECT_EQ(dos.open_handles(), 0) << "the standard output is no file of the program";
+  with_standard_output_on("/dev/full", [&] {
+    EXPECT_EQ(dos.write(DOS_STANDARD_OUTPUT, bytes, count), DOS_OK);
+    EXPECT_EQ(dos.commit(DOS_STANDARD_OUTPUT), DOS_DISK_FULL);
+    EXPECT_EQ(dos.write(DOS_STANDARD_OUTPUT, bytes, count), DOS_OK);
+    EXPECT_EQ(count, 0u) << "short from then on";
+  });
 }
 
 TEST(DosFileSystemHandles, RenameReplacesInOneStepAndRemoveDeletes) {
@@ -641,6 +709,91 @@ TEST(DosFileSystemCommand, KeptListingsGiveTheNamesOfAFreshLook) {
   ASSERT_EQ(dos.dos_name_of(dir.host("plans/my house 3.pl2"), name), DOS_OK);
   EXPECT_EQ(read_whole(dos, name, content), DOS_OK);
   EXPECT_EQ(content, "B");
+}
+
+TEST(DosFileSystemCommand, ChangesOfItsOwnKeepTheKeptListingsTrue) {
+  ScopedTempDir dir;
+  dir.write("out/plan 1.pl2", "A");
+  dir.write("out/plan_1.pl2", "B");
+  dir.write("out/PLAN.PL2", "C");
+  dir.write("out/Plan.pl2", "D");
+  HostDosFileSystem dos(dir.profile(), dir.path());
+  const DosCommand command(dos);
+  const auto names_are_fresh = [&](const char* step) {
+    EXPECT_EQ(found_names(dos, "C:\\OUT\\*.*"), fresh_names(dir, "C:\\OUT\\*.*")) << step;
+  };
+  names_are_fresh("listed");
+  // Names that take another's name or alias, made, renamed and removed
+  // through the file system, each seen at once with the names a fresh
+  // look gives every entry.
+  uint16_t handle = 0;
+  for (const char* made : {"~1234567.000", "ALONGERNAME.PL2"}) {
+    ASSERT_EQ(dos.create(std::string("C:\\OUT\\") + made, 0, handle), DOS_OK) << made;
+    dos.close(handle);
+    names_are_fresh(made);
+  }
+  // As the shell puts an output in place: the new name is the alias Plan.pl2 had.
+  ASSERT_EQ(found_names(dos, "C:\\OUT\\PLAN_2.PL2"), std::vector<std::string>{"PLAN_2.PL2"});
+  ASSERT_EQ(dos.rename_to_host_path("C:\\OUT\\~1234567.000", dir.host("out/PLAN_2.PL2")), DOS_OK);
+  names_are_fresh("renamed to a host path");
+  ASSERT_EQ(dos.rename("C:\\OUT\\ALONGERNAME.PL2", "C:\\OUT\\NEWNAME.PL2"), DOS_OK);
+  names_are_fresh("renamed");
+  ASSERT_EQ(dos.remove("C:\\OUT\\PLAN.PL2"), DOS_OK);
+  names_are_fresh("removed");
+  std::string name;
+  ASSERT_EQ(dos.dos_name_of(dir.host("out/Plan.pl2"), name), DOS_OK);
+  EXPECT_EQ(name, "C:\\OUT\\PLAN.PL2") << "the name freed goes to the name that upper-cases alike";
+  std::string content;
+  ASSERT_EQ(dos.dos_name_of(dir.host("out/plan 1.pl2"), name), DOS_OK);
+  EXPECT_EQ(read_whole(dos, name, content), DOS_OK);
+  EXPECT_EQ(content, "A");
+}
+
+TEST(DosFileSystemCommand, NamesLookedUpWithoutAListingAreThoseOfTheListing) {
+  // Names a folder lists in several cases, that look like aliases, that
+  // need aliases, with few and with many letters.
+  const std::vector<std::string> pool = {"p1.pl2", "P1.PL2", "P1.pl2", "a1.dxf", "PLAN_1.PL2", "plan 1.pl2",
+                                         "~12AB.000", "~12ab.000", "X.DXF", "x_1.dxf", "LONGERNAME1.PL2", "Qq.b",
+                                         "abcdefgh.pl2", "ABCDEFGH.PL2", "b2", "B2", "Ab", "aB"};
+  std::mt19937 random(26);
+  for (int round = 0; round < 30; ++round) {
+    ScopedTempDir dir;
+    std::vector<std::string> present;
+    for (const std::string& name : pool) {
+      if (random() % 2 == 0) continue;
+      dir.write("f/" + name, name);
+      present.push_back(name);
+    }
+    dir.make_folder("f");
+    // What the whole listing gives, as the file system's rules say.
+    FolderListing listing;
+    ASSERT_TRUE(listing.read(dir.host("f")));
+    for (const bool in_a_command : {false, true}) {
+      HostDosFileSystem dos(dir.profile(), dir.path());
+      std::optional<DosCommand> command;
+      if (in_a_command) command.emplace(dos);
+      for (const std::string& name : present) {
+        std::string got;
+        ASSERT_EQ(dos.dos_name_of(dir.host("f/" + name), got), DOS_OK);
+        EXPECT_EQ(got, "C:\\F\\" + listing.find_host_name(name)->dos_name) << name << " in round " << round;
+      }
+      for (const std::string& asked : pool) {
+        for (const std::string& name : {asked, upper(asked)}) {
+          if (!valid_part(name, false)) continue;
+          const FolderEntry* by_dos_name = listing.find_dos_name(upper(name));
+          const FolderEntry* apart_from_case = listing.find_apart_from_case(name);
+          std::string expected = std::filesystem::exists(dir.host("f/" + name)) ? name
+                                 : by_dos_name != nullptr                       ? by_dos_name->host_name
+                                 : apart_from_case != nullptr                   ? apart_from_case->host_name
+                                                                                : "";
+          std::string got;
+          const int status = dos.host_path_of("C:\\F\\" + name, got);
+          EXPECT_EQ(status == DOS_OK ? got : "", expected.empty() ? "" : dir.host("f/" + expected))
+              << name << " in round " << round;
+        }
+      }
+    }
+  }
 }
 
 TEST(DosFileSystemCommand, FreeSpaceIsAskedAgainAfterWritesOrWhenLow) {

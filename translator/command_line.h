@@ -1,13 +1,14 @@
 #pragma once
 // The shell form of dxftrans:
 //   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [--dxf R12] [--units UNIT]
-//            [-q] [--large] [--max-entities N] [--visible-only] FILE...
+//            [-q] [--large] [--max-entities N] [--visible-only] [-j N] [-r] [--report FILE] FILE...
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dxfin/import_driver.h"
+#include "console/shell_batch.h"
 #include "dxfout/dxf_form.h"
 
 struct CommandLine {
@@ -24,6 +25,8 @@ struct CommandLine {
   int32_t most_entities = DEFAULT_MOST_ENTITIES;
   /// --visible-only: entities on layers that are off or frozen are left out.
   bool visible_only = false;
+  /// -j, -r and --report.
+  BatchOptions batch;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

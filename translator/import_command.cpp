@@ -1,8 +1,5 @@
 #include "translator/import_command.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "console/dos_files.h"
 #include "console/output_file.h"
 #include "console/status.h"
@@ -18,15 +15,6 @@ constexpr int OPEN_FAILURE_ROW = 12;
 /// Below the progress lines of the translation screen.
 constexpr int WRITE_FAILURE_ROW = 16;
 constexpr int DXF_SELECTOR_MODE = -2;  // one DXF file
-constexpr size_t NAMES_TOLD = 10;
-
-/// "A, B, C", or the first ten names and "and 4 more".
-std::string named_list(const std::vector<std::string>& names) {
-  std::string list;
-  for (size_t i = 0; i < names.size() && i < NAMES_TOLD; ++i) list += (i == 0 ? "" : ", ") + names[i];
-  if (names.size() > NAMES_TOLD) list += " and " + std::to_string(names.size() - NAMES_TOLD) + " more";
-  return list;
-}
 
 /// Asks for the two names; false when the user pressed ESC.
 bool ask_import_names(Translator& t) {
@@ -75,7 +63,7 @@ DxfTranslation translate_dxf_to_drawing(Translator& t) {
                             t.program_title);
   if (translation.result.ok()) note_written_file(t.console, t.written_files, t.drawing_file_name);
   t.last_translation = {true, t.drawing_file_name, translation.result.ok(), t.store.entity_count,
-                        import_warnings(t.store.report, translation.result)};
+                        translation_warnings(translation.result.counts)};
   if (t.store.show_messages && !translation.result.ok()) report_failure(t, translation.result, existed == FILE_FOUND);
   return translation;
 }
@@ -86,44 +74,6 @@ DxfImportOptions dxf_import_options(const Translator& t) {
   options.most_entities = t.most_entities;
   options.visible_only = t.visible_only;
   return options;
-}
-
-std::vector<std::string> dxf_import_warnings(const DxfImportResult& result) {
-  using namespace model_message;
-  std::vector<std::string> warnings;
-  const auto add = [&warnings](int32_t count, Message message) {
-    if (count > 0) warnings.push_back(message_warning(dxftrans_message_texts(), message, count));
-  };
-  const DxfReadCounts& read = result.read_counts;
-  add(read.invalid_numbers, {INVALID_NUMBER, read.first_invalid_number, read.first_invalid_number_line});
-  add(read.unreadable_codes, {UNREADABLE_CODES, {}, read.first_unreadable_code_line});
-  add(read.end_mark_line > 0, {END_MARK_BEFORE_END, std::to_string(read.bytes_after_end_mark), read.end_mark_line});
-  add(result.lines_cut, {LINES_CUT});
-  add(result.read_failed, {READ_FAILED});
-  const DxfImportReport& report = result.report;
-  add(report.entities_ended_by_endblk_line > 0, {ENTITIES_ENDED_BY_ENDBLK, {}, report.entities_ended_by_endblk_line});
-  add(report.layers_dropped, {LAYERS_DROPPED});
-  add(report.blocks_sharing_last_slot, {BLOCKS_SHARING_LAST_SLOT});
-  add(report.repeats_too_deep, {REPEATS_TOO_DEEP});
-  add(report.unmatched_endreps, {UNMATCHED_ENDREPS});
-  add(report.arrays_cut_short, {ARRAYS_CUT_SHORT});
-  add(report.references_undefined, {REFERENCES_UNDEFINED});
-  add(report.conversion_stopped_full, {CONVERSION_STOPPED_FULL});
-  add(report.references_left, {REFERENCES_LEFT});
-  add(report.hatches_as_outlines, {HATCHES_AS_OUTLINES});
-  add(report.hidden_entities_kept, {HIDDEN_ENTITIES_KEPT, named_list(report.hidden_layers_used)});
-  add(report.hidden_entities_left_out, {HIDDEN_ENTITIES_LEFT_OUT, named_list(report.hidden_layers_used)});
-
-  std::vector<std::pair<std::string, int32_t>> passed_over(report.not_translated.begin(), report.not_translated.end());
-  std::stable_sort(passed_over.begin(), passed_over.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
-  std::string line;
-  for (const auto& [name, count] : passed_over) {
-    if (!line.empty()) line += ", ";
-    line += name + ": " + std::to_string(count);
-  }
-  add(!line.empty(), {NOT_TRANSLATED, line});
-  return warnings;
 }
 
 std::string declared_units_text(const DxfImportReport& report) {
