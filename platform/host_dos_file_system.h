@@ -113,6 +113,8 @@ class HostDosFileSystem final : public DosFileSystem {
     bool disk_full = false;
   };
   static int flush(OpenFile& file);
+  /// Writes the bytes to the host file; one that does not take them all is full.
+  static void hand_to_host(OpenFile& file, std::span<const uint8_t> bytes);
   struct Location;
   /// Renames the source host file over the target path, keeping the access
   /// rights of a file it replaces; a folder or a read-only file there is refused.
