@@ -10,8 +10,8 @@
 //   build/bench_plotopt_tour [--plotopt PATH] [--dxftrans PATH] [--corpus DIR] [--keep DIR] [--no-million]
 //
 // --plotopt, --dxftrans: the binaries (default: those beside this program);
-// --corpus: the folder of the DXF corpus (default: ../shared/corpus/dxf
-// beside the repository, else /work/shared/corpus/dxf); --keep: make the
+// --corpus: the folder of the DXF corpus (default: dxf/ of PLANCRAFT_CORPUS,
+// else ../shared/corpus/dxf beside the repository); --keep: make the
 // drawings in DIR and leave them there; --no-million: leave out the
 // 1,000,000 lines.
 
@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -164,7 +165,9 @@ int main(int argc, char** argv) {
   const fs::path here = fs::canonical("/proc/self/exe").parent_path();
   std::string plotopt = (here / "plotopt").string(), dxftrans = (here / "dxftrans").string();
   fs::path corpus = here.parent_path().parent_path().parent_path() / "shared" / "corpus" / "dxf";
-  if (!fs::is_directory(corpus)) corpus = "/work/shared/corpus/dxf";
+  if (const char* folder = std::getenv("PLANCRAFT_CORPUS"); folder != nullptr && *folder != '\0') {
+    corpus = fs::path(folder) / "dxf";
+  }
   std::optional<fs::path> keep;
   bool million = true;
   for (int i = 1; i < argc; ++i) {

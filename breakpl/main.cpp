@@ -10,6 +10,7 @@
 #include "breakpl/program.h"
 #include "breakpl/shell.h"
 #include "console/console.h"
+#include "console/out_of_memory.h"
 #include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
@@ -47,6 +48,8 @@ int run_screen_program() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) return run_screen_program();
-  return run_breakpl_shell(parse_breakpl_command(arguments), std::cout, std::cerr);
+  return run_telling_out_of_memory("breakpl", std::cerr, [&] {
+    if (arguments.empty()) return run_screen_program();
+    return run_breakpl_shell(parse_breakpl_command(arguments), std::cout, std::cerr);
+  });
 }

@@ -12,12 +12,15 @@
 #include "breakpl/splitter.h"
 #include "console/console.h"
 #include "console/dos_files.h"
+#include "console/out_of_memory.h"
 #include "console/output_file.h"
 #include "console/shell_files.h"
 #include "console/status.h"
 #include "console/text.h"
+#include "format/drawing_input_check.h"
 #include "format/drawing_lines.h"
 #include "platform/batch_terminal.h"
+#include "platform/host_file_calls.h"
 #include "platform/machine.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +49,17 @@ class HostByteSource : public ByteSource {
  private:
   int descriptor_;
 };
+
+/// Why the open file cannot be a drawing, judged from its first bytes as
+/// dxftrans and plotopt judge theirs; empty when it may be one (or cannot
+/// be read, which the split then tells).
+std::string drawing_problem(int descriptor) {
+  std::string first_bytes(INPUT_CHECK_BYTES, '\0');
+  const ssize_t got = pread(descriptor, first_bytes.data(), first_bytes.size(), 0);
+  if (got < 0) return {};
+  first_bytes.resize(static_cast<size_t>(got));
+  return drawing_input_problem(first_bytes);
+}
 
 /// The host path of part n of NAME.EXT: NAME<n>.EXT in the folder.
 std::string part_path(const fs::path& input, const fs::path& folder, int number) {
@@ -150,8 +164,12 @@ struct Shell {
 
   bool split(const std::string& file) {
     if (const std::string refusal = shell_input_refusal(file); !refusal.empty()) return fail(file, refusal);
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = host::open(file, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return fail(file, std::string("cannot be opened: ") + std::strerror(errno));
+    if (const std::string problem = drawing_problem(descriptor); !problem.empty()) {
+      ::close(descriptor);
+      return fail(file, problem);
+    }
     const fs::path input(file);
     HostByteSource source(descriptor);
     LineReader lines(source);
@@ -191,6 +209,8 @@ int run_breakpl_shell(const BreakplCommand& command, std::ostream& out, std::ost
   Shell shell{command, out, err, console};
   if (!shell.check_parts()) return 2;
   bool all_split = true;
-  for (const std::string& file : command.files) all_split = shell.split(file) && all_split;
+  for (const std::string& file : command.files) {
+    all_split = naming_out_of_memory(file, [&] { return shell.split(file); }) && all_split;
+  }
   return all_split ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "checkpl/command_line.h"
 #include "checkpl/report_screen.h"
 #include "console/console.h"
+#include "console/out_of_memory.h"
 #include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/host_ports.h"
@@ -30,10 +31,9 @@ int run_report_program(const MachineProfile& profile) {
   machine.present();
   return 0;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  const CheckCommand command = parse_check_arguments(std::vector<std::string>(argv + 1, argv + argc));
+int run_check_program(const std::vector<std::string>& arguments) {
+  const CheckCommand command = parse_check_arguments(arguments);
   MachineProfile profile = profile_from_environment();
   if (const std::string problem = drive_map_problem(profile.drive_map);
       !problem.empty() && !command.help && !command.version) {
@@ -45,4 +45,10 @@ int main(int argc, char** argv) {
     return run_check_command(command, profile, std::cout, std::cerr);
   }
   return run_report_program(profile);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return run_telling_out_of_memory("checkpl", std::cerr, [&] { return run_check_program(arguments); });
 }

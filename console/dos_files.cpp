@@ -101,6 +101,16 @@ void create_file(Console& console, std::string_view name, uint16_t attribute, ui
   status = static_cast<int16_t>(dos_of(console).create(name, attribute, handle));
 }
 
+void create_new_file(Console& console, std::string_view name, uint16_t attribute, uint16_t& handle,
+                     int16_t& status) {
+  handle = 0;
+  if (name.size() > console.longest_file_name) {
+    status = DOS_PATH_NOT_FOUND;
+    return;
+  }
+  status = static_cast<int16_t>(dos_of(console).create_new(name, attribute, handle));
+}
+
 void open_for_lines(Console& console, std::string_view name, uint8_t access_mode, uint16_t& handle,
                     int16_t& status) {
   handle = 0;

@@ -35,6 +35,10 @@ void file_exists(Console& console, std::string_view name, int& result);
 /// Creates the file, or truncates the one that exists. Handle 0 on failure.
 /// The file gets no line-read slot.
 void create_file(Console& console, std::string_view name, uint16_t attribute, uint16_t& handle, int16_t& status);
+/// Creates the file only where the name finds nothing (DOS_FILE_EXISTS
+/// otherwise, also for a link of that name, which is not followed).
+void create_new_file(Console& console, std::string_view name, uint16_t attribute, uint16_t& handle,
+                     int16_t& status);
 /// Opens an existing file; on success it takes the first free line-read
 /// slot. With all four slots taken the file is open but cannot be read by
 /// lines. Handle 0 on failure.

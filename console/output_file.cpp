@@ -1,8 +1,11 @@
 #include "console/output_file.h"
 
-#include <unistd.h>
+#include <sys/random.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <new>
+#include <random>
 
 #include "console/dos_files.h"
 #include "console/status.h"
@@ -10,30 +13,30 @@
 #include "platform/unfinished_files.h"
 
 namespace {
-/// Temporary names a process tries in one folder: ~PPPPPPP.000 to .FFF.
-constexpr unsigned TEMPORARY_NAMES = 0x1000;
+/// Random names tried in one folder: with 40 random bits a clash is rare,
+/// so this many in a row tell of a folder that takes no new file.
+constexpr int TEMPORARY_NAME_TRIES = 64;
 
 std::string_view folder_of(std::string_view name) {
   const size_t end = name.find_last_of("\\/:");
   return end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
 }
 
-/// A DOS name of the process's own in the folder, one that no file has:
-/// two programs writing into one folder never share a temporary file.
-std::string free_temporary_name(Console& console, std::string_view final_name) {
-  const std::string folder(folder_of(final_name));
-  const unsigned process = static_cast<unsigned>(getpid()) & 0xFFFFFFFu;
-  std::string name;
-  for (unsigned n = 0; n < TEMPORARY_NAMES; ++n) {
-    char part[16];
-    std::snprintf(part, sizeof part, "~%07X.%03X", process, n);
-    name = folder + part;
-    // Opened, not searched for: a search sees the host's "~" names only under their aliases.
-    uint16_t handle = 0;
-    if (console.machine.dos.open(name, DOS_OPEN_READ, handle) != DOS_OK) break;
-    console.machine.dos.close(handle);
-  }
-  return name;
+uint64_t random_bits() {
+  uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, 0) == static_cast<ssize_t>(sizeof bits)) return bits;
+  std::random_device device;
+  return uint64_t{device()} << 32 ^ device();
+}
+
+/// "~" and ten hexadecimal digits no one can guess, a DOS name in the
+/// folder: no one can plant a link at the name before the file is made.
+std::string random_temporary_name(std::string_view folder) {
+  const uint64_t bits = random_bits();
+  char part[16];
+  std::snprintf(part, sizeof part, "~%07X.%03X", static_cast<unsigned>(bits >> 12 & 0xFFFFFFF),
+                static_cast<unsigned>(bits & 0xFFF));
+  return std::string(folder) + part;
 }
 
 /// DOS_ACCESS_DENIED when the final name is a folder or a read-only file,
@@ -57,17 +60,43 @@ void forget_temporary(OutputFile& output) {
 }
 }  // namespace
 
+OutputFile::~OutputFile() {
+  if (console == nullptr) return;
+  try {
+    abandon_output_file(*console, *this);
+  } catch (const std::bad_alloc&) {
+    // Too little memory even for that: the file stays held, and the end of the program removes it.
+  }
+}
+
 void create_output_file(Console& console, std::string_view final_name, std::string_view final_host_path,
                         OutputFile& output, int16_t& status) {
   DosFileSystem& dos = console.machine.dos;
-  output = OutputFile{std::string(final_name), std::string(final_host_path), {}, 0, -1};
+  abandon_output_file(console, output);
+  output.final_name = final_name;
+  output.final_host_path = final_host_path;
+  output.console = &console;
+  if (final_host_path == STANDARD_OUTPUT_PATH) {
+    output.handle = DOS_STANDARD_OUTPUT;
+    status = STATUS_OK;
+    return;
+  }
   if (final_host_path.empty()) {
     status = static_cast<int16_t>(refusal_of(dos, final_name));
     if (status != STATUS_OK) return;
   }
-  output.temporary_name = free_temporary_name(console, final_name);
-  create_file(console, output.temporary_name, 0, output.handle, status);
-  if (status != STATUS_OK) return;
+  // A signal waits from the file's making to its holding, so none can end the program between them.
+  const EndingSignalsDeferred deferred;
+  // Made only where nothing is: a file or link that holds the name is never touched.
+  for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
+    output.temporary_name = random_temporary_name(folder_of(final_name));
+    create_new_file(console, output.temporary_name, 0, output.handle, status);
+    if (status != DOS_FILE_EXISTS) break;
+  }
+  if (status != STATUS_OK) {
+    output.temporary_name.clear();
+    return;
+  }
   std::string host_path;
   if (dos.host_path_of(output.temporary_name, host_path) == DOS_OK) output.held_slot = hold_unfinished_file(host_path);
 }
@@ -76,6 +105,10 @@ int16_t commit_output_file(Console& console, OutputFile& output) {
   DosFileSystem& dos = console.machine.dos;
   console.machine.present();  // the screen's last counts are seen while the file is put in place
   auto status = static_cast<int16_t>(dos.commit(output.handle));
+  if (output.handle == DOS_STANDARD_OUTPUT) {
+    output.handle = 0;
+    return status;
+  }
   if (status == STATUS_OK) {
     close_file(console, output.handle);
     output.handle = 0;
@@ -106,9 +139,10 @@ void finish_output_file(Console& console, OutputFile& output, int16_t& create_st
 }
 
 void abandon_output_file(Console& console, OutputFile& output) {
-  if (output.handle != 0) close_file(console, output.handle);
+  if (output.handle != 0 && output.handle != DOS_STANDARD_OUTPUT) close_file(console, output.handle);
   output.handle = 0;
   if (!output.temporary_name.empty()) console.machine.dos.remove(output.temporary_name);
+  output.temporary_name.clear();
   forget_temporary(output);
 }
 

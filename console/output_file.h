@@ -13,7 +13,19 @@
 
 #include "console/console.h"
 
+/// The final host path that names the standard output: the output goes
+/// there as it is written, with no temporary file and no rename, so what a
+/// failed writer wrote before it failed has gone out.
+constexpr std::string_view STANDARD_OUTPUT_PATH = "-";
+
 struct OutputFile {
+  OutputFile() = default;
+  /// An output still unfinished here (its writer unwound: memory ran out)
+  /// is abandoned.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
   /// The DOS name the output takes; its folder holds the temporary file.
   std::string final_name;
   /// The shell forms name an output by host path: when set, the output
@@ -23,12 +35,15 @@ struct OutputFile {
   uint16_t handle = 0;
   /// The temporary file's slot among the files a signal removes, -1 for none.
   int held_slot = -1;
+  /// Whose file services the output was made with.
+  Console* console = nullptr;
 };
 
 /// Creates the temporary file beside the final name, open for reading and
-/// writing. Status 0; else the DOS error (handle 0, nothing created): an
-/// existing final file that is read-only or a folder is refused at once
-/// (access denied), as creating it would be, so nothing is written in vain.
+/// writing, under a random name where no entry was. Status 0; else the DOS
+/// error (handle 0, nothing created): an existing final file that is
+/// read-only or a folder is refused at once (access denied), as creating it
+/// would be, so nothing is written in vain.
 void create_output_file(Console& console, std::string_view final_name, std::string_view final_host_path,
                         OutputFile& output, int16_t& status);
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 
 #include "console/dos_files.h"
 #include "console/status.h"
@@ -14,7 +15,9 @@
 #include "tests/fixtures/test_machine.h"
 
 namespace {
-std::string temporary_name(unsigned number) {
+/// The name the temporary files of a process took when it was made of the
+/// process id and a count.
+std::string predictable_temporary_name(unsigned number) {
   char name[24];
   std::snprintf(name, sizeof name, "C:\\~%07X.%03X", static_cast<unsigned>(getpid()) & 0xFFFFFFFu, number);
   return name;
@@ -45,12 +48,12 @@ TEST(OutputFile, TheOldFileStaysWhileTheNewOneIsWrittenAndIsReplacedWhole) {
   int16_t status = -1;
   create_output_file(drive.machine.console, "C:\\PLAN.DXF", "", output, status);
   ASSERT_EQ(status, STATUS_OK);
-  EXPECT_EQ(output.temporary_name, temporary_name(0));
+  const std::string temporary = output.temporary_name;
   ASSERT_EQ(drive.write(output, "new plan"), STATUS_OK);
   EXPECT_EQ(drive.dos.file_bytes("C:\\PLAN.DXF"), "old");
   ASSERT_EQ(commit_output_file(drive.machine.console, output), STATUS_OK);
   EXPECT_EQ(drive.dos.file_bytes("C:\\PLAN.DXF"), "new plan");
-  EXPECT_FALSE(drive.exists(temporary_name(0)));
+  EXPECT_FALSE(drive.exists(temporary));
   EXPECT_EQ(drive.dos.open_handles(), 0);
 }
 
@@ -61,10 +64,11 @@ TEST(OutputFile, AFullDriveOrAnAbandonedOutputKeepsTheOldFileWhole) {
   int16_t status = -1;
   create_output_file(drive.machine.console, "C:\\PLAN.PL2", "", output, status);
   ASSERT_EQ(status, STATUS_OK);
+  const std::string temporary = output.temporary_name;
   EXPECT_EQ(drive.write(output, std::string(100, 'x')), STATUS_FAILED) << "a short write";
   abandon_output_file(drive.machine.console, output);
   EXPECT_EQ(drive.dos.file_bytes("C:\\PLAN.PL2"), "the old drawing");
-  EXPECT_FALSE(drive.exists(temporary_name(0)));
+  EXPECT_FALSE(drive.exists(temporary));
   EXPECT_EQ(drive.dos.free_bytes(), 10) << "the temporary file's bytes are free again";
 }
 
@@ -80,21 +84,29 @@ TEST(OutputFile, AReadOnlyFileOrAFolderIsRefusedBeforeAnythingIsWritten) {
     create_output_file(drive.machine.console, name, "", output, status);
     EXPECT_EQ(status, DOS_ACCESS_DENIED) << name;
     EXPECT_EQ(output.handle, 0) << name;
-    EXPECT_FALSE(drive.exists(temporary_name(0))) << name;
+    EXPECT_TRUE(output.temporary_name.empty()) << name;
   }
+  EXPECT_EQ(drive.dos.open_handles(), 0);
 }
 
-TEST(OutputFile, ATemporaryNameThatExistsIsPassedOverAndLeftAlone) {
+TEST(OutputFile, TemporaryNamesAreRandomInTheFolderAndLeaveOtherFilesAlone) {
   MemoryDrive drive(1000);
   drive.dos.add_folder("C:\\DRAW");
-  drive.dos.add_file("C:\\DRAW" + temporary_name(0).substr(2), "someone's");
-  OutputFile output;
+  const std::string planted = "C:\\DRAW" + predictable_temporary_name(0).substr(2);
+  drive.dos.add_file(planted, "someone's");
+  OutputFile first, second;
   int16_t status = -1;
-  create_output_file(drive.machine.console, "C:\\DRAW\\PLAN.PL2", "", output, status);
+  create_output_file(drive.machine.console, "C:\\DRAW\\PLAN.PL2", "", first, status);
   ASSERT_EQ(status, STATUS_OK);
-  EXPECT_EQ(output.temporary_name, "C:\\DRAW" + temporary_name(1).substr(2)) << "in the folder of the final name";
-  ASSERT_EQ(commit_output_file(drive.machine.console, output), STATUS_OK);
-  EXPECT_EQ(drive.dos.file_bytes("C:\\DRAW" + temporary_name(0).substr(2)), "someone's");
+  create_output_file(drive.machine.console, "C:\\DRAW\\PLAN.PL2", "", second, status);
+  ASSERT_EQ(status, STATUS_OK);
+  const std::regex in_the_folder(R"(C:\\DRAW\\~[0-9A-F]{7}\.[0-9A-F]{3})");
+  EXPECT_TRUE(std::regex_match(first.temporary_name, in_the_folder)) << first.temporary_name;
+  EXPECT_TRUE(std::regex_match(second.temporary_name, in_the_folder)) << second.temporary_name;
+  EXPECT_NE(first.temporary_name, second.temporary_name);
+  ASSERT_EQ(commit_output_file(drive.machine.console, first), STATUS_OK);
+  abandon_output_file(drive.machine.console, second);
+  EXPECT_EQ(drive.dos.file_bytes(planted), "someone's");
   EXPECT_EQ(drive.dos.file_bytes("C:\\DRAW\\PLAN.PL2"), "");
 }
 

@@ -11,16 +11,18 @@
 #include <limits>
 #include <ostream>
 
+#include "console/output_file.h"
 #include "console/status.h"
 #include "console/text.h"
 #include "platform/dos_file_system.h"
+#include "platform/host_file_calls.h"
 #include "platform/unfinished_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* UNREACHABLE = "not reachable through the drives (see PLANCRAFT_DRIVES)";
-constexpr const char* STANDARD_OUTPUT_FILE = "OUTPUT";
+constexpr const char* SCRATCH_FILE = "SCRATCH";
 
 std::string folder_of(const fs::path& path) {
   const fs::path folder = path.parent_path();
@@ -40,6 +42,16 @@ std::string errno_words(int error) {
   }
 }
 
+/// A host file name as the last part of a DOS name: what DOS reads as a
+/// separator or a drive ("\", "/", ":") becomes "_", so a name such as
+/// "..\y.pl2" stays a name in its folder and never becomes a path.
+std::string dos_part_of(std::string name) {
+  for (char& c : name) {
+    if (c == '\\' || c == '/' || c == ':') c = '_';
+  }
+  return name;
+}
+
 /// The path a comparison uses for a file that may not exist yet.
 std::string comparable(const std::string& path) {
   std::error_code error;
@@ -54,6 +66,10 @@ bool shell_dos_name(Console& console, const std::string& host_path, std::string&
 }
 
 bool prepare_shell_output(Console& console, const std::string& host_path, ShellOutput& output, std::string& reason) {
+  if (host_path == STANDARD_OUTPUT_PATH) {
+    output = ShellOutput{host_path, host_path};
+    return true;
+  }
   std::error_code error;
   fs::path path(host_path);
   if (fs::is_symlink(path, error)) {
@@ -61,7 +77,7 @@ bool prepare_shell_output(Console& console, const std::string& host_path, ShellO
     if (!error) path = target;
   }
   struct stat status {};
-  const bool exists = stat(path.c_str(), &status) == 0;
+  const bool exists = host::stat(path, status) == 0;
   if (exists && S_ISDIR(status.st_mode)) {
     reason = "is a directory";
     return false;
@@ -72,7 +88,7 @@ bool prepare_shell_output(Console& console, const std::string& host_path, ShellO
   }
   const std::string folder = folder_of(path);
   struct stat folder_status {};
-  if (stat(folder.c_str(), &folder_status) != 0) {
+  if (host::stat(folder, folder_status) != 0) {
     reason = errno == ENOTDIR ? "not a directory" : "no such directory";
     return false;
   }
@@ -80,7 +96,7 @@ bool prepare_shell_output(Console& console, const std::string& host_path, ShellO
     reason = "not a directory";
     return false;
   }
-  if (access(folder.c_str(), W_OK | X_OK) != 0 || (exists && access(path.c_str(), W_OK) != 0)) {
+  if (host::access(folder, W_OK | X_OK) != 0 || (exists && host::access(path, W_OK) != 0)) {
     reason = errno_words(errno);
     return false;
   }
@@ -95,17 +111,17 @@ bool prepare_shell_output(Console& console, const std::string& host_path, ShellO
     return false;
   }
   if (dos_folder.back() != '\\') dos_folder.push_back('\\');
-  output.dos_name = dos_folder + path.filename().string();
+  output.dos_name = dos_folder + dos_part_of(path.filename().string());
   output.host_path = path.string();
   return true;
 }
 
 std::string shell_input_refusal(const std::string& host_path) {
   struct stat status {};
-  if (stat(host_path.c_str(), &status) != 0) return errno == ENOENT ? "no such file" : errno_words(errno);
+  if (host::stat(host_path, status) != 0) return errno == ENOENT ? "no such file" : errno_words(errno);
   if (S_ISDIR(status.st_mode)) return "is a directory";
   if (!S_ISREG(status.st_mode)) return "not a regular file";
-  const int descriptor = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = host::open(host_path, O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return errno_words(errno);
   ::close(descriptor);
   return {};
@@ -119,6 +135,7 @@ std::string dos_status_words(int status) {
     case DOS_ACCESS_DENIED: return "permission denied";
     case DOS_INVALID_DRIVE: return UNREACHABLE;
     case DOS_NOT_SAME_DEVICE: return "not on the same file system";
+    case DOS_FILE_EXISTS: return "file exists";
     case DOS_DISK_FULL:
     case STATUS_FAILED: return "no space left on device";
     default: return "input/output error";
@@ -133,9 +150,9 @@ bool same_host_file(const std::string& a, const std::string& b) {
 
 void take_host_path_lengths(Console& console) { console.longest_file_name = std::numeric_limits<size_t>::max(); }
 
-std::string StandardOutputFolder::file() const { return (fs::path(folder) / STANDARD_OUTPUT_FILE).string(); }
+std::string ScratchFolder::file() const { return (fs::path(folder) / SCRATCH_FILE).string(); }
 
-bool make_standard_output_folder(Console& console, StandardOutputFolder& output, std::string& reason) {
+bool make_scratch_folder(Console& console, ScratchFolder& scratch, std::string& reason) {
   const char* temporary = std::getenv("TMPDIR");
   for (const std::string& base : {std::string(temporary != nullptr && *temporary ? temporary : "/tmp"), std::string(".")}) {
     std::string pattern = (fs::path(base) / "plancraft-XXXXXX").string();
@@ -146,55 +163,34 @@ bool make_standard_output_folder(Console& console, StandardOutputFolder& output,
       continue;
     }
     std::error_code error;
-    output.folder = pattern;
-    output.held_slot = hold_unfinished_file(fs::absolute(pattern, error).string());
+    scratch.folder = pattern;
+    scratch.held_slot = hold_unfinished_file(fs::absolute(pattern, error).string());
     return true;
   }
-  reason = "no folder for the output is reachable through the drives (see PLANCRAFT_DRIVES)";
+  reason = "no folder for a scratch file is reachable through the drives (see PLANCRAFT_DRIVES)";
   return false;
 }
 
-bool send_to_standard_output(StandardOutputFolder& output, std::string& reason) {
-  const int descriptor = ::open(output.file().c_str(), O_RDONLY | O_CLOEXEC);
-  bool sent = descriptor >= 0;
-  if (!sent) reason = errno_words(errno);
-  char block[1 << 16];
-  while (sent) {
-    const ssize_t got = ::read(descriptor, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(STDOUT_FILENO, block + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        reason = errno_words(errno);
-        sent = false;
-        break;
-      }
-      done += put;
-    }
-  }
-  if (descriptor >= 0) ::close(descriptor);
-  remove_standard_output_folder(output);
-  return sent;
-}
-
-void remove_standard_output_folder(StandardOutputFolder& output) {
-  if (output.folder.empty()) return;
-  ::unlink(output.file().c_str());
-  ::rmdir(output.folder.c_str());
-  release_unfinished_file(output.held_slot);
-  output = StandardOutputFolder{};
+void remove_scratch_folder(ScratchFolder& scratch) {
+  if (scratch.folder.empty()) return;
+  ::unlink(scratch.file().c_str());
+  ::rmdir(scratch.folder.c_str());
+  release_unfinished_file(scratch.held_slot);
+  scratch = ScratchFolder{};
 }
 
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err) {
-  if (start.help) {
-    out << start.usage_text();
-    return 0;
-  }
-  if (start.version) {
-    out << start.version_line << '\n';
-    return 0;
+  if (start.help || start.version) {
+    if (start.help) {
+      out << start.usage_text();
+    } else {
+      out << start.version_line << '\n';
+    }
+    out.flush();
+    if (out) return 0;
+    err << start.program << ": the " << (start.help ? "help" : "version")
+        << " could not be written to standard output\n";
+    return 1;
   }
   if (!start.usage_error.empty()) {
     err << start.program << ": " << start.usage_error << "\nTry '" << start.program << " --help' for more information.\n";

@@ -24,9 +24,10 @@ struct ShellStart {
   std::string_view directory;      // -d, empty when not given
 };
 
-/// --help and --version answered on out (exit 0), a usage error or a drive
-/// map that cannot be used told on err (exit 2), a -d that is no folder
-/// (exit 1): the exit status to end with; -1 when the work goes on.
+/// --help and --version answered on out (exit 0, or 1 when out takes
+/// nothing: a full device), a usage error or a drive map that cannot be
+/// used told on err (exit 2), a -d that is no folder (exit 1): the exit
+/// status to end with; -1 when the work goes on.
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err);
 
 /// The DOS name of an existing host file or folder (a hidden one's alias);
@@ -34,8 +35,9 @@ int start_shell_command(const ShellStart& start, const MachineProfile& profile, 
 bool shell_dos_name(Console& console, const std::string& host_path, std::string& dos_name);
 
 /// An output named by host path: the DOS name the writer is given (its
-/// folder's DOS name joined with the host name, which tells the writer the
-/// folder and drive) and the host path it takes once complete.
+/// folder's DOS name joined with the host name, where "\" and ":" stand
+/// as "_", which tells the writer the folder and drive) and the host path
+/// it takes once complete: a host name throughout, however it is spelt.
 struct ShellOutput {
   std::string dos_name;
   std::string host_path;
@@ -44,7 +46,8 @@ struct ShellOutput {
 /// Checks that the output can be written and names it; false with the
 /// reason ("no such directory", "is a directory", "permission denied", "not
 /// reachable through the drives (see PLANCRAFT_DRIVES)"). An output that is
-/// a link is written in place of the file it points to.
+/// a link is written in place of the file it points to; "-" is the
+/// standard output, written as the work goes (console/output_file.h).
 bool prepare_shell_output(Console& console, const std::string& host_path, ShellOutput& output, std::string& reason);
 
 /// Why the input cannot be read, in the host's words ("no such file", "is a
@@ -62,20 +65,17 @@ bool same_host_file(const std::string& a, const std::string& b);
 /// The shell forms' file services take host paths of any length.
 void take_host_path_lengths(Console& console);
 
-/// "-o -": a private folder of the host's temporary directory (or, when no
-/// drive reaches that, of the current one) where the output is written
-/// before it goes to standard output; held for removal by the signal
-/// handlers while it exists.
-struct StandardOutputFolder {
+/// A private folder of the host's temporary directory (or, when no drive
+/// reaches that, of the current one) for a file a program writes only for
+/// itself (plview's drawing made of a DXF file); held for removal by the
+/// signal handlers while it exists.
+struct ScratchFolder {
   std::string folder;
   int held_slot = -1;
-  /// The file in the folder that the output is written to.
+  /// The file in the folder.
   std::string file() const;
 };
 /// False with the reason.
-bool make_standard_output_folder(Console& console, StandardOutputFolder& output, std::string& reason);
-/// Copies the file to standard output, then removes it and the folder
-/// (also when the translation failed and there is no file).
-bool send_to_standard_output(StandardOutputFolder& output, std::string& reason);
+bool make_scratch_folder(Console& console, ScratchFolder& scratch, std::string& reason);
 /// Removes the file, if any, and the folder.
-void remove_standard_output_folder(StandardOutputFolder& output);
+void remove_scratch_folder(ScratchFolder& scratch);

@@ -21,6 +21,9 @@ void strip_blanks(std::string& text);
 /// Bit-for-bit comparison: +0.0 and -0.0 differ.
 void points_equal(float ax, float ay, float az, float bx, float by, float bz, bool& equal);
 
-/// The text with every byte below 32 and the byte 127 shown as \xNN, so a
-/// value from a file never sends control codes to the terminal.
+/// The text with every control character shown as \xNN, one escape a byte,
+/// so a value from a file never sends control codes to the terminal: the
+/// bytes below 32 and 127, the C1 controls (the bytes 0x80 to 0x9F, and
+/// U+0080 to U+009F in UTF-8) and the UTF-8 characters that turn the
+/// direction of the text. Letters in UTF-8 or another code page pass.
 std::string printable_text(std::string_view text);

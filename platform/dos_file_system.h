@@ -20,9 +20,11 @@ constexpr int DOS_ACCESS_DENIED = 5;
 constexpr int DOS_INVALID_HANDLE = 6;
 constexpr int DOS_INVALID_ACCESS_CODE = 12;
 constexpr int DOS_INVALID_DRIVE = 15;
+constexpr int DOS_WRITE_FAULT = 29;
 constexpr int DOS_NOT_SAME_DEVICE = 17;
 constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_DISK_FULL = 39;
+constexpr int DOS_FILE_EXISTS = 80;
 
 // Directory entry attributes.
 constexpr uint8_t DOS_ATTR_READ_ONLY = 0x01;
@@ -40,6 +42,9 @@ constexpr uint8_t DOS_OPEN_READ_WRITE = 2;
 constexpr int DOS_DRIVES = 26;
 /// Handles 0-4 are the standard devices; files get 5 and up.
 constexpr uint16_t DOS_FIRST_FILE_HANDLE = 5;
+/// The standard output device: bytes written to it go out in order, with
+/// no position, date or drive; it is never closed.
+constexpr uint16_t DOS_STANDARD_OUTPUT = 1;
 /// The handle table of a process (FILES=20).
 constexpr uint16_t DOS_HANDLE_TABLE_SIZE = 20;
 
@@ -94,6 +99,10 @@ class DosFileSystem {
   /// program gives it. Read-only in the attribute makes the file read-only;
   /// a directory or volume bit is refused (access denied).
   virtual int create(std::string_view name, uint16_t attribute, uint16_t& handle) = 0;
+  /// 5Bh: creates the file as create does, but only where the name finds
+  /// nothing: DOS_FILE_EXISTS for a file, a folder or a link of that name,
+  /// also one that points nowhere, which is never followed.
+  virtual int create_new(std::string_view name, uint16_t attribute, uint16_t& handle) = 0;
   /// 3Dh: opens an existing file; access mode 0 read, 1 write, 2 both.
   virtual int open(std::string_view name, uint8_t access_mode, uint16_t& handle) = 0;
   /// 3Eh.
@@ -104,7 +113,8 @@ class DosFileSystem {
   /// same device, otherwise). Where DOS refuses a new name that exists, this
   /// replaces that file in one step, as the host rename does, so a finished
   /// output takes the place of the old one whole, with the old one's access
-  /// rights; a folder or a read-only file of the new name is refused.
+  /// rights; a folder or a read-only file of the new name is refused. The
+  /// folder's new entry is on the disk when it returns.
   virtual int rename(std::string_view old_name, std::string_view new_name) = 0;
   /// 56h for the shell forms, which name their outputs by host path: gives
   /// the file of the DOS name that host path, in the same host folder,
@@ -116,8 +126,9 @@ class DosFileSystem {
   /// 40h: a full drive writes what fits and reports the short count with
   /// success. Writing no bytes truncates the file at its position.
   virtual int write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) = 0;
-  /// 68h: puts the bytes DOS holds for the handle into the file;
-  /// DOS_DISK_FULL when they did not all fit.
+  /// 68h: puts the bytes DOS holds for the handle into the file and the
+  /// file on the disk; DOS_DISK_FULL when they did not all fit,
+  /// DOS_WRITE_FAULT when the disk did not take them.
   virtual int commit(uint16_t handle) = 0;
   /// 47h, drive 0 = current, 1 = A: the current directory of the drive in
   /// DOS names, without drive and leading backslash ("" at the root).

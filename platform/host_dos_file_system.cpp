@@ -16,6 +16,7 @@
 #include <set>
 
 #include "platform/dos_names.h"
+#include "platform/host_file_calls.h"
 
 namespace {
 /// Bytes a handle holds before they go to the host file.
@@ -131,7 +132,7 @@ EntryKind kind_of(const struct stat& status) {
 /// Entries that cannot be examined (a dangling link) are left out.
 bool read_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
   entries.clear();
-  DIR* dir = opendir(folder.c_str());
+  DIR* dir = host::open_folder(folder);
   if (dir == nullptr) return false;
   while (const dirent* item = readdir(dir)) {
     const std::string_view name = item->d_name;
@@ -143,7 +144,7 @@ bool read_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
       entry.kind = EntryKind::folder;
     } else if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
       struct stat status {};
-      if (stat(child(folder, name).c_str(), &status) != 0) continue;
+      if (host::stat(child(folder, name), status) != 0) continue;
       entry.kind = kind_of(status);
     }
     entries.push_back(std::move(entry));
@@ -171,7 +172,7 @@ struct FolderStamp {
 
 bool stamp_of(const std::string& folder, FolderStamp& stamp) {
   struct stat status {};
-  if (stat(folder.c_str(), &status) != 0) return false;
+  if (host::stat(folder, status) != 0) return false;
   stamp = FolderStamp{status.st_dev, status.st_ino, status.st_mtim};
   return true;
 }
@@ -247,7 +248,7 @@ std::optional<FolderEntry> listed_entry(const std::string& folder, HostLookupCac
 /// only in case.
 std::optional<FolderEntry> find_entry(const std::string& folder, std::string_view part, HostLookupCache* cache) {
   struct stat status {};
-  if (stat(child(folder, part).c_str(), &status) == 0) {
+  if (host::stat(child(folder, part), status) == 0) {
     return FolderEntry{std::string(part), {}, kind_of(status), false};
   }
   const std::string wanted = upper(part);
@@ -305,7 +306,7 @@ std::string process_working_directory() {
 /// Whether a file counts as read-only: no write permission bit at all (as
 /// DOS keeps the attribute, also for the superuser) or no write access.
 bool read_only(const std::string& path, const struct stat& status) {
-  return (status.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
+  return (status.st_mode & 0222) == 0 || host::access(path, W_OK) != 0;
 }
 
 int dos_error_of_open(int error) {
@@ -364,6 +365,8 @@ HostDosFileSystem::HostDosFileSystem(const MachineProfile& profile)
     : HostDosFileSystem(profile, process_working_directory()) {}
 
 HostDosFileSystem::HostDosFileSystem(const MachineProfile& profile, std::string_view working_directory) {
+  standard_output_.fd = STDOUT_FILENO;
+  standard_output_.access = DOS_OPEN_WRITE;
   drives_[2].present = true;
   drives_[2].root = "/";
   std::string_view map = profile.drive_map;
@@ -404,6 +407,7 @@ HostDosFileSystem::HostDosFileSystem(const MachineProfile& profile, std::string_
 }
 
 HostDosFileSystem::~HostDosFileSystem() {
+  flush(standard_output_);
   for (OpenFile& file : files_) {
     if (file.fd < 0) continue;
     flush(file);
@@ -462,7 +466,7 @@ int HostDosFileSystem::locate(std::string_view name, Location& location) const {
   }
   location.host_folder = join(root.root, folder);
   struct stat status {};
-  if (stat(location.host_folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return DOS_PATH_NOT_FOUND;
+  if (host::stat(location.host_folder, status) != 0 || !S_ISDIR(status.st_mode)) return DOS_PATH_NOT_FOUND;
   location.drive = drive;
   location.folder = std::move(folder);
   location.part = std::string(parts.back());
@@ -517,7 +521,7 @@ int HostDosFileSystem::free_space(int drive, DosDiskSpace& space) const {
     return DOS_OK;
   }
   struct statvfs info {};
-  if (statvfs(target.root.c_str(), &info) != 0) return DOS_INVALID_DRIVE;
+  if (host::statvfs(target.root, info) != 0) return DOS_INVALID_DRIVE;
   const uint64_t block = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
   space = DosDiskSpace{clamp_to_32_bits(block), 1, clamp_to_32_bits(info.f_bavail), clamp_to_32_bits(info.f_blocks)};
   if (kept != nullptr) *kept = HostLookupCache::FreeSpace{true, space, 0};
@@ -555,17 +559,37 @@ int HostDosFileSystem::create(std::string_view name, uint16_t attribute, uint16_
     if (existing->kind != EntryKind::file) return DOS_ACCESS_DENIED;
     const std::string path = child(location.host_folder, existing->host_name);
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) return DOS_ACCESS_DENIED;
+    if (host::stat(path, status) != 0) return DOS_ACCESS_DENIED;
     if (read_only(path, status)) return DOS_ACCESS_DENIED;
-    fd = ::open(path.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    fd = host::open(path, O_RDWR | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return dos_error_of_create(errno);
     if (drive.budget) *drive.budget += status.st_size;  // truncating frees the file's bytes
   } else {
     const mode_t mode = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
-    fd = ::open(child(location.host_folder, part).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    fd = host::open(child(location.host_folder, part), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return dos_error_of_create(errno);
     if (cache_) cache_->listings.erase(location.host_folder);
   }
+  attach(fd, DOS_OPEN_READ_WRITE, location.drive, handle);
+  return DOS_OK;
+}
+
+int HostDosFileSystem::create_new(std::string_view name, uint16_t attribute, uint16_t& handle) {
+  handle = 0;
+  if (attribute & (DOS_ATTR_VOLUME | DOS_ATTR_DIRECTORY)) return DOS_ACCESS_DENIED;
+  Location location;
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  if (location.part == "." || location.part == "..") return DOS_FILE_EXISTS;  // a folder
+  if (!valid_part(location.part, false)) return DOS_PATH_NOT_FOUND;
+  if (free_handle() < 0) return DOS_TOO_MANY_OPEN_FILES;
+  const std::string_view part = without_final_period(location.part);
+  if (find_entry(location.host_folder, part, cache_.get())) return DOS_FILE_EXISTS;
+  const mode_t mode = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
+  // Made here or not at all: never through a link, never over an entry made since the look.
+  const int fd =
+      host::open(child(location.host_folder, part), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return errno == EEXIST ? DOS_FILE_EXISTS : dos_error_of_create(errno);
+  if (cache_) cache_->listings.erase(location.host_folder);
   attach(fd, DOS_OPEN_READ_WRITE, location.drive, handle);
   return DOS_OK;
 }
@@ -585,12 +609,12 @@ int HostDosFileSystem::open(std::string_view name, uint8_t access_mode, uint16_t
   const std::string path = child(location.host_folder, entry->host_name);
   if (access_code != DOS_OPEN_READ) {
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) return DOS_FILE_NOT_FOUND;
+    if (host::stat(path, status) != 0) return DOS_FILE_NOT_FOUND;
     if (read_only(path, status)) return DOS_ACCESS_DENIED;
   }
   if (free_handle() < 0) return DOS_TOO_MANY_OPEN_FILES;
   const int flags = access_code == DOS_OPEN_READ ? O_RDONLY : access_code == DOS_OPEN_WRITE ? O_WRONLY : O_RDWR;
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  const int fd = host::open(path, flags | O_CLOEXEC);
   if (fd < 0) return dos_error_of_open(errno);
   attach(fd, access_code, location.drive, handle);
   return DOS_OK;
@@ -618,9 +642,13 @@ int HostDosFileSystem::flush(OpenFile& file) {
 }
 
 int HostDosFileSystem::commit(uint16_t handle) {
+  if (handle == DOS_STANDARD_OUTPUT) return flush(standard_output_);
   OpenFile* file = open_file(handle);
   if (file == nullptr) return DOS_INVALID_HANDLE;
-  return flush(*file);
+  if (const int error = flush(*file); error != DOS_OK) return error;
+  // On the disk, not only with the host: a crash after the rename that follows finds the whole file.
+  if (fsync(file->fd) == 0) return DOS_OK;
+  return errno == ENOSPC || errno == EDQUOT ? DOS_DISK_FULL : DOS_WRITE_FAULT;
 }
 
 int HostDosFileSystem::close(uint16_t handle) {
@@ -641,9 +669,9 @@ int HostDosFileSystem::remove(std::string_view name) {
   if (entry->kind != EntryKind::file) return DOS_ACCESS_DENIED;
   const std::string path = child(location.host_folder, entry->host_name);
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return DOS_FILE_NOT_FOUND;
+  if (host::stat(path, status) != 0) return DOS_FILE_NOT_FOUND;
   if (read_only(path, status)) return DOS_ACCESS_DENIED;
-  if (::unlink(path.c_str()) != 0) return dos_error_of_open(errno);
+  if (host::unlink(path) != 0) return dos_error_of_open(errno);
   if (cache_) cache_->listings.erase(location.host_folder);
   Drive& drive = drives_[location.drive];
   if (drive.budget) *drive.budget += status.st_size;
@@ -684,8 +712,10 @@ int HostDosFileSystem::rename_to_host_path(std::string_view old_name, std::strin
   const std::string target(host_path);
   // Another folder may be another device: only a rename in place is one step.
   const std::filesystem::path target_folder = std::filesystem::path(target).parent_path();
-  std::error_code error;
-  if (!std::filesystem::equivalent(target_folder.empty() ? "." : target_folder, from.host_folder, error)) {
+  struct stat in_target {}, in_source {};
+  if (host::stat(target_folder.empty() ? "." : target_folder.string(), in_target) != 0 ||
+      host::stat(from.host_folder, in_source) != 0 || in_target.st_dev != in_source.st_dev ||
+      in_target.st_ino != in_source.st_ino) {
     return DOS_NOT_SAME_DEVICE;
   }
   return replace_host_file(from, source_path, target);
@@ -695,17 +725,19 @@ int HostDosFileSystem::replace_host_file(const Location& from, const std::string
                                          const std::string& target) {
   int64_t replaced_bytes = 0;
   struct stat status {};
-  if (stat(target.c_str(), &status) == 0) {
+  if (host::stat(target, status) == 0) {
     if (!S_ISREG(status.st_mode)) return DOS_ACCESS_DENIED;
     if (read_only(target, status)) return DOS_ACCESS_DENIED;
     replaced_bytes = status.st_size;
     // The new contents keep the old file's access rights.
-    chmod(source_path.c_str(), status.st_mode & 07777);
+    host::chmod(source_path, status.st_mode & 07777);
   }
   if (source_path == target) return DOS_OK;
-  if (::rename(source_path.c_str(), target.c_str()) != 0) {
+  if (host::rename(source_path, target) != 0) {
     return errno == EXDEV ? DOS_NOT_SAME_DEVICE : dos_error_of_create(errno);
   }
+  // The new name on the disk too. The file is in place and whole whatever this gives.
+  host::sync_folder_of(target);
   // Both folders changed; a rename is rare enough to look them all up again.
   if (cache_) cache_->listings.clear();
   Drive& drive = drives_[from.drive];
@@ -732,6 +764,13 @@ int HostDosFileSystem::read(uint16_t handle, std::span<uint8_t> buffer, size_t& 
 int HostDosFileSystem::write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) {
   count_write_call();
   bytes_written = 0;
+  if (handle == DOS_STANDARD_OUTPUT) {
+    if (standard_output_.disk_full) return DOS_OK;
+    standard_output_.pending.insert(standard_output_.pending.end(), bytes.begin(), bytes.end());
+    bytes_written = bytes.size();
+    if (standard_output_.pending.size() >= WRITE_BUFFER_BYTES) flush(standard_output_);
+    return DOS_OK;
+  }
   OpenFile* file = open_file(handle);
   if (file == nullptr) return DOS_INVALID_HANDLE;
   if (file->access == DOS_OPEN_READ) return DOS_ACCESS_DENIED;
@@ -817,7 +856,7 @@ int HostDosFileSystem::find_first(std::string_view pattern, uint8_t attributes) 
     if (!wildcard_matches(wanted, entry.dos_name)) continue;
     const std::string path = child(location.host_folder, entry.host_name);
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) continue;
+    if (host::stat(path, status) != 0) continue;
     DosFoundEntry found;
     found.attribute = entry.kind == EntryKind::folder ? DOS_ATTR_DIRECTORY : DOS_ATTR_ARCHIVE;
     if (read_only(path, status)) found.attribute |= DOS_ATTR_READ_ONLY;
@@ -855,7 +894,7 @@ int HostDosFileSystem::dos_name_of(std::string_view host_path, std::string& dos_
   dos_name.clear();
   const std::string path = canonical_host_path(host_path, process_working_directory());
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return DOS_FILE_NOT_FOUND;
+  if (host::stat(path, status) != 0) return DOS_FILE_NOT_FOUND;
   int best = -1;
   for (int d = 0; d < DOS_DRIVES; ++d) {
     const Drive& drive = drives_[d];

@@ -72,6 +72,7 @@ class HostDosFileSystem final : public DosFileSystem {
   int free_space(int drive, DosDiskSpace& space) const override;
   int change_directory(std::string_view name) override;
   int create(std::string_view name, uint16_t attribute, uint16_t& handle) override;
+  int create_new(std::string_view name, uint16_t attribute, uint16_t& handle) override;
   int open(std::string_view name, uint8_t access_mode, uint16_t& handle) override;
   int close(uint16_t handle) override;
   int remove(std::string_view name) override;
@@ -80,7 +81,9 @@ class HostDosFileSystem final : public DosFileSystem {
   int read(uint16_t handle, std::span<uint8_t> buffer, size_t& bytes_read) override;
   /// Bytes are held in a buffer, as DOS holds them, and go to the host file
   /// when it fills, at a read, commit or close; a host drive found full then
-  /// makes every later write of the handle short.
+  /// makes every later write of the handle short. The standard output is
+  /// the host's, with the same buffer; a failed write to it (a full device)
+  /// counts as a full drive.
   int write(uint16_t handle, std::span<const uint8_t> bytes, size_t& bytes_written) override;
   int commit(uint16_t handle) override;
   int current_directory(int drive, std::string& path) const override;
@@ -132,6 +135,7 @@ class HostDosFileSystem final : public DosFileSystem {
   std::array<Drive, DOS_DRIVES> drives_{};
   int current_drive_ = 2;
   std::array<OpenFile, DOS_HANDLE_TABLE_SIZE> files_{};
+  OpenFile standard_output_;
   /// The look-ups kept while a command runs; none outside one.
   int command_depth_ = 0;
   std::unique_ptr<HostLookupCache> cache_;

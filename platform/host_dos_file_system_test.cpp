@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -317,6 +318,69 @@ TEST(DosFileSystemHandles, CreateTruncatesTheFileTheNameFinds) {
   }
   std::sort(host_names.begin(), host_names.end());
   EXPECT_EQ(host_names, (std::vector<std::string>{"NEW.DXF", "house.pl2", "my house plan.pl2"}));
+}
+
+TEST(DosFileSystemHandles, CreateNewMakesAFileOnlyWhereNothingIsAndFollowsNoLink) {
+  ScopedTempDir temp;
+  temp.write("TAKEN.PL2", "someone's");
+  temp.write("elsewhere/target", "not to be written");
+  temp.make_folder("SUB");
+  std::filesystem::create_symlink(temp.host("elsewhere/target"), temp.host("LINK.PL2"));
+  std::filesystem::create_symlink(temp.host("elsewhere/none"), temp.host("DANGLING.PL2"));
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  const std::array<uint8_t, 3> bytes{'n', 'e', 'w'};
+  size_t count = 0;
+  for (const char* name : {"TAKEN.PL2", "taken.pl2", "LINK.PL2", "DANGLING.PL2", "SUB", "."}) {
+    uint16_t handle = 7;
+    EXPECT_EQ(dos.create_new(name, 0, handle), DOS_FILE_EXISTS) << name;
+    EXPECT_EQ(handle, 0) << name;
+  }
+  EXPECT_EQ(temp.read("TAKEN.PL2"), "someone's");
+  EXPECT_EQ(temp.read("elsewhere/target"), "not to be written");
+  EXPECT_FALSE(std::filesystem::exists(temp.host("elsewhere/none")));
+  uint16_t handle = 0;
+  ASSERT_EQ(dos.create_new("NEW.PL2", 0, handle), DOS_OK);
+  EXPECT_EQ(dos.write(handle, bytes, count), DOS_OK);
+  dos.close(handle);
+  EXPECT_EQ(temp.read("NEW.PL2"), "new");
+  EXPECT_EQ(dos.create_new("NEW.PL2", 0, handle), DOS_FILE_EXISTS) << "now it is taken";
+  EXPECT_EQ(dos.open_handles(), 0);
+}
+
+/// Runs the work with the process's standard output on the host file.
+template <typename Work>
+void with_standard_output_on(const std::string& path, Work work) {
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int target = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(target, 0);
+  dup2(target, STDOUT_FILENO);
+  ::close(target);
+  work();
+  dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+}
+
+TEST(DosFileSystemHandles, TheStandardOutputTakesBytesInOrderAndAFullDeviceIsAFullDrive) {
+  ScopedTempDir temp;
+  HostDosFileSystem dos(profile_with_drives("C=" + temp.path()), "/");
+  const std::string text = "0\r\nSECTION\r\n";
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  size_t count = 0;
+  with_standard_output_on(temp.host("out"), [&] {
+    for (int i = 0; i < 10000; ++i) EXPECT_EQ(dos.write(DOS_STANDARD_OUTPUT, bytes, count), DOS_OK);
+    EXPECT_EQ(dos.commit(DOS_STANDARD_OUTPUT), DOS_OK);
+  });
+  std::string expected;
+  for (int i = 0; i < 10000; ++i) expected += text;
+  EXPECT_EQ(temp.read("out"), expected);
+  EXPECT_EQ(dos.open_handles(), 0) << "the standard output is no file of the program";
+  with_standard_output_on("/dev/full", [&] {
+    EXPECT_EQ(dos.write(DOS_STANDARD_OUTPUT, bytes, count), DOS_OK);
+    EXPECT_EQ(dos.commit(DOS_STANDARD_OUTPUT), DOS_DISK_FULL);
+    EXPECT_EQ(dos.write(DOS_STANDARD_OUTPUT, bytes, count), DOS_OK);
+    EXPECT_EQ(count, 0u) << "short from then on";
+  });
 }
 
 TEST(DosFileSystemHandles, RenameReplacesInOneStepAndRemoveDeletes) {

@@ -60,7 +60,8 @@ MachineProfile profile_from_environment();
 
 /// Why a drive map cannot be used, naming the entry ("PLANCRAFT_DRIVES:
 /// \"D=/media/usb\": no such folder"), or an empty text when every entry
-/// is a drive letter (either case), "=" and an existing folder. Empty
-/// entries (";;", a final ";") are allowed. The programs refuse to start
-/// with a map that has a problem rather than pass the entry over.
+/// is a drive letter (either case, each letter once), "=" and an existing
+/// folder. Empty entries (";;", a final ";") are allowed. The programs
+/// refuse to start with a map that has a problem rather than pass the
+/// entry over.
 std::string drive_map_problem(std::string_view drive_map);

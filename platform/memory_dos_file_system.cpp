@@ -184,6 +184,17 @@ int MemoryDosFileSystem::create(std::string_view name, uint16_t attribute, uint1
   return DOS_OK;
 }
 
+int MemoryDosFileSystem::create_new(std::string_view name, uint16_t attribute, uint16_t& handle) {
+  handle = 0;
+  Location location;
+  if (const int error = locate(name, location); error != DOS_OK) return error;
+  if (is_folder_part(location.part)) return DOS_FILE_EXISTS;
+  if (!valid_part(location.part, false)) return DOS_PATH_NOT_FOUND;
+  const std::string path = path_of(location.folder, without_final_period(location.part));
+  if (folders_.count(path) != 0 || files_.count(path) != 0) return DOS_FILE_EXISTS;
+  return create(name, attribute, handle);
+}
+
 int MemoryDosFileSystem::open(std::string_view name, uint8_t access_mode, uint16_t& handle) {
   handle = 0;
   const auto access = static_cast<uint8_t>(access_mode & 7);

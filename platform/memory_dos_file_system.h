@@ -38,6 +38,7 @@ class MemoryDosFileSystem final : public DosFileSystem {
   int free_space(int drive, DosDiskSpace& space) const override;
   int change_directory(std::string_view name) override;
   int create(std::string_view name, uint16_t attribute, uint16_t& handle) override;
+  int create_new(std::string_view name, uint16_t attribute, uint16_t& handle) override;
   int open(std::string_view name, uint8_t access_mode, uint16_t& handle) override;
   int close(uint16_t handle) override;
   int remove(std::string_view name) override;

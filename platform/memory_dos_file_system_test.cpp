@@ -128,3 +128,17 @@ TEST(MemoryDosFileSystem, HandlesRunOutAndReadOnlyFilesRefuseWriting) {
   EXPECT_EQ(dos.open("FIXED.SYS", DOS_OPEN_READ, handle), DOS_TOO_MANY_OPEN_FILES);
   EXPECT_EQ(dos.close(99), DOS_INVALID_HANDLE);
 }
+
+TEST(MemoryDosFileSystem, CreateNewRefusesANameThatIsTaken) {
+  MemoryDosFileSystem dos(100);
+  dos.add_folder("C:\\DRAW");
+  dos.add_file("C:\\DRAW\\PLAN.PL2", "someone's");
+  uint16_t handle = 0;
+  for (const char* name : {"C:\\DRAW\\PLAN.PL2", "c:\\draw\\plan.pl2", "C:\\DRAW"}) {
+    EXPECT_EQ(dos.create_new(name, 0, handle), DOS_FILE_EXISTS) << name;
+  }
+  EXPECT_EQ(dos.file_bytes("C:\\DRAW\\PLAN.PL2"), "someone's");
+  ASSERT_EQ(dos.create_new("C:\\DRAW\\NEW.PL2", 0, handle), DOS_OK);
+  dos.close(handle);
+  EXPECT_EQ(dos.file_bytes("C:\\DRAW\\NEW.PL2"), "");
+}

@@ -1,5 +1,6 @@
 #include "platform/unfinished_files.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,14 +9,20 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "platform/host_file_calls.h"
 
 namespace {
-constexpr std::array<int, 4> ENDING_SIGNALS = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// PIPE too: a reader of the standard output that stops early ends the program as the others do.
+constexpr std::array<int, 5> ENDING_SIGNALS = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 // Everything a handler reads is here, set before the slot is marked used.
+// The folder is held open, so a file is found however deep its path is.
 struct HeldFile {
   volatile sig_atomic_t used = 0;
-  char path[PATH_MAX + 1] = {};
+  int folder = -1;
+  char name[NAME_MAX + 1] = {};
 };
 std::array<HeldFile, MAX_UNFINISHED_FILES> held;
 std::array<struct sigaction, ENDING_SIGNALS.size()> previous{};
@@ -51,13 +58,21 @@ void install_handlers() {
 }  // namespace
 
 int hold_unfinished_file(std::string_view host_path) {
-  if (host_path.empty() || host_path.size() > PATH_MAX) return -1;
+  if (host_path.empty()) return -1;
   if (!handlers_installed) install_handlers();
   for (size_t slot = 0; slot < held.size(); ++slot) {
     HeldFile& file = held[slot];
     if (file.used) continue;
-    std::memcpy(file.path, host_path.data(), host_path.size());
-    file.path[host_path.size()] = '\0';
+    std::string name;
+    const int folder = host::open_parent_folder(std::string(host_path), name);
+    if (folder < 0) return -1;
+    if (name.size() > NAME_MAX) {
+      close(folder);
+      return -1;
+    }
+    std::memcpy(file.name, name.data(), name.size());
+    file.name[name.size()] = '\0';
+    file.folder = folder;
     file.used = 1;
     return static_cast<int>(slot);
   }
@@ -65,15 +80,31 @@ int hold_unfinished_file(std::string_view host_path) {
 }
 
 void release_unfinished_file(int slot) {
-  if (slot >= 0 && slot < MAX_UNFINISHED_FILES) held[static_cast<size_t>(slot)].used = 0;
+  if (slot < 0 || slot >= MAX_UNFINISHED_FILES) return;
+  HeldFile& file = held[static_cast<size_t>(slot)];
+  if (!file.used) return;
+  file.used = 0;
+  close(file.folder);
+  file.folder = -1;
 }
+
+EndingSignalsDeferred::EndingSignalsDeferred() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal_number : ENDING_SIGNALS) sigaddset(&ending, signal_number);
+  sigprocmask(SIG_BLOCK, &ending, &previous_);
+}
+
+EndingSignalsDeferred::~EndingSignalsDeferred() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 void remove_unfinished_files() {
   // Latest first, so a folder held before the files in it goes after them.
   for (size_t slot = held.size(); slot-- > 0;) {
     HeldFile& file = held[slot];
     if (!file.used) continue;
-    if (unlink(file.path) != 0) rmdir(file.path);
     file.used = 0;
+    if (unlinkat(file.folder, file.name, 0) != 0) unlinkat(file.folder, file.name, AT_REMOVEDIR);
+    close(file.folder);
+    file.folder = -1;
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/out_of_memory.h"
 #include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
@@ -35,7 +36,7 @@ int run_menu_program() {
     Optimizer optimizer(console, store);
     optimizer.written_files.report = &std::cerr;
     read_optimizer_environment(optimizer);
-    end = optimizer_menu(optimizer);
+    if (ran_out_of_memory(console, [&] { end = optimizer_menu(optimizer); })) end = OptimizerEnd::NO_MEMORY;
     machine.present();
   }
   if (end == OptimizerEnd::NO_MEMORY) {
@@ -48,6 +49,8 @@ int run_menu_program() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) return run_menu_program();
-  return run_plot_shell(parse_plot_command_line(arguments), std::cout, std::cerr);
+  return run_telling_out_of_memory("plotopt", std::cerr, [&] {
+    if (arguments.empty()) return run_menu_program();
+    return run_plot_shell(parse_plot_command_line(arguments), std::cout, std::cerr);
+  });
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/out_of_memory.h"
 #include "console/shell_files.h"
 #include "console/status.h"
 #include "console/text.h"
@@ -157,23 +158,16 @@ struct PlotShell {
 
   /// Writes the drawing; the output takes its name only once it is complete.
   bool save(const std::string& output, bool& saved_to_standard_output) {
-    StandardOutputFolder standard_output;
     std::string reason;
-    if (to_standard_output() && !make_standard_output_folder(console, standard_output, reason)) {
-      return fail("standard output", reason);
-    }
-    const std::string path = to_standard_output() ? standard_output.file() : output;
     const std::string shown = to_standard_output() ? "standard output" : output;
     ShellOutput target;
-    if (!prepare_shell_output(console, path, target, reason)) {
-      remove_standard_output_folder(standard_output);
+    if (!prepare_shell_output(console, output, target, reason)) {
       return fail(shown, "cannot be created: " + reason);
     }
     std::error_code error;
     const bool existed = fs::exists(target.host_path, error);
     const bool written = write_plot_drawing(optimizer, target.dos_name, target.host_path) == STATUS_OK;
     if (!written) {
-      remove_standard_output_folder(standard_output);
       if (optimizer.create_status != STATUS_OK) {
         return fail(shown, "cannot be created: " + dos_status_words(optimizer.create_status));
       }
@@ -182,16 +176,13 @@ struct PlotShell {
       return fail(shown, std::string("not written: ") + (full ? "the drive is full" : dos_status_words(write)) +
                              (existed ? "; the old file is kept" : "; nothing was written"));
     }
-    if (to_standard_output()) {
-      saved_to_standard_output = true;
-      if (!send_to_standard_output(standard_output, reason)) return fail(shown, reason);
-    }
+    saved_to_standard_output = to_standard_output();
     return true;
   }
 
   bool optimize(const std::string& input) {
     if (const std::string refusal = shell_input_refusal(input); !refusal.empty()) return fail(input, refusal);
-    if (upper(fs::path(input).filename().string()).find(".PL3") != std::string::npos) {
+    if (upper(fs::path(input).extension().string()) == ".PL3") {
       return fail(input, "Only 2-dimensional drawings can be optimized with this program.");
     }
     const std::string output = to_standard_output() ? std::string("-") : output_path(command, fs::path(input));
@@ -261,7 +252,9 @@ int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostre
   }
 
   bool all_optimized = true;
-  for (const std::string& file : command.files) all_optimized = shell.optimize(file) && all_optimized;
+  for (const std::string& file : command.files) {
+    all_optimized = naming_out_of_memory(file, [&] { return shell.optimize(file); }) && all_optimized;
+  }
   release_plot_store(optimizer);
   return all_optimized ? 0 : 1;
 }

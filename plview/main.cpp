@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/out_of_memory.h"
 #include "console/shell_files.h"
 #include "console/text.h"
 #include "dxfout/entity_export.h"
@@ -54,10 +55,9 @@ int show_in_terminal(const PlviewCommand& command, DrawingStore& store, const Dr
   run_terminal_view(*terminal, session);
   return 0;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  const PlviewCommand command = parse_plview_command(std::vector<std::string>(argv + 1, argv + argc));
+int run_plview(const std::vector<std::string>& arguments) {
+  const PlviewCommand command = parse_plview_command(arguments);
   const MachineProfile profile = profile_from_environment();
   const ShellStart start{"plview", VERSION, plview_usage_text, command.help, command.version, command.usage_error, {}};
   if (const int status = start_shell_command(start, profile, std::cout, std::cerr); status >= 0) return status;
@@ -88,4 +88,10 @@ int main(int argc, char** argv) {
   }
   if (!command.output.empty()) return 0;
   return show_in_terminal(command, store, summary);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return run_telling_out_of_memory("plview", std::cerr, [&] { return run_plview(arguments); });
 }

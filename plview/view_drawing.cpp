@@ -48,8 +48,8 @@ bool read_view_drawing(Console& console, DrawingStore& store, const std::string&
 
 bool import_view_drawing(Console& console, DrawingStore& store, const std::string& dos_name, ViewDrawing& drawing,
                          std::string& problem) {
-  StandardOutputFolder folder;
-  if (!make_standard_output_folder(console, folder, problem)) return false;
+  ScratchFolder folder;
+  if (!make_scratch_folder(console, folder, problem)) return false;
   ShellOutput temporary;
   bool read = prepare_shell_output(console, folder.file(), temporary, problem);
   if (read) {
@@ -74,7 +74,7 @@ bool import_view_drawing(Console& console, DrawingStore& store, const std::strin
   if (read) read = read_view_drawing(console, store, temporary.dos_name, drawing, problem);
   ::unlink(temporary.host_path.c_str());
   release_unfinished_file(held);
-  remove_standard_output_folder(folder);
+  remove_scratch_folder(folder);
   return read;
 }
 }  // namespace

@@ -4,7 +4,7 @@
     scripts/compare_drawing_programs.py OLD_BUILD_DIR NEW_BUILD_DIR [--keep DIR]
 
 The inputs: the drawings of tests/fixtures and data/, the drawings OLD's
-dxftrans makes of the DXF corpus beside the repository (../shared/corpus),
+dxftrans makes of the DXF corpus (PLANCRAFT_CORPUS, else ../shared/corpus),
 in 2-D and 3-D, drawings generated with numbers of every form the readers
 meet (compare_dxftrans.py's generator), and the inputs of the plotopt and
 breakpl fuzz smoke programs of NEW_BUILD_DIR. plotopt runs on each
@@ -33,13 +33,10 @@ GENERATED = 600
 
 def corpus_drawings(old_build, work):
     """The corpus's DXF files as OLD's dxftrans translates them."""
-    corpus = ROOT.parent / "shared" / "corpus"
-    if not corpus.exists():
-        corpus = Path("/work/shared/corpus")
     folder = work / "corpus"
     folder.mkdir()
     files = []
-    for index, dxf in enumerate(sorted(corpus.rglob("*.dxf"))):
+    for index, dxf in enumerate(compare_dxftrans.corpus.dxf_files()):
         for extension, options in ((".PL2", []), (".PL3", ["--3d"])):
             target = folder / f"C{index:04d}{extension}"
             result = subprocess.run([str(old_build / "dxftrans"), "-q", *options, "-o", str(target), str(dxf)],

@@ -4,7 +4,7 @@
     scripts/compare_dxftrans.py OLD_DXFTRANS NEW_DXFTRANS [--keep DIR]
 
 The inputs: the golden drawings and DXF files of tests/fixtures, the sample
-drawings of data/, the DXF corpus beside the repository (../shared/corpus),
+drawings of data/, the DXF corpus (PLANCRAFT_CORPUS, else ../shared/corpus),
 drawings generated here with numbers of every form the reader meets and
 every entity type the export writes, and the inputs of the two fuzz smoke
 programs (the build folder of NEW_DXFTRANS holds them). Drawings are
@@ -29,6 +29,8 @@ import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(ROOT / "tests" / "interop"))
+import corpus  # noqa: E402  (the corpus setting the tests use)
 FUZZ_MUTATIONS = 3000
 TIMEOUT_SECONDS = 30
 # A runaway translation stops here (the file-size signal) instead of filling the disk.
@@ -142,10 +144,7 @@ def inputs(build, work):
     for pattern in ("*.PL2", "*.PL3", "*.DXF", "*.pl2", "*.pl3", "*.dxf"):
         files += sorted((ROOT / "tests" / "fixtures").rglob(pattern))
         files += sorted((ROOT / "data").glob(pattern))
-    corpus = ROOT.parent / "shared" / "corpus"
-    if not corpus.exists():
-        corpus = Path("/work/shared/corpus")
-    files += sorted(corpus.rglob("*.dxf"))
+    files += corpus.dxf_files()
     generated = work / "generated"
     generated.mkdir()
     rng = random.Random(2026)

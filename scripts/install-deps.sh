@@ -7,9 +7,10 @@ set -euo pipefail
 # DXF import is checked too where inkscape is installed; it is not installed
 # here, being large (apt-get install inkscape python3-cssselect).
 # chromium and python3-matplotlib draw plview's SVG pictures and ezdxf's
-# pictures of the DXF files for the browser tests.
+# pictures of the DXF files for the browser tests. strace injects signals
+# into the programs' system calls.
 packages=(cmake ninja-build g++ clang libncurses-dev libgtest-dev libbenchmark-dev tmux python3 python3-ezdxf gdal-bin
-  locales chromium python3-matplotlib)
+  locales chromium python3-matplotlib strace)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/out_of_memory.h"
 #include "console/text.h"
 #include "format/drawing_store.h"
 #include "platform/curses_terminal.h"
@@ -55,7 +56,7 @@ int run_menu_program() {
     translator.dxf_form = dxf_form;
     translator.written_files.report = &std::cerr;
     translator.installed = InstalledFiles{executable_directory(), PLANCRAFT_DATA_DIR};
-    end = run_dxftrans(translator);
+    if (ran_out_of_memory(console, [&] { end = run_dxftrans(translator); })) end = StartupEnd::NO_MEMORY;
     machine.present();
     startup_problem = std::move(translator.startup_problem);
   }
@@ -73,7 +74,9 @@ int run_menu_program() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty()) return run_menu_program();
-  const InstalledFiles installed{executable_directory(), PLANCRAFT_DATA_DIR};
-  return run_shell(parse_command_line(arguments), installed, std::cout, std::cerr);
+  return run_telling_out_of_memory("dxftrans", std::cerr, [&] {
+    if (arguments.empty()) return run_menu_program();
+    const InstalledFiles installed{executable_directory(), PLANCRAFT_DATA_DIR};
+    return run_shell(parse_command_line(arguments), installed, std::cout, std::cerr);
+  });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/out_of_memory.h"
 #include "console/shell_files.h"
 #include "console/status.h"
 #include "console/text.h"
@@ -14,6 +15,7 @@
 #include "platform/machine.h"
 #include "translator/dxf_form_choice.h"
 #include "translator/export_command.h"
+#include "translator/file_kinds.h"
 #include "translator/import_command.h"
 #include "translator/store_reservation.h"
 #include "translator/translation_summary.h"
@@ -150,20 +152,20 @@ struct Shell {
     if (!to_standard_output() && same_host_file(plan.input, plan.output)) {
       return fail(plan.input, "the output would replace the input");
     }
+    const FileKind written = !plan.dxf_input   ? FileKind::DXF
+                             : command.three_d ? FileKind::DRAWING_3D
+                                               : FileKind::DRAWING_2D;
+    if (const std::string why = wrong_output_kind(command.output, plan.input, written); !why.empty()) {
+      return fail(plan.output, why);
+    }
     std::string dos_input;
     if (!shell_dos_name(console, plan.input, dos_input)) {
       return fail(plan.input, "not reachable through the drives (see PLANCRAFT_DRIVES)");
     }
-    StandardOutputFolder standard_output;
     std::string reason;
-    if (to_standard_output() && !make_standard_output_folder(console, standard_output, reason)) {
-      return fail("standard output", reason);
-    }
-    const std::string output = to_standard_output() ? standard_output.file() : plan.output;
     const std::string shown_output = to_standard_output() ? "standard output" : plan.output;
     ShellOutput target;
-    if (!prepare_shell_output(console, output, target, reason)) {
-      remove_standard_output_folder(standard_output);
+    if (!prepare_shell_output(console, plan.output, target, reason)) {
       return fail(shown_output, "cannot be created: " + reason);
     }
     std::error_code error;
@@ -174,13 +176,8 @@ struct Shell {
                                          << std::flush;
     }
     translator.batch_mode = true;
-    bool translated = plan.dxf_input ? translate_dxf(plan, dos_input, target, shown_output, output_existed)
-                                     : translate_drawing(plan, dos_input, target, shown_output, output_existed);
-    if (to_standard_output()) {
-      if (translated && !send_to_standard_output(standard_output, reason)) translated = fail(shown_output, reason);
-      remove_standard_output_folder(standard_output);
-    }
-    return translated;
+    return plan.dxf_input ? translate_dxf(plan, dos_input, target, shown_output, output_existed)
+                          : translate_drawing(plan, dos_input, target, shown_output, output_existed);
   }
 
   /// After the warnings: a drawing that lost part of itself at a store
@@ -195,7 +192,7 @@ struct Shell {
                          const std::string& shown_output, bool output_existed) {
     translator.drawing_file_name = dos_input;
     translator.dxf_file_name = target.dos_name;
-    translator.is_3d = lower(plan.input).find(".pl3") != std::string::npos;
+    translator.is_3d = file_kind_of(plan.input) == FileKind::DRAWING_3D;
     const DxfExportResult result =
         translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
                                  translator.dxfhead_path, translator.is_3d, target.host_path, translator.dxf_form);
@@ -282,7 +279,9 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
     return 2;
   }
   bool all_translated = true;
-  for (const Plan& plan : plans) all_translated = shell.translate(plan) && all_translated;
+  for (const Plan& plan : plans) {
+    all_translated = naming_out_of_memory(plan.input, [&] { return shell.translate(plan); }) && all_translated;
+  }
   release_drawing_store(translator);
   return all_translated ? 0 : 1;
 }

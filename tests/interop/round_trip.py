@@ -25,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 
+import corpus
 import ezdxf
 from ezdxf import disassemble, recover
 from ezdxf.entities import Insert
@@ -33,9 +34,6 @@ from ezdxf.protocols import SupportsVirtualEntities, virtual_entities
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", ROOT / "build"))
-CORPUS = ROOT.parents[1] / "shared" / "corpus" / "dxf"
-if not CORPUS.is_dir():
-    CORPUS = pathlib.Path("/work/shared/corpus/dxf")
 
 # ezdxf tells what it recovers and which fonts it lacks for its text outlines.
 logging.getLogger("ezdxf").setLevel(logging.ERROR)
@@ -275,7 +273,7 @@ def shares(counts, types=None):
 
 
 def main(files):
-    files = [pathlib.Path(f) for f in files] or sorted(CORPUS.glob("*.dxf"))
+    files = [pathlib.Path(f) for f in files] or corpus.dxf_files()
     all_total = all_kept = read_total = read_kept = 0
     with tempfile.TemporaryDirectory(prefix="dxf-round-trip-") as folder:
         for source in files:

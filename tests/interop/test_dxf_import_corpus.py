@@ -11,13 +11,11 @@ import unittest
 
 import ezdxf
 
+import corpus
 import drawing_file
 
 BUILD = pathlib.Path(os.environ.get("PLANCRAFT_BUILD_DIR", pathlib.Path(__file__).resolve().parents[2] / "build"))
 DXFTRANS = BUILD / "dxftrans"
-CORPUS = pathlib.Path(__file__).resolve().parents[3] / "shared" / "corpus" / "dxf"
-if not CORPUS.is_dir():
-    CORPUS = pathlib.Path("/work/shared/corpus/dxf")
 UNITS = 16  # drawing units per DXF unit
 
 
@@ -40,8 +38,9 @@ def close(a, b, tolerance=0.01):
 
 
 class CorpusImports(unittest.TestCase):
+    @corpus.needs_corpus
     def test_every_corpus_file_imports_without_a_fault(self):
-        files = sorted(CORPUS.glob("*.dxf"))
+        files = corpus.dxf_files()
         self.assertGreater(len(files), 30)
         with tempfile.TemporaryDirectory(prefix="dxf-corpus-") as folder:
             for source in files:
@@ -73,8 +72,9 @@ class CurrentFiles(unittest.TestCase):
     handles, application groups and extended data: none of them is an
     invalid number."""
 
+    @corpus.needs_corpus
     def test_no_corpus_file_of_r2000_or_later_gives_an_invalid_number(self):
-        current = [path for path in sorted(CORPUS.glob("*.dxf")) if dxf_version(path) >= "AC1015"]
+        current = [path for path in corpus.dxf_files() if dxf_version(path) >= "AC1015"]
         self.assertGreaterEqual(len(current), 4)
         with tempfile.TemporaryDirectory(prefix="dxf-current-") as folder:
             for source in current:

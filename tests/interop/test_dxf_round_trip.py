@@ -8,6 +8,7 @@ import shutil
 import tempfile
 import unittest
 
+import corpus
 import round_trip
 from geometry_fixtures import FIXTURES
 
@@ -40,8 +41,9 @@ class RoundTrip(unittest.TestCase):
         self.assertEqual([str(e) for e in auditor.errors], [], source.name)
         return total, kept
 
+    @corpus.needs_corpus
     def test_corpus_files(self):
-        files = sorted(round_trip.CORPUS.glob("*.dxf"))
+        files = corpus.dxf_files()
         self.assertGreater(len(files), 30)
         total = kept = 0
         for source in files:
