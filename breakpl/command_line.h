@@ -1,13 +1,17 @@
 #pragma once
 // The shell form of breakpl:
-//   breakpl [-q] [-d DIRECTORY] FILE...
+//   breakpl [-q] [-d DIRECTORY] [-j N] [-r] [--report FILE] FILE...
 
 #include <string>
 #include <vector>
 
+#include "console/shell_batch.h"
+
 struct BreakplCommand {
   bool quiet = false;
   std::string directory;  // -d: the parts go there, else beside each FILE
+  /// -j, -r and --report.
+  BatchOptions batch;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

@@ -18,6 +18,7 @@ TEST(BreakplCommandLine, OptionsFilesAndUsageErrors) {
       {{"--directory=", "a.pl3"}, "an empty name is no output"},
       {{"a.pl3", "-d"}, "option -d needs a value"},
       {{"-x", "a.pl3"}, "unknown option -x"},
+      {{"a.pl3", "-"}, "standard input (-) cannot be split: the parts are named after their FILE"},
       {{"--help"}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_breakpl_command(c.arguments).usage_error, c.error);

@@ -11,6 +11,7 @@
 #include "breakpl/shell.h"
 #include "console/console.h"
 #include "console/out_of_memory.h"
+#include "console/shell_batch.h"
 #include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   return run_telling_out_of_memory("breakpl", std::cerr, [&] {
     if (arguments.empty()) return run_screen_program();
-    return run_breakpl_shell(parse_breakpl_command(arguments), std::cout, std::cerr);
+    return run_breakpl_shell(parse_breakpl_command(arguments), std::cout, std::cerr,
+                             standard_error_terminal_columns());
   });
 }

@@ -6,7 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "breakpl/split_summary.h"
 #include "breakpl/splitter.h"
@@ -14,13 +18,17 @@
 #include "console/dos_files.h"
 #include "console/out_of_memory.h"
 #include "console/output_file.h"
+#include "console/shell_batch.h"
 #include "console/shell_files.h"
+#include "console/shell_inputs.h"
+#include "console/shell_report.h"
 #include "console/status.h"
 #include "console/text.h"
 #include "format/drawing_input_check.h"
 #include "format/drawing_lines.h"
 #include "platform/batch_terminal.h"
 #include "platform/host_file_calls.h"
+#include "platform/dos_file_system.h"
 #include "platform/machine.h"
 
 namespace fs = std::filesystem;
@@ -103,12 +111,15 @@ class NumberedParts : public SplitTarget {
       return false;
     }
     if (!quiet_) out_ << printable_text(part_line(path_, counts)) << '\n' << std::flush;
+    written.push_back({path_, counts});
     return true;
   }
   void discard_part() override { abandon_output_file(console_, part_); }
 
   const std::string& part_path_now() const { return path_; }
   std::string reason;
+  /// The parts put in place, in order.
+  std::vector<std::pair<std::string, PartCounts>> written;
 
  private:
   Console& console_;
@@ -121,74 +132,112 @@ class NumberedParts : public SplitTarget {
   OutputFile part_;
 };
 
+/// The inputs a folder stands for under -r.
+constexpr std::string_view INPUT_EXTENSIONS[] = {".pl2", ".pl3"};
+
+/// The folder of the parts: beside the input, or in -d (below it, the
+/// folders of a walked input).
+fs::path parts_folder(const BreakplCommand& command, const ShellInput& input) {
+  return command.directory.empty() ? fs::path(input.path).parent_path()
+                                   : fs::path(command.directory) / input.subfolder;
+}
+
+/// Why the command splits nothing: two inputs whose parts would share
+/// names, parts that would replace another input, a report that would
+/// replace either; empty when there is none.
+std::string parts_clash(const BreakplCommand& command, const std::vector<std::string>& files,
+                        const std::vector<std::string>& first_parts) {
+  if (const std::optional<OutputClash> clash = find_output_clash(files, first_parts)) {
+    const std::string& first = files[clash->first];
+    const std::string& second = files[clash->second];
+    return clash->same_output ? first + " and " + second + " would both write " + first_parts[clash->first]
+                              : "a part of " + first + " would replace " + second;
+  }
+  return report_clash(command.batch, files, first_parts);
+}
+
+/// One file's split: its lines go to out and err.
 struct Shell {
   const BreakplCommand& command;
   std::ostream& out;
   std::ostream& err;
   Console& console;
+  FileReport report;
+  SplitResult result;
+  std::vector<std::pair<std::string, PartCounts>> parts;
 
-  bool fail(const std::string& file, const std::string& why) {
+  /// A failure line; the first is the file's reason in the report.
+  bool fail(const std::string& file, const std::string& why, FileStatus status = FileStatus::FAILED) {
     err << "breakpl: " << printable_text(file) << ": " << printable_text(why) << '\n';
+    if (report.reason.empty()) {
+      report.reason = why;
+      report.status = status;
+    }
     return false;
+  }
+  bool refuse(const std::string& file, const std::string& why) { return fail(file, why, FileStatus::REFUSED); }
+
+  /// The drawing split, with its object of the report when one is asked.
+  FileOutcome run(const ShellInput& input) {
+    report.input = input.path;
+    FileOutcome outcome;
+    outcome.ok = split(input);
+    if (command.batch.report_given) {
+      int64_t entities = 0, points = 0;
+      std::vector<ReportRecord> part_records;
+      for (const auto& [path, counts] : parts) {
+        entities += counts.entities;
+        points += counts.points;
+        part_records.push_back(ReportRecord().text("path", path).number("entities", counts.entities).number(
+            "points", counts.points));
+      }
+      if (!parts.empty()) {
+        report.output = parts.front().first;
+        report.entities = entities;
+        report.points = points;
+      }
+      ReportRecord warnings;
+      warnings.number("missing_edge_references", result.missing_edge_references)
+          .number("last_record_shortened", result.last_record == CutShort::SHORTENED ? 1 : 0)
+          .number("last_record_left_out", result.last_record == CutShort::LEFT_OUT ? 1 : 0);
+      ReportRecord record = file_report_record(report, warnings);
+      record.objects("parts", part_records);
+      outcome.report_line = record.line();
+    }
+    return outcome;
   }
   void warn(const std::string& file, const std::string& what) {
     err << "breakpl: warning: " << printable_text(file) << ": " << what << '\n';
   }
 
-  fs::path folder_for(const fs::path& input) const {
-    return command.directory.empty() ? input.parent_path() : fs::path(command.directory);
-  }
-
-  /// Refused before anything is written: two FILEs whose parts would share
-  /// names, or parts that would replace another FILE.
-  bool check_parts() {
-    const auto& files = command.files;
-    for (size_t i = 0; i < files.size(); ++i) {
-      const std::string first = part_path(fs::path(files[i]), folder_for(fs::path(files[i])), 1);
-      for (size_t j = 0; j < files.size(); ++j) {
-        if (i == j) continue;
-        std::string why;
-        if (j > i && same_host_file(first, part_path(fs::path(files[j]), folder_for(fs::path(files[j])), 1))) {
-          why = files[i] + " and " + files[j] + " would both write " + first;
-        } else if (same_host_file(first, files[j])) {
-          why = "a part of " + files[i] + " would replace " + files[j];
-        }
-        if (!why.empty()) {
-          err << "breakpl: " << printable_text(why) << ": nothing was split\n";
-          return false;
-        }
-      }
-    }
-    return true;
-  }
-
-  bool split(const std::string& file) {
-    if (const std::string refusal = shell_input_refusal(file); !refusal.empty()) return fail(file, refusal);
+  bool split(const ShellInput& input) {
+    const std::string& file = input.path;
+    if (const std::string refusal = shell_input_refusal(file); !refusal.empty()) return refuse(file, refusal);
     const int descriptor = host::open(file, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return fail(file, std::string("cannot be opened: ") + std::strerror(errno));
+    if (descriptor < 0) return refuse(file, std::string("cannot be opened: ") + std::strerror(errno));
     if (const std::string problem = drawing_problem(descriptor); !problem.empty()) {
       ::close(descriptor);
-      return fail(file, problem);
+      return refuse(file, problem);
     }
-    const fs::path input(file);
     HostByteSource source(descriptor);
     LineReader lines(source);
-    NumberedParts parts(console, input, folder_for(input), command.quiet, out);
-    const SplitResult result = split_drawing(lines, parts);
+    NumberedParts numbered(console, fs::path(file), parts_folder(command, input), command.quiet, out);
+    result = split_drawing(lines, numbered);
     ::close(descriptor);
+    parts = numbered.written;
 
     for (const std::string& warning : split_warnings(result)) warn(file, warning);
     switch (result.end) {
       case SplitEnd::COMPLETE:
-        if (result.parts_written == 0) return fail(file, "no complete entity record: no part written");
+        if (result.parts_written == 0) return refuse(file, "no complete entity record: no part written");
         return true;
-      case SplitEnd::NO_ENTITY: return fail(file, "the file ends before its first entity record: no part written");
+      case SplitEnd::NO_ENTITY: return refuse(file, "the file ends before its first entity record: no part written");
       case SplitEnd::READ_FAILED:
         return fail(file, std::string("read failed: ") + std::strerror(source.error) + " (" +
                               std::to_string(result.parts_written) + " parts written)");
-      case SplitEnd::OPEN_FAILED: return fail(parts.part_path_now(), "cannot be created: " + parts.reason);
+      case SplitEnd::OPEN_FAILED: return fail(numbered.part_path_now(), "cannot be created: " + numbered.reason);
       case SplitEnd::WRITE_FAILED:
-        return fail(parts.part_path_now(), "write failed: " + parts.reason + "; a part of that name is unchanged");
+        return fail(numbered.part_path_now(), "write failed: " + numbered.reason + "; a part of that name is unchanged");
       case SplitEnd::ABANDONED:
       case SplitEnd::TERMINATED: break;
     }
@@ -197,20 +246,42 @@ struct Shell {
 };
 }  // namespace
 
-int run_breakpl_shell(const BreakplCommand& command, std::ostream& out, std::ostream& err) {
+int run_breakpl_shell(const BreakplCommand& command, std::ostream& out, std::ostream& err,
+                      std::optional<int> progress_columns) {
   const MachineProfile profile = profile_from_environment();
   const ShellStart start{"breakpl", VERSION, breakpl_usage_text, command.help,
                          command.version, command.usage_error, command.directory};
   if (const int status = start_shell_command(start, profile, out, err); status >= 0) return status;
   BatchTerminal terminal;
   Machine machine(profile, terminal);
+  // One command: folder listings and the free space are looked up once.
+  const DosCommand command_lookups(machine.dos);
   Console console(machine);
   take_host_path_lengths(console);
-  Shell shell{command, out, err, console};
-  if (!shell.check_parts()) return 2;
-  bool all_split = true;
-  for (const std::string& file : command.files) {
-    all_split = naming_out_of_memory(file, [&] { return shell.split(file); }) && all_split;
+  const ShellInputs walked = shell_inputs(command.files, command.batch.recursive, INPUT_EXTENSIONS);
+  const bool walk_failed = tell_walk(walked, "breakpl", "drawings (.PL2, .PL3)", err);
+  const std::vector<std::string> inputs = input_paths(walked);
+  std::vector<std::string> first_parts;
+  for (const ShellInput& input : walked.inputs) {
+    first_parts.push_back(part_path(fs::path(input.path), parts_folder(command, input), 1));
   }
+  if (const std::string clash = parts_clash(command, inputs, first_parts); !clash.empty()) {
+    err << "breakpl: " << printable_text(clash) << ": nothing was split\n";
+    return 2;
+  }
+  ShellReport report;
+  if (!open_shell_report(command.batch, out, report, "breakpl", err)) return 1;
+  if (command.batch.recursive && !command.directory.empty()) make_output_folders(first_parts);
+
+  // Lines of the program go where the report does not.
+  std::ostream& lines = report.to_standard_output() ? err : out;
+  BatchRun run{"breakpl", inputs, command.batch.jobs > 0 ? command.batch.jobs : processor_count(),
+               progress_columns.has_value() && !command.quiet, progress_columns.value_or(80), report.stream()};
+  const auto work = [&](size_t file, std::ostream& file_out, std::ostream& file_err) {
+    return naming_out_of_memory(walked.inputs[file].path, [&] {
+      return Shell{command, file_out, file_err, console, {}, {}, {}}.run(walked.inputs[file]);
+    });
+  };
+  const bool all_split = run_batch(run, work, lines, err) && !walk_failed;
   return all_split ? 0 : 1;
 }

@@ -4,9 +4,13 @@
 // or into the directory given, one line per part to `out` and warnings and
 // failures to `err`, one line each.
 
+#include <optional>
 #include <ostream>
 
 #include "breakpl/command_line.h"
 
 /// The exit status: 0 every file split, 1 a file failed, 2 a usage error.
-int run_breakpl_shell(const BreakplCommand& command, std::ostream& out, std::ostream& err);
+/// With progress_columns (err is a terminal of that width) the command
+/// keeps a progress line unless -q is given.
+int run_breakpl_shell(const BreakplCommand& command, std::ostream& out, std::ostream& err,
+                      std::optional<int> progress_columns = std::nullopt);

@@ -23,9 +23,9 @@ constexpr ScreenPiece STORE_FULL_SCREEN[] = {{NEW_LINE},
 constexpr ScreenPiece TEXT_FULL_SCREEN[] = {{WRITE, "Too much text is in the drawing.", TextRole::DIM}, {NEW_LINE}};
 constexpr ScreenPiece BAD_VALUE_SCREEN[] = {{WRITE_WITH_VALUE, "Bad: "}};
 constexpr MessageText TABLE[] = {
-    {STORE_FULL, STORE_FULL_SCREEN, "{count} entities not stored"},
-    {TEXT_FULL, TEXT_FULL_SCREEN, ""},
-    {BAD_VALUE, BAD_VALUE_SCREEN, "{count} bad values (at most {limit}), the first at line {line}: \"{text}\"", 7},
+    {STORE_FULL, "entities_not_stored", STORE_FULL_SCREEN, "{count} entities not stored"},
+    {TEXT_FULL, "", TEXT_FULL_SCREEN, ""},
+    {BAD_VALUE, "bad_values", BAD_VALUE_SCREEN, "{count} bad values (at most {limit}), the first at line {line}: \"{text}\"", 7},
 };
 
 struct Screen {
@@ -85,4 +85,29 @@ TEST(MessageWarning, TheValuesReplaceTheirNamesAndTheLimitComesFromTheTable) {
   EXPECT_EQ(message_warning(TABLE, {BAD_VALUE, "{line}", 12}, 3),
             "3 bad values (at most 7), the first at line 12: \"{line}\"");
   EXPECT_EQ(message_warning(TABLE, {99}, 1), "");
+}
+
+TEST(CountedWarnings, OneLineAKindInTheOrderOfTheTableWithTheFirstValues) {
+  MessageCounts counts;
+  counts.note({BAD_VALUE, "1e9x", 12});
+  counts.note({BAD_VALUE, "later", 40}, 2);
+  counts[STORE_FULL] += 2475;
+  counts[TEXT_FULL] = 5;  // its row has no warning
+  counts[99] = 1;         // a kind the table does not hold
+  EXPECT_EQ(counted_warnings(TABLE, counts),
+            (std::vector<std::string>{"2475 entities not stored",
+                                      "3 bad values (at most 7), the first at line 12: \"1e9x\""}));
+
+  // Work added to other work: the counts add up, the first values stay the first work's.
+  MessageCounts more;
+  more.note({BAD_VALUE, "other", 3});
+  more.note({STORE_FULL});
+  counts.add(more);
+  MessageCounts none;
+  none.add(more);
+  EXPECT_EQ(counts[BAD_VALUE], 4);
+  EXPECT_EQ(counts.first_line[BAD_VALUE], 12);
+  EXPECT_EQ(counts[STORE_FULL], 2476);
+  EXPECT_EQ(none.first_text[BAD_VALUE], "other");
+  EXPECT_TRUE(counted_warnings(TABLE, MessageCounts{}).empty());
 }

@@ -37,6 +37,37 @@ std::string message_warning(MessageTable table, const Message& message, int32_t 
   return fill_message_values(warning, Message(message.kind, printable, message.line));
 }
 
+void MessageCounts::note(const Message& message, int32_t times) {
+  const auto kind = static_cast<size_t>(message.kind);
+  if (count[kind] == 0) {
+    first_line[kind] = message.line;
+    first_text[kind] = message.text;
+  }
+  count[kind] += times;
+}
+
+void MessageCounts::add(const MessageCounts& other) {
+  for (size_t kind = 0; kind < count.size(); ++kind) {
+    if (other.count[kind] == 0) continue;
+    if (count[kind] == 0) {
+      first_line[kind] = other.first_line[kind];
+      first_text[kind] = other.first_text[kind];
+    }
+    count[kind] += other.count[kind];
+  }
+}
+
+std::vector<std::string> counted_warnings(MessageTable table, const MessageCounts& counts) {
+  std::vector<std::string> warnings;
+  for (const MessageText& text : table) {
+    const auto kind = static_cast<size_t>(text.kind);
+    if (text.warning.empty() || kind >= counts.count.size() || counts.count[kind] <= 0) continue;
+    warnings.push_back(
+        message_warning(table, Message(text.kind, counts.first_text[kind], counts.first_line[kind]), counts.count[kind]));
+  }
+  return warnings;
+}
+
 bool tell_user(Console& console, const Message& message) {
   return console.messages != nullptr && console.messages->tell(message);
 }

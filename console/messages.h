@@ -7,10 +7,12 @@
 // text says (ScreenMessages, message_screen.h), the shell form reports the
 // counts of the work with the warnings of the same table.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Console;
 
@@ -25,6 +27,27 @@ struct Message {
   std::string_view text;
   /// The line of the file the message is about.
   int32_t line = 0;
+};
+
+/// The messages of one piece of work that were counted rather than told
+/// (the shell forms): how often each kind happened and the values of the
+/// first of its kind, indexed by the kind, so a new kind of message needs
+/// no field of its own.
+struct MessageCounts {
+  /// Kinds are numbers below this.
+  static constexpr int KINDS = 128;
+
+  std::array<int32_t, KINDS> count{};
+  std::array<int32_t, KINDS> first_line{};
+  std::array<std::string, KINDS> first_text;
+
+  int32_t& operator[](int kind) { return count[static_cast<size_t>(kind)]; }
+  int32_t operator[](int kind) const { return count[static_cast<size_t>(kind)]; }
+  /// Counts the message `times` times; the first of its kind keeps its line and text.
+  void note(const Message& message, int32_t times = 1);
+  /// Adds the counts of another piece of work; a kind keeps the first
+  /// values of this one when it has any.
+  void add(const MessageCounts& other);
 };
 
 /// Where the messages of the work go; each program gives its console one.
@@ -64,6 +87,8 @@ struct ScreenPiece {
 /// The texts of one kind of message.
 struct MessageText {
   int kind = 0;
+  /// Its name in the shell forms' report ("texts_not_stored"); empty: none.
+  std::string_view key;
   /// What the menu program writes from the cursor; empty: nothing is shown.
   std::span<const ScreenPiece> screen;
   /// The shell form's warning, with {count} (how often it happened),
@@ -83,6 +108,10 @@ std::string fill_message_values(std::string_view text, const Message& message);
 /// The warning of the message's kind for a count of occurrences, its
 /// values taken from `message`; empty when the table has none.
 std::string message_warning(MessageTable table, const Message& message, int32_t count);
+
+/// The warning of every kind counted, one line each, in the order of the
+/// table's rows; kinds whose row has no warning text are left out.
+std::vector<std::string> counted_warnings(MessageTable table, const MessageCounts& counts);
 
 // --- what the work calls ------------------------------------------------------
 

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 #include "console/output_file.h"
 #include "console/status.h"
@@ -22,7 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* UNREACHABLE = "not reachable through the drives (see PLANCRAFT_DRIVES)";
-constexpr const char* SCRATCH_FILE = "SCRATCH";
 
 std::string folder_of(const fs::path& path) {
   const fs::path folder = path.parent_path();
@@ -148,9 +149,55 @@ bool same_host_file(const std::string& a, const std::string& b) {
   return comparable(a) == comparable(b);
 }
 
+std::string HostFileIdentities::identity(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) {
+    return "file " + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  }
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  const std::string folder = absolute.parent_path().string();
+  auto found = folders_.find(folder);
+  if (found == folders_.end()) {
+    found = folders_.emplace(folder, fs::weakly_canonical(absolute.parent_path(), error).string()).first;
+  }
+  return "path " + (fs::path(found->second) / absolute.filename()).string();
+}
+
+std::optional<OutputClash> find_output_clash(const std::vector<std::string>& inputs,
+                                             const std::vector<std::string>& outputs) {
+  HostFileIdentities identities;
+  std::vector<std::string> output_of(outputs.size());
+  // The files of each identity, in the order of the files.
+  std::unordered_map<std::string, std::vector<size_t>> writing, reading;
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    output_of[i] = identities.identity(outputs[i]);
+    writing[output_of[i]].push_back(i);
+  }
+  for (size_t i = 0; i < inputs.size(); ++i) reading[identities.identity(inputs[i])].push_back(i);
+  constexpr size_t NONE = std::numeric_limits<size_t>::max();
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const std::vector<size_t>& same_output = writing[output_of[i]];
+    const auto later = std::upper_bound(same_output.begin(), same_output.end(), i);
+    const size_t next_writer = later == same_output.end() ? NONE : *later;
+    size_t reader = NONE;
+    if (const auto found = reading.find(output_of[i]); found != reading.end()) {
+      for (const size_t j : found->second) {
+        if (j == i) continue;
+        reader = j;
+        break;
+      }
+    }
+    if (next_writer == NONE && reader == NONE) continue;
+    if (next_writer <= reader) return OutputClash{i, next_writer, true};
+    return OutputClash{i, reader, false};
+  }
+  return std::nullopt;
+}
+
 void take_host_path_lengths(Console& console) { console.longest_file_name = std::numeric_limits<size_t>::max(); }
 
-std::string ScratchFolder::file() const { return (fs::path(folder) / SCRATCH_FILE).string(); }
+std::string ScratchFolder::file() const { return (fs::path(folder) / file_name).string(); }
 
 bool make_scratch_folder(Console& console, ScratchFolder& scratch, std::string& reason) {
   const char* temporary = std::getenv("TMPDIR");
@@ -174,9 +221,86 @@ bool make_scratch_folder(Console& console, ScratchFolder& scratch, std::string& 
 void remove_scratch_folder(ScratchFolder& scratch) {
   if (scratch.folder.empty()) return;
   ::unlink(scratch.file().c_str());
+  release_unfinished_file(scratch.file_held_slot);
   ::rmdir(scratch.folder.c_str());
   release_unfinished_file(scratch.held_slot);
   scratch = ScratchFolder{};
+}
+
+bool copy_standard_input(Console& console, ScratchFolder& scratch,
+                         std::string (*name_of)(std::string_view first_bytes, bool three_d), bool three_d,
+                         std::string& reason) {
+  if (!make_scratch_folder(console, scratch, reason)) return false;
+  std::vector<char> block(1 << 16);
+  size_t filled = 0;
+  bool ended = false;
+  // Enough of the start to tell what the file is.
+  while (filled < 4096 && !ended) {
+    const ssize_t got = ::read(STDIN_FILENO, block.data() + filled, block.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      reason = std::string("cannot be read: ") + std::strerror(errno);
+      return false;
+    }
+    ended = got == 0;
+    filled += static_cast<size_t>(got);
+  }
+  scratch.file_name = name_of(std::string_view(block.data(), filled), three_d);
+  int copy = -1;
+  {
+    const EndingSignalsDeferred deferred;
+    copy = ::open(scratch.file().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (copy >= 0) {
+      std::error_code error;
+      scratch.file_held_slot = hold_unfinished_file(fs::absolute(scratch.file(), error).string());
+    }
+  }
+  if (copy < 0) {
+    reason = std::string("cannot be copied: ") + std::strerror(errno);
+    return false;
+  }
+  bool copied = true;
+  for (;;) {
+    for (size_t written = 0; written < filled && copied;) {
+      const ssize_t put = ::write(copy, block.data() + written, filled - written);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        reason = std::string("cannot be copied: ") + std::strerror(put < 0 ? errno : ENOSPC);
+        copied = false;
+      } else {
+        written += static_cast<size_t>(put);
+      }
+    }
+    if (!copied || ended) break;
+    const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
+    if (got < 0 && errno == EINTR) {
+      filled = 0;
+      continue;
+    }
+    if (got < 0) {
+      reason = std::string("cannot be read: ") + std::strerror(errno);
+      copied = false;
+      break;
+    }
+    filled = static_cast<size_t>(got);
+    ended = got == 0;
+  }
+  ::close(copy);
+  return copied;
+}
+
+bool begins_like_dxf(std::string_view first_bytes) {
+  const size_t end = first_bytes.find('\n');
+  std::string_view line = first_bytes.substr(0, end);
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (line.empty()) return false;
+  return std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int tell_usage_error(std::string_view program, std::string_view why, std::ostream& err) {
+  err << program << ": " << why << "\nTry '" << program << " --help' for more information.\n";
+  return 2;
 }
 
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err) {
@@ -192,10 +316,7 @@ int start_shell_command(const ShellStart& start, const MachineProfile& profile, 
         << " could not be written to standard output\n";
     return 1;
   }
-  if (!start.usage_error.empty()) {
-    err << start.program << ": " << start.usage_error << "\nTry '" << start.program << " --help' for more information.\n";
-    return 2;
-  }
+  if (!start.usage_error.empty()) return tell_usage_error(start.program, start.usage_error, err);
   if (const std::string problem = drive_map_problem(profile.drive_map); !problem.empty()) {
     err << start.program << ": " << printable_text(problem) << '\n';
     return 2;

@@ -6,9 +6,12 @@
 // in the host's words, and every name or value in a message is shown with
 // its control bytes escaped.
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "console/console.h"
 #include "platform/machine_profile.h"
@@ -29,6 +32,9 @@ struct ShellStart {
 /// used told on err (exit 2), a -d that is no folder (exit 1): the exit
 /// status to end with; -1 when the work goes on.
 int start_shell_command(const ShellStart& start, const MachineProfile& profile, std::ostream& out, std::ostream& err);
+
+/// "PROGRAM: WHY" and the hint to --help on err; the exit status of a usage error, 2.
+int tell_usage_error(std::string_view program, std::string_view why, std::ostream& err);
 
 /// The DOS name of an existing host file or folder (a hidden one's alias);
 /// false when no drive holds it.
@@ -62,6 +68,31 @@ std::string dos_status_words(int status);
 /// that does not exist yet is compared by its folder and its name.
 bool same_host_file(const std::string& a, const std::string& b);
 
+/// What a path names, as same_host_file compares paths, so that a command
+/// finds the paths of one file without comparing every pair: an existing
+/// file by its device and inode, any other path by its folder (links and
+/// "." resolved) and its name. Folders are resolved once per command.
+class HostFileIdentities {
+ public:
+  std::string identity(const std::string& path);
+
+ private:
+  std::unordered_map<std::string, std::string> folders_;
+};
+
+/// Two FILEs whose outputs clash: output `first` is output `second` too
+/// (same_output, second after first), or it is input `second`.
+struct OutputClash {
+  size_t first = 0;
+  size_t second = 0;
+  bool same_output = false;
+};
+/// The first clash in the order of the files, as comparing every output
+/// with every later output and every other input finds it; none when
+/// every output is its own.
+std::optional<OutputClash> find_output_clash(const std::vector<std::string>& inputs,
+                                             const std::vector<std::string>& outputs);
+
 /// The shell forms' file services take host paths of any length.
 void take_host_path_lengths(Console& console);
 
@@ -72,6 +103,9 @@ void take_host_path_lengths(Console& console);
 struct ScratchFolder {
   std::string folder;
   int held_slot = -1;
+  /// The name of the file in the folder, and its hold when it is made here.
+  std::string file_name = "SCRATCH";
+  int file_held_slot = -1;
   /// The file in the folder.
   std::string file() const;
 };
@@ -79,3 +113,22 @@ struct ScratchFolder {
 bool make_scratch_folder(Console& console, ScratchFolder& scratch, std::string& reason);
 /// Removes the file, if any, and the folder.
 void remove_scratch_folder(ScratchFolder& scratch);
+
+/// Removes the scratch folder on every way out of the scope.
+struct ScratchFolderRemoval {
+  ScratchFolder& scratch;
+  ~ScratchFolderRemoval() { remove_scratch_folder(scratch); }
+};
+
+/// A FILE given as "-": standard input, read whole into a scratch folder
+/// so it is translated as a file is. Its first bytes choose the file's
+/// name (`name_of` gets them and gives a name with the extension that
+/// tells the translation what the file is). False with the reason.
+bool copy_standard_input(Console& console, ScratchFolder& scratch,
+                         std::string (*name_of)(std::string_view first_bytes, bool three_d), bool three_d,
+                         std::string& reason);
+
+/// Whether a file's first bytes are those of an ASCII DXF file: its first
+/// line a group code (a number alone), where a drawing's first line holds
+/// the five numbers of its header.
+bool begins_like_dxf(std::string_view first_bytes);

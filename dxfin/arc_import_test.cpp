@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "format/model_messages.h"
 #include "tests/fixtures/dxf_import.h"
 
 namespace {
@@ -99,10 +100,10 @@ TEST(ArcImport, WallsOfACircleFollowTheExtrusion) {
   // The last face closes the ring at the start point; the last step, a hair
   // short of it, leaves no wall of no width for the store to drop.
   expect_near(points_of(upright.s.store, 9)[1], {2, 0, -1});
-  EXPECT_EQ(upright.s.store.report.faces_dropped, 0);
+  EXPECT_EQ(upright.s.store.report[model_message::FACES_DROPPED], 0);
   ImportedDxf off_centre(entities(body({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "2"}, {39, "1"}})));
   EXPECT_EQ(off_centre.s.store.entity_count, 9);
-  EXPECT_EQ(off_centre.s.store.report.faces_dropped, 0);
+  EXPECT_EQ(off_centre.s.store.report[model_message::FACES_DROPPED], 0);
 
   // An explicit (0, 0, 1), or any length of it, gives the same walls as none.
   EXPECT_EQ(ImportedDxf(entities(circle({{210, "0"}, {220, "0"}, {230, "1"}}))).entities(), ring);

@@ -1,5 +1,6 @@
 #include "dxfin/block_conversion.h"
 
+#include "format/model_messages.h"
 #include "format/record_types.h"
 
 #include <algorithm>
@@ -184,11 +185,11 @@ void Conversion::run() {
       make_room(block, reference, scan);
       refused = !expand(block, placement);
     } else {
-      ++import_.report.references_undefined;
+      ++import_.report.counts[model_message::REFERENCES_UNDEFINED];
     }
     retire(reference, scan);
     if (refused) {
-      import_.report.conversion_stopped_full = true;
+      import_.report.counts[model_message::CONVERSION_STOPPED_FULL] = 1;
       break;
     }
     if (++processed > import_.reference_limit) break;
@@ -196,7 +197,7 @@ void Conversion::run() {
   remove_marked(scan);
   for (int32_t k = 1; k <= store_.entity_count; ++k) {
     if (read_entity_field(store_.tables, k, entity_field::TYPE_CODE) == TYPE_BLOCK_REFERENCE) {
-      ++import_.report.references_left;
+      ++import_.report.counts[model_message::REFERENCES_LEFT];
     }
   }
 }

@@ -8,6 +8,7 @@
 
 #include "console/status.h"
 #include "dxfin/entity_deletion.h"
+#include "format/model_messages.h"
 #include "tests/fixtures/block_conversion_reference.h"
 #include "tests/fixtures/dxf_import.h"
 
@@ -175,23 +176,23 @@ TEST(BlockConversion, NestedBlocksUndefinedReferencesAndDimensions) {
                   END);
   EXPECT_EQ(drawing_entities(dxf.s.store), (Entities{"1 L1 C1: 5 0 0 | 6 0 0", "1 L1 C1: 2 2 0 | 3 3 0"}));
   EXPECT_EQ(dxf.report().references_expanded, 3);
-  EXPECT_EQ(dxf.report().references_undefined, 1);
-  EXPECT_EQ(dxf.report().references_left, 0);
+  EXPECT_EQ(dxf.report().counts[model_message::REFERENCES_UNDEFINED], 1);
+  EXPECT_EQ(dxf.report().counts[model_message::REFERENCES_LEFT], 0);
 }
 
 TEST(BlockConversion, ASelfInsertingBlockEndsWhenTheStoreIsFull) {
   ImportedDxf dxf(section("BLOCKS", block("SELF", line("0", "0", "1", "0") + insert("SELF", "1", "0"))) +
                       section("ENTITIES", insert("SELF", "0", "0")) + END,
                   StoreBinding::EXPANDED, 500, 100000);
-  EXPECT_TRUE(dxf.report().conversion_stopped_full);
-  EXPECT_EQ(dxf.s.store.report.entities_refused, 1) << "one message, not one per copy";
+  EXPECT_EQ(dxf.report().counts[model_message::CONVERSION_STOPPED_FULL], 1);
+  EXPECT_EQ(dxf.s.store.report[model_message::ENTITY_REFUSED], 1) << "one message, not one per copy";
   EXPECT_LE(dxf.s.store.entity_count, 500);
   int references = 0;
   for (int32_t k = 1; k <= dxf.s.store.entity_count; ++k) {
     references += read_entity_field(dxf.s.store.tables, k, entity_field::TYPE_CODE) == TYPE_BLOCK_REFERENCE;
   }
   EXPECT_GE(references, 1);
-  EXPECT_EQ(dxf.report().references_left, references);
+  EXPECT_EQ(dxf.report().counts[model_message::REFERENCES_LEFT], references);
   expect_same_conversion(dxf.text, 500, 100000, "self-inserting");
 }
 
@@ -199,8 +200,8 @@ TEST(BlockConversion, At10000ReferencesTheRestAreLeft) {
   std::string references;
   for (int i = 0; i < MAX_REFERENCES + 5; ++i) references += insert("NONE", "0", "0");
   ImportedDxf dxf(section("ENTITIES", references) + END, StoreBinding::EXPANDED, 20000, 40000);
-  EXPECT_EQ(dxf.report().references_undefined, MAX_REFERENCES);
-  EXPECT_EQ(dxf.report().references_left, 5);
+  EXPECT_EQ(dxf.report().counts[model_message::REFERENCES_UNDEFINED], MAX_REFERENCES);
+  EXPECT_EQ(dxf.report().counts[model_message::REFERENCES_LEFT], 5);
   EXPECT_EQ(dxf.s.store.entity_count, 5);
 }
 
@@ -229,9 +230,9 @@ TEST(BlockConversion, RepeatArraysStopAtAFullStoreAndUnmatchedEndrepsCopyNothing
                       END,
                   StoreBinding::CONVENTIONAL, 100, 1000);
   EXPECT_EQ(dxf.s.store.entity_count, 100);
-  EXPECT_EQ(dxf.s.store.report.entities_refused, 1);
-  EXPECT_EQ(dxf.report().arrays_cut_short, 1);
-  EXPECT_EQ(dxf.report().unmatched_endreps, 1);
+  EXPECT_EQ(dxf.s.store.report[model_message::ENTITY_REFUSED], 1);
+  EXPECT_EQ(dxf.report().counts[model_message::ARRAYS_CUT_SHORT], 1);
+  EXPECT_EQ(dxf.report().counts[model_message::UNMATCHED_ENDREPS], 1);
 }
 
 TEST(EntityDeletion, RemovesPointsTextAndRecordAndLowersLaterIndexes) {
@@ -301,10 +302,10 @@ TEST(BlockConversion, TenThousandReferencesExpandWholeWithoutTheTextStore) {
                       section("ENTITIES", references) + END,
                   StoreBinding::EXPANDED, expanded_entity_capacity(35), 200000);
   EXPECT_EQ(dxf.report().references_expanded, MAX_REFERENCES);
-  EXPECT_EQ(dxf.report().references_left, 0);
+  EXPECT_EQ(dxf.report().counts[model_message::REFERENCES_LEFT], 0);
   EXPECT_EQ(dxf.s.store.entity_count, 2 + 2 * MAX_REFERENCES);
   EXPECT_EQ(dxf.s.store.text_count, 0);
-  EXPECT_EQ(dxf.s.store.report.entities_refused, 0);
+  EXPECT_EQ(dxf.s.store.report[model_message::ENTITY_REFUSED], 0);
 }
 
 TEST(BlockConversion, SamenessWithTextsInBlocksAndAFullTextStore) {

@@ -12,6 +12,7 @@
 #include "dxf/group_codes.h"
 #include "dxfin/dxf_sections.h"
 #include "format/drawing_numbers.h"
+#include "format/model_messages.h"
 #include "format/record_types.h"
 
 namespace {
@@ -106,7 +107,7 @@ void repeat_array(DxfImport& import, int32_t first, int32_t last, int columns, i
         const int32_t before = store.entity_count;
         const int16_t status = store_entity(store, import.console);
         if ((status == STATUS_FAILED && store.entity_count <= before) || ++attempts > most_attempts) {
-          ++import.report.arrays_cut_short;
+          ++import.report.counts[model_message::ARRAYS_CUT_SHORT];
           store.current_layer = saved_layer;
           return;
         }
@@ -201,7 +202,7 @@ void dxf_repeat_entity(DxfImport& import, int) {
   if (import.repeat_depth <= DxfImport::MAX_REPEAT_LEVELS) {
     import.repeat_start[static_cast<size_t>(import.repeat_depth)] = import.store.entity_count + 1;
   } else {
-    ++import.report.repeats_too_deep;
+    ++import.report.counts[model_message::REPEATS_TOO_DEEP];
   }
   read_group(import);
 }
@@ -224,7 +225,7 @@ void dxf_endrep_entity(DxfImport& import, int) {
     read_group(import);
   }
   if (import.repeat_depth <= 0) {
-    ++import.report.unmatched_endreps;
+    ++import.report.counts[model_message::UNMATCHED_ENDREPS];
     return;
   }
   if (import.repeat_depth <= DxfImport::MAX_REPEAT_LEVELS) {

@@ -91,11 +91,7 @@ bool parse_code(std::string_view line, int16_t& code) {
 }
 
 void tell_invalid_number(DxfGroupReader& reader) {
-  DxfReadCounts& counts = reader.counts;
-  if (counts.invalid_numbers++ == 0) {
-    counts.first_invalid_number_line = reader.source.line_number();
-    counts.first_invalid_number = reader.group.text;
-  }
+  reader.counts.note({model_message::INVALID_NUMBER, reader.group.text, reader.source.line_number()});
   if (reader.show_messages) tell_user(reader.console, {model_message::INVALID_NUMBER, reader.group.text});
 }
 }  // namespace
@@ -566,14 +562,14 @@ void end_of_groups(DxfGroupReader& reader) {
   group.code = dxf_code::NO_GROUP;
   group.text = {};
   const DxfLineSource& source = reader.source;
-  DxfReadCounts& counts = reader.counts;
-  if (source.end_mark_line() == 0 || source.bytes_after_end_mark() == 0 || counts.end_mark_line != 0) return;
-  counts.end_mark_line = source.end_mark_line();
-  counts.bytes_after_end_mark = source.bytes_after_end_mark();
-  if (reader.show_messages) {
-    tell_user(reader.console,
-              {model_message::END_MARK_BEFORE_END, std::to_string(counts.bytes_after_end_mark), counts.end_mark_line});
+  MessageCounts& counts = reader.counts;
+  if (source.end_mark_line() == 0 || source.bytes_after_end_mark() == 0 || counts[model_message::END_MARK_BEFORE_END] != 0) {
+    return;
   }
+  const std::string bytes_after = std::to_string(source.bytes_after_end_mark());
+  const Message mark{model_message::END_MARK_BEFORE_END, bytes_after, source.end_mark_line()};
+  counts.note(mark);
+  if (reader.show_messages) tell_user(reader.console, mark);
 }
 
 /// Values of these codes are numbers: a value in its usual form is read at once.
@@ -595,7 +591,7 @@ void read_one_group(DxfGroupReader& reader, bool check) {
     readable = parse_code(code_line, code);
     if (!readable) {
       code = dxf_code::UNREADABLE;
-      if (reader.counts.unreadable_codes++ == 0) reader.counts.first_unreadable_code_line = group.line;
+      reader.counts.note({model_message::UNREADABLE_CODES, {}, group.line});
     }
   }
   if (readable && check && is_number_code(code)) {

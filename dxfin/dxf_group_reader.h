@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "console/text.h"
 
 /// The longest value line DXF allows (a string of 2049 characters).
@@ -208,18 +209,6 @@ struct DxfGroup {
   int32_t line = 0;
 };
 
-/// What the group reader passed over or could not read.
-struct DxfReadCounts {
-  int32_t invalid_numbers = 0;  // "Error in DXF file - Invalid Number: "
-  int32_t first_invalid_number_line = 0;
-  std::string first_invalid_number;
-  int32_t unreadable_codes = 0;  // code lines that are not a group code
-  int32_t first_unreadable_code_line = 0;
-  /// A 0x1A byte ended the file with bytes after it: its line, 0 for none.
-  int32_t end_mark_line = 0;
-  int64_t bytes_after_end_mark = 0;
-};
-
 struct DxfGroupReader {
   DxfGroupReader(Console& reader_console, DxfLineSource reader_source)
       : console(reader_console), source(std::move(reader_source)) {}
@@ -233,7 +222,11 @@ struct DxfGroupReader {
   /// neither checked nor converted.
   bool check_numbers = true;
   DxfGroup group;
-  DxfReadCounts counts;
+  /// What the reader passed over or could not read: invalid numbers (the
+  /// first's value and line), code lines that are no group code (the
+  /// first's line) and a 0x1A byte that ended the file with bytes after it
+  /// (its line, the bytes as text).
+  MessageCounts counts;
   /// The value of a numeric group that held blanks, without them.
   std::string blank_free;
 };

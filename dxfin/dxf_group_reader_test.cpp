@@ -13,6 +13,7 @@
 #include "console/dos_files.h"
 #include "console/status.h"
 #include "dxf/group_codes.h"
+#include "format/model_messages.h"
 #include "platform/dos_file_system.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 #include "tests/fixtures/test_machine.h"
@@ -66,7 +67,7 @@ std::vector<std::string> file_lines(const std::string& text) {
 }
 
 /// The groups of a text as "code|text|value" strings.
-std::vector<std::string> groups_of(std::string_view text, TestMachine& t, DxfReadCounts* counts = nullptr) {
+std::vector<std::string> groups_of(std::string_view text, TestMachine& t, MessageCounts* counts = nullptr) {
   DxfGroupReader reader(t.console, DxfLineSource(text));
   reader.show_messages = false;
   std::vector<std::string> groups;
@@ -248,7 +249,7 @@ TEST(DxfGroupReader, NumbersReadAsTheNearestSingleRealLikeTheLibrary) {
     ++compared;
   }
   EXPECT_GT(compared, 200000);
-  EXPECT_EQ(reader.counts.invalid_numbers, 0);
+  EXPECT_EQ(reader.counts[model_message::INVALID_NUMBER], 0);
 }
 
 TEST(DxfGroupReader, InvalidNumberShowsTheMessageAndKeepsThePreviousValue) {
@@ -262,8 +263,8 @@ TEST(DxfGroupReader, InvalidNumberShowsTheMessageAndKeepsThePreviousValue) {
   EXPECT_FLOAT_EQ(reader.group.value, 4.5f);
   EXPECT_EQ(t.row_text(0, 0, 47), "Error in DXF file - Invalid Number: madebyhand ");
   EXPECT_EQ(t.row_text(2, 0, 29), "Press any key to continue... ");
-  EXPECT_EQ(reader.counts.invalid_numbers, 1);
-  EXPECT_EQ(reader.counts.first_invalid_number_line, 4);
+  EXPECT_EQ(reader.counts[model_message::INVALID_NUMBER], 1);
+  EXPECT_EQ(reader.counts.first_line[model_message::INVALID_NUMBER], 4);
   dxf_read_group(reader);
   EXPECT_EQ(reader.group.code, 20);
   EXPECT_FLOAT_EQ(reader.group.value, 6.0f);
@@ -271,15 +272,15 @@ TEST(DxfGroupReader, InvalidNumberShowsTheMessageAndKeepsThePreviousValue) {
 
 TEST(DxfGroupReader, UnreadableCodeLinesArePassedOverAndCounted) {
   TestMachine t;
-  DxfReadCounts counts;
+  MessageCounts counts;
   // "-1" would otherwise read as the end of the file.
   const std::vector<std::string> groups =
       groups_of("  0\nLINE\nten\n5\n-1\nx\n40000\n1\n\n2\n 62\n3\n", t, &counts);
   EXPECT_EQ(groups, (std::vector<std::string>{"0|LINE|0", "32767|5|0", "32767|x|0", "32767|1|0", "32767|2|0",
                                               "62|3|3"}));
-  EXPECT_EQ(counts.unreadable_codes, 4);
-  EXPECT_EQ(counts.first_unreadable_code_line, 3);
-  EXPECT_EQ(counts.invalid_numbers, 0);
+  EXPECT_EQ(counts[model_message::UNREADABLE_CODES], 4);
+  EXPECT_EQ(counts.first_line[model_message::UNREADABLE_CODES], 3);
+  EXPECT_EQ(counts[model_message::INVALID_NUMBER], 0);
 }
 
 TEST(DxfGroupReader, ValuesAreTextsOrNumbersByTheirCodeRanges) {
@@ -297,19 +298,19 @@ TEST(DxfGroupReader, ValuesAreTextsOrNumbersByTheirCodeRanges) {
   for (const auto& c : cases) {
     EXPECT_EQ(dxf_code_holds_text(c.code), c.text) << c.code;
     if (c.code >= 1000 || c.code == 102) continue;  // passed over whole, see below
-    DxfReadCounts counts;
+    MessageCounts counts;
     const std::vector<std::string> groups =
         groups_of(" 10\n2.5\n" + std::to_string(c.code) + "\n 1F x\n", t, &counts);
     ASSERT_EQ(groups.size(), 2u) << c.code;
     // A text keeps its blanks and the number before; a number that does not read is counted.
     EXPECT_EQ(groups[1], std::to_string(c.code) + (c.text ? "| 1F x|2.5" : "|1Fx|2.5"));
-    EXPECT_EQ(counts.invalid_numbers, c.text ? 0 : 1) << c.code;
+    EXPECT_EQ(counts[model_message::INVALID_NUMBER], c.text ? 0 : 1) << c.code;
   }
 }
 
 TEST(DxfGroupReader, ApplicationGroupsAndExtendedDataArePassedOver) {
   TestMachine t;
-  DxfReadCounts counts;
+  MessageCounts counts;
   EXPECT_EQ(groups_of("  0\nLINE\n  5\n1F\n102\n{ACAD_REACTORS\n330\n1A\n 40\nnot a number\n102\n}\n"
                       "100\nAcDbEntity\n  8\n0\n 10\n4.5\n1001\nAPP\n1040\n9\n1000\ntext\n1070\nx\n"
                       "  0\nLINE\n102\n}\n",
@@ -317,11 +318,11 @@ TEST(DxfGroupReader, ApplicationGroupsAndExtendedDataArePassedOver) {
             (std::vector<std::string>{"0|LINE|0", "5|1F|0", "100|AcDbEntity|0", "8|0|0", "10|4.5|4.5",
                                       "0|LINE|4.5", "102|}|4.5"}))
       << "extended data does not change the number before it; a lone \"}\" is a text group";
-  EXPECT_EQ(counts.invalid_numbers, 0);
+  EXPECT_EQ(counts[model_message::INVALID_NUMBER], 0);
   // An application group without its "}" ends at the next entity, which is read.
   EXPECT_EQ(groups_of("102\n{ACAD_XDICTIONARY\n360\n2B\n 62\nred\n  0\nCIRCLE\n 40\n2\n", t, &counts),
             (std::vector<std::string>{"0|CIRCLE|0", "40|2|2"}));
-  EXPECT_EQ(counts.invalid_numbers, 0);
+  EXPECT_EQ(counts[model_message::INVALID_NUMBER], 0);
   EXPECT_EQ(groups_of("102\n{ACAD_REACTORS\n330\n1A\n  0\nEOF\n  0\nLINE\n", t), std::vector<std::string>{});
 }
 
@@ -371,8 +372,8 @@ TEST(DxfGroupReader, A0x1AMarkBeforeTheEndIsToldOnceWithItsKeyWait) {
   EXPECT_EQ(reader.group.code, dxf_code::NO_GROUP);
   EXPECT_EQ(t.row_text(0, 0, 71), "Line 5: the file ends at a 0x1A mark; 10 bytes after it were not read. ");
   EXPECT_EQ(t.row_text(2, 0, 29), "Press any key to continue... ");
-  EXPECT_EQ(reader.counts.end_mark_line, 5);
-  EXPECT_EQ(reader.counts.bytes_after_end_mark, 10);
+  EXPECT_EQ(reader.counts.first_line[model_message::END_MARK_BEFORE_END], 5);
+  EXPECT_EQ(reader.counts.first_text[model_message::END_MARK_BEFORE_END], "10");
   EXPECT_EQ(t.terminal.events_left(), 0u) << "the key was waited for";
 
   // A mark that is the last byte, as drawings end, loses nothing: nothing is told.
@@ -380,6 +381,6 @@ TEST(DxfGroupReader, A0x1AMarkBeforeTheEndIsToldOnceWithItsKeyWait) {
   const std::string ending_at_mark("  0\nLINE\n\x1a");
   DxfGroupReader last(quiet.console, DxfLineSource(ending_at_mark));
   for (int i = 0; i < 3; ++i) dxf_read_group(last);
-  EXPECT_EQ(last.counts.end_mark_line, 0);
+  EXPECT_EQ(last.counts[model_message::END_MARK_BEFORE_END], 0);
   EXPECT_EQ(quiet.row_text(0, 0, 9), std::string(9, ' '));
 }

@@ -49,29 +49,24 @@ struct DxfVector {
 /// What the import passed over, cut short or repaired, beyond the counts of
 /// the group reader and of the store; the shell form reports each.
 struct DxfImportReport {
-  int32_t layers_dropped = 0;            // LAYER entries after the 255th
-  int32_t blocks_sharing_last_slot = 0;  // BLOCKs after the 234th
-  int32_t repeats_too_deep = 0;          // REPEATs nested beyond 21 levels: not repeated
-  int32_t unmatched_endreps = 0;         // ENDREPs without an open REPEAT
-  int32_t arrays_cut_short = 0;          // REPEAT arrays stopped by a full store
-  /// An ENDBLK in the ENTITIES section ends that section: its line, 0 for none.
-  int32_t entities_ended_by_endblk_line = 0;
+  /// By the kinds of model_messages.h: LAYER entries after the 255th,
+  /// BLOCKs after the 234th, REPEATs nested beyond 21 levels (not
+  /// repeated), ENDREPs without an open REPEAT, REPEAT arrays stopped by a
+  /// full store, an ENDBLK that ended the ENTITIES section (its line),
+  /// HATCHes whose boundaries became outlines (the drawing has no fills);
+  /// in block conversion references to names no BLOCK defines (dropped),
+  /// references not expanded (the 10000 limit or a full store) and a stop
+  /// at a full store.
+  MessageCounts counts;
   /// The sections the parser found, and whether one of them was ENTITIES.
   int32_t sections_found = 0;
   bool entities_found = false;
   /// DXF entities the import does not translate, by name, with their count.
   std::map<std::string, int32_t> not_translated;
-  /// HATCHes whose boundaries became outlines: the drawing has no fills.
-  int32_t hatches_as_outlines = 0;
   /// The $INSUNITS value of the HEADER, the unit the file declares
   /// (dxf_units_name); none when it declares none. Nothing is converted.
   std::optional<int32_t> declared_units;
-
-  // Block conversion.
   int32_t references_expanded = 0;
-  int32_t references_undefined = 0;   // names no BLOCK defines: dropped
-  int32_t references_left = 0;        // not expanded: the 10000 limit or a full store
-  bool conversion_stopped_full = false;
 };
 
 struct DxfImport {

@@ -17,6 +17,7 @@
 #include "dxfin/spline_import.h"
 #include "dxfin/text_import.h"
 #include "format/drawing_numbers.h"
+#include "format/model_messages.h"
 
 namespace {
 constexpr int LAST_TABLE_MAPPED_LAYER = 20;  // later LAYER entries map to layer 1
@@ -296,7 +297,7 @@ void dxf_read_layer_entry(DxfImport& import) {
     read_group(import);
   }
   if (import.layer_count >= DxfImport::MAX_LAYERS) {
-    ++import.report.layers_dropped;
+    ++import.report.counts[model_message::LAYERS_DROPPED];
     return;
   }
   if (colour < FIRST_DRAWING_COLOUR || colour > LAST_DRAWING_COLOUR) colour = 1;
@@ -342,7 +343,7 @@ void dxf_read_blocks(DxfImport& import) {
     if (import.block_count < DxfImport::MAX_BLOCKS) {
       ++import.block_count;
     } else {
-      ++import.report.blocks_sharing_last_slot;
+      ++import.report.counts[model_message::BLOCKS_SHARING_LAST_SLOT];
     }
     const auto slot = static_cast<size_t>(import.block_count);
     // A BLOCK without a name or base point gets an empty name and the
@@ -408,8 +409,9 @@ void dxf_parse_sections(DxfImport& import) {
       import.report.entities_found = true;
       read_group(import);
       dxf_read_entities(import);
-      if (is_structure(group, dxf_name::END_BLOCK) && import.report.entities_ended_by_endblk_line == 0) {
-        import.report.entities_ended_by_endblk_line = group.line;
+      MessageCounts& counts = import.report.counts;
+      if (is_structure(group, dxf_name::END_BLOCK) && counts[model_message::ENTITIES_ENDED_BY_ENDBLK] == 0) {
+        counts.note({model_message::ENTITIES_ENDED_BY_ENDBLK, {}, group.line});
       }
     } else if (group.text == dxf_name::BLOCKS) {
       dxf_read_blocks(import);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "format/model_messages.h"
 #include "tests/fixtures/dxf_import.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST(DxfSections, LayerEntriesAfterThe255thAreDropped) {
   for (int i = 0; i < 257; ++i) entries += layer_entry("N" + std::to_string(i), "3", "CONTINUOUS");
   ImportedDxf dxf(tables(entries) + entities(point_on("N256", "1")) + END);
   EXPECT_EQ(dxf.import->layer_count, 255);
-  EXPECT_EQ(dxf.report().layers_dropped, 2);
+  EXPECT_EQ(dxf.report().counts[model_message::LAYERS_DROPPED], 2);
   EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"});
 }
 
@@ -118,7 +119,7 @@ TEST(DxfSections, BlocksAfterThe234thShareTheLastSlot) {
   ImportedDxf dxf(blocks(body) + END, StoreBinding::CONVENTIONAL, 3000, 10000, false);
   EXPECT_EQ(dxf.import->block_count, 234);
   EXPECT_EQ(dxf.import->block_name[234], "B236");
-  EXPECT_EQ(dxf.report().blocks_sharing_last_slot, 2);
+  EXPECT_EQ(dxf.report().counts[model_message::BLOCKS_SHARING_LAST_SLOT], 2);
   for (int k = 234; k <= 236; ++k) EXPECT_EQ(read_entity_field(dxf.s.store.tables, k, entity_field::LAYER), 255u);
 }
 
@@ -134,7 +135,7 @@ TEST(DxfSections, AnEndblkInTheEntitiesSectionEndsIt) {
   ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}}) + point_on("0", "1") +
                   dxf_groups({{0, "ENDBLK"}}) + point_on("0", "2") + dxf_groups({{0, "ENDSEC"}}) + END);
   EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"});
-  EXPECT_EQ(dxf.report().entities_ended_by_endblk_line, 15);
+  EXPECT_EQ(dxf.report().counts.first_line[model_message::ENTITIES_ENDED_BY_ENDBLK], 15);
 }
 
 TEST(DxfSections, UnknownEntitiesAreCountedByNameAndATrailingBlankMatchesNothing) {
@@ -175,7 +176,7 @@ TEST(DxfSections, CommentsAndTheStringsOfCurrentFilesAreTextsNotInvalidNumbers) 
                                        {20, "2"},             {30, "0"},       {1001, "APP"},
                                        {1000, "note"},        {1071, "3"}})) +
                   END);
-  EXPECT_EQ(dxf.read_counts().invalid_numbers, 0);
+  EXPECT_EQ(dxf.read_counts()[model_message::INVALID_NUMBER], 0);
   EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 2 0"});
 }
 
@@ -208,8 +209,8 @@ TEST(DxfSections, TheSectionsOfCurrentFilesArePassedOverWithoutReadingNumbers) {
                               {0, "ENDSEC"}, {0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, odd}, {0, "SECTION"},
                               {2, "OBJECTS"}, {0, "DICTIONARY"}, {281, odd}, {0, "ENDSEC"}}) +
                   entities(point_on("0", "1")) + END);
-  EXPECT_EQ(dxf.read_counts().invalid_numbers, 1);
-  EXPECT_EQ(dxf.read_counts().first_invalid_number_line, 12);
+  EXPECT_EQ(dxf.read_counts()[model_message::INVALID_NUMBER], 1);
+  EXPECT_EQ(dxf.read_counts().first_line[model_message::INVALID_NUMBER], 12);
   EXPECT_EQ(dxf.import->dxf_code_page, "ANSI_1252");
   EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 1 0 0"}) << "a section without its ENDSEC ends at the next";
 }

@@ -12,6 +12,7 @@
 #include "dxfin/spline_curve.h"
 #include "dxfin/world_points.h"
 #include "format/drawing_numbers.h"
+#include "format/model_messages.h"
 
 namespace {
 // Groups of the boundary path data, as the file lays them out after group 91.
@@ -308,7 +309,7 @@ void dxf_hatch_entity(DxfImport& import, int /*kind*/) {
     stored += store_world_chain(import, outline);
   }
   if (stored > 0) {
-    ++import.report.hatches_as_outlines;
+    ++import.report.counts[model_message::HATCHES_AS_OUTLINES];
   } else {
     count_entity_not_translated(import, dxf_name::HATCH);
   }

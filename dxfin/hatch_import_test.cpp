@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "format/model_messages.h"
 #include "tests/fixtures/dxf_import.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(HatchImport, EachBoundaryPathBecomesAClosedOutline) {
   for (const Case& c : cases) {
     ImportedDxf dxf(c.dxf);
     EXPECT_EQ(dxf.entities(), c.entities) << c.what;
-    EXPECT_EQ(dxf.report().hatches_as_outlines, 1) << c.what;
+    EXPECT_EQ(dxf.report().counts[model_message::HATCHES_AS_OUTLINES], 1) << c.what;
   }
 }
 
@@ -108,10 +109,10 @@ TEST(HatchImport, SplineAndEllipseEdgesAndWhatGivesNoOutline) {
   ASSERT_EQ(entities.size(), 2u);
   EXPECT_TRUE(holds(entities[0], "5 7.5 0")) << "the cubic's middle: " << entities[0];
   EXPECT_TRUE(holds(entities[1], "30 4 0")) << "the ellipse's top: " << entities[1];
-  EXPECT_EQ(dxf.report().hatches_as_outlines, 1);
+  EXPECT_EQ(dxf.report().counts[model_message::HATCHES_AS_OUTLINES], 1);
 
   ImportedDxf empty(hatch("0", {}));
   EXPECT_EQ(empty.s.store.entity_count, 0);
-  EXPECT_EQ(empty.report().hatches_as_outlines, 0);
+  EXPECT_EQ(empty.report().counts[model_message::HATCHES_AS_OUTLINES], 0);
   EXPECT_EQ(empty.report().not_translated["HATCH"], 1);
 }

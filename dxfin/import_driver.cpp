@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "console/dos_files.h"
@@ -13,6 +16,7 @@
 #include "dxfin/dxf_sections.h"
 #include "format/drawing_input_check.h"
 #include "format/drawing_writer.h"
+#include "format/model_messages.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"
 
@@ -77,6 +81,32 @@ int32_t references_needed(DxfImport& import) {
   if (endless) return import.reference_limit;
   return static_cast<int32_t>(std::max<int64_t>(needed, import.reference_limit));
 }
+
+/// The entity names with their counts, most frequent first.
+std::string not_translated_text(const std::map<std::string, int32_t>& not_translated) {
+  std::vector<std::pair<std::string, int32_t>> passed_over(not_translated.begin(), not_translated.end());
+  std::stable_sort(passed_over.begin(), passed_over.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string text;
+  for (const auto& [name, count] : passed_over) {
+    if (!text.empty()) text += ", ";
+    text += name + ": " + std::to_string(count);
+  }
+  return text;
+}
+
+/// What the import counted, into the result.
+void take_counts(const DxfImport& import, DxfImportResult& result) {
+  result.report = import.report;
+  result.counts = import.store.report;
+  result.counts.add(import.reader.counts);
+  result.counts[model_message::LINES_CUT] += import.reader.source.lines_cut();
+  result.counts[model_message::READ_FAILED] += import.reader.source.read_failed() ? 1 : 0;
+  result.counts.add(import.report.counts);
+  if (!import.report.not_translated.empty()) {
+    result.counts.note({model_message::NOT_TRANSLATED, not_translated_text(import.report.not_translated)});
+  }
+}
 }  // namespace
 
 void start_dxf_import(DxfImport& import) {
@@ -125,10 +155,7 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
 
   dxf_parse_sections(import);
   close_file(console, input);
-  result.read_counts = import.reader.counts;
-  result.lines_cut = import.reader.source.lines_cut();
-  result.read_failed = import.reader.source.read_failed();
-  result.report = import.report;
+  take_counts(import, result);
   result.input_problem = dxf_sections_problem(import.report);
   if (!result.input_problem.empty()) {
     abandon_output_file(console, output);
@@ -138,7 +165,7 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
   show_step(console, 12, "Converting Blocks...");
   if (store.grows) import.reference_limit = references_needed(import);
   convert_blocks(import);
-  result.report = import.report;
+  take_counts(import, result);
   show_step(console, 14, "Saving Plancraft Drawing...");
   result.write_status = write_drawing(out);
   // A full drive keeps the old drawing whole rather than a part of the new one.

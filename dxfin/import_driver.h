@@ -28,9 +28,12 @@ struct DxfImportResult {
   std::string input_problem;
   int16_t create_status = STATUS_OK;  // the output drawing, or putting it in place
   int16_t write_status = STATUS_OK;   // STATUS_FAILED: the drive ran full; nothing was written
-  DxfReadCounts read_counts;
-  int32_t lines_cut = 0;     // lines longer than 2049 characters
-  bool read_failed = false;  // a read error ended the file early
+  /// Everything the translation counted: the store's, the group reader's,
+  /// lines longer than 255 characters, a read error that ended the file
+  /// early, the import's, and the DXF entities not translated with their
+  /// counts ("MTEXT: 4, LWPOLYLINE: 120", most frequent first).
+  MessageCounts counts;
+  /// The import's own figures (its counts are in counts too).
   DxfImportReport report;
   bool ok() const {
     return open_status == STATUS_OK && input_problem.empty() && create_status == STATUS_OK &&

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/status.h"
+#include "format/model_messages.h"
 #include "tests/fixtures/dxf_import.h"
 #include "tests/fixtures/dxf_lines.h"
 #include "tests/fixtures/scoped_temp_dir.h"
@@ -162,8 +163,18 @@ TEST(ImportDriver, NothingLeaksFromOneFileIntoTheNext) {
   t.dir.write("IN.DXF", dxf_entities({{0, "POINT"}, {8, "WALLS"}, {10, "1"}, {20, "1"},
                                       {0, "INSERT"}, {2, "DOOR"}, {10, "0"}, {20, "0"}}));
   const DxfImportResult second = t.run(false);
-  EXPECT_EQ(second.report.references_undefined, 1);
+  EXPECT_EQ(second.counts[model_message::REFERENCES_UNDEFINED], 1);
   EXPECT_EQ(t.dir.read("OUT.PL2"), dxf_lines({"16.0000 16.0000 0.0000 0.0000 0", "40 1 0 0 0 0", "16 16 1",
                                              "21 1 0 0 0 0", "1 1 1.0000 0.0000 0 1 0", "16 16"}) +
                                        "\x1a");
+}
+
+TEST(ImportDriver, TheEntitiesNotTranslatedAreNamedMostFrequentFirst) {
+  Translation t(SAMPLE);
+  t.dir.write("IN.DXF", dxf_entities({{0, "WIPEOUT"}, {0, "IMAGE"}, {0, "WIPEOUT"}, {0, "ACAD_TABLE"},
+                                      {0, "IMAGE"}, {0, "IMAGE"}}));
+  const DxfImportResult result = t.run(false);
+  ASSERT_TRUE(result.ok());
+  EXPECT_EQ(result.counts[model_message::NOT_TRANSLATED], 1);
+  EXPECT_EQ(result.counts.first_text[model_message::NOT_TRANSLATED], "IMAGE: 3, WIPEOUT: 2, ACAD_TABLE: 1");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "format/model_messages.h"
 #include "tests/fixtures/dxf_import.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(LineImport, JoiningNeverOverrunsThePointTable) {
   ImportedDxf dxf(entities(lines), StoreBinding::CONVENTIONAL, 100, 7);
   EXPECT_EQ(dxf.s.store.point_count, 7u);
   EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 0 0 0 | 1 0 0 | 2 0 0 | 3 0 0 | 4 0 0 | 5 0 0 | 6 0 0"});
-  EXPECT_EQ(dxf.s.store.report.entities_refused, 1);
+  EXPECT_EQ(dxf.s.store.report[model_message::ENTITY_REFUSED], 1);
 }
 
 TEST(LineImport, LinesNeverJoinAcrossABlockDefinition) {
@@ -147,7 +148,7 @@ TEST(LineImport, FacesAreSplitWhenNotPlane) {
                                 // two corners add nothing
                                 "1 L1 C1: 0 0 -1 | 1 1 -1",
                             }));
-  EXPECT_EQ(dxf.s.store.report.faces_dropped, 1);
+  EXPECT_EQ(dxf.s.store.report[model_message::FACES_DROPPED], 1);
 }
 
 TEST(LineImport, CornersInAnyOrderAndSolidsInTheirOwnPlane) {

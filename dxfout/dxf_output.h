@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "console/status.h"
 #include "dxf/group_codes.h"
 #include "dxfout/dxf_form.h"
@@ -32,8 +33,9 @@ struct DxfOutput {
   int16_t status = STATUS_OK;
   int16_t first_failure = STATUS_OK;
   long lines_written = 0;
-  /// Texts the export passed over: their size is 0 or not a finite number.
-  int32_t texts_passed_over = 0;
+  /// What the export counted, by the kinds of model_messages.h: texts
+  /// passed over because their size is 0 or not a finite number.
+  MessageCounts counts;
   /// Lines not yet handed to DOS, built in place: they go out in blocks,
   /// which gives the same file as a write per line at a fraction of the
   /// calls. The buffer is made on the first line.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "console/messages.h"
 #include "dxfout/primitive_sink.h"
 #include "format/drawing_store.h"
 
@@ -17,8 +18,9 @@ struct ExportTarget {
   PrimitiveSink& sink;
   /// The drawing's settings; a mesh header's rows are read from it.
   DrawingStore& store;
-  /// Texts passed over: their size is 0 or not a finite number.
-  int32_t texts_passed_over = 0;
+  /// What the exporters counted, by the kinds of model_messages.h: texts
+  /// passed over because their size is 0 or not a finite number.
+  MessageCounts counts;
 };
 
 /// One exporter a type code; types without one draw nothing.

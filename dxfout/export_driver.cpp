@@ -172,7 +172,7 @@ void write_entities(DxfOutput& out) {
   DxfPrimitiveWriter writer(out);
   ExportTarget target(writer, out.store);
   export_entities(target);
-  out.texts_passed_over += target.texts_passed_over;
+  out.counts.add(target.counts);
   dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_SECTION);
   dxf_group(out, dxf_code::STRUCTURE, dxf_name::END_OF_FILE);
 }
@@ -211,7 +211,8 @@ DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, 
   write_layer_entries(out);
   write_entities(out);
   dxf_flush(out);
-  result.texts_passed_over = out.texts_passed_over;
+  result.counts = store.report;
+  result.counts.add(out.counts);
 
   result.write_status = out.first_failure;
   finish_output_file(console, output, result.create_status, result.write_status);

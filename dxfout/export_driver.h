@@ -28,8 +28,9 @@ struct DxfExportResult {
   int16_t create_status = STATUS_OK;  // the output DXF file, or putting it in place
   int16_t write_status = STATUS_OK;   // the first failed or short write (STATUS_FAILED: the drive is full)
   DrawingReadEnd read_end = DrawingReadEnd::END_OF_FILE;
-  /// Texts whose size is 0 or not a finite number, which no TEXT can show.
-  int32_t texts_passed_over = 0;
+  /// Everything the translation counted: the store's and the reader's, and
+  /// the texts whose size is 0 or not a finite number, which no TEXT can show.
+  MessageCounts counts;
   bool ok() const {
     return open_status == STATUS_OK && input_problem.empty() && create_status == STATUS_OK &&
            write_status == STATUS_OK;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dxf/geometry.h"
+#include "format/model_messages.h"
 
 void export_text(ExportTarget& target, const Entity& e) {
   export_text(target, e, text_defaults_of(target.store.settings));
@@ -42,7 +43,7 @@ void export_text(ExportTarget& target, const Entity& entity, const TextDefaults&
   const Vector2 baseline = vector_2d(x[1], y[1], x[2], y[2]);
   // A size of 0, or one that is no finite number, gives no text a reader can show.
   if (!(baseline.length > 0.0f) || !std::isfinite(baseline.length)) {
-    ++target.texts_passed_over;
+    ++target.counts[model_message::TEXTS_PASSED_OVER];
     return;
   }
   const float unit = baseline.length / grid_length;

@@ -156,12 +156,11 @@ void Reader::note_end_mark() {
   lines_.find_end_mark(mark);
   // A drawing ends with the mark: only bytes after it were not read.
   if (!mark.found || mark.bytes_after == 0) return;
-  StoreReport& report = store_.report;
-  report.end_mark_line = static_cast<int>(records_.lines_read()) + (mark.after_text ? 0 : 1);
-  report.bytes_after_end_mark = mark.bytes_after;
-  if (store_.show_messages) {
-    tell_user(console_, {model_message::END_MARK_BEFORE_END, std::to_string(mark.bytes_after), report.end_mark_line});
-  }
+  const std::string bytes_after = std::to_string(mark.bytes_after);
+  const Message message{model_message::END_MARK_BEFORE_END, bytes_after,
+                        static_cast<int>(records_.lines_read()) + (mark.after_text ? 0 : 1)};
+  store_.report.note(message);
+  if (store_.show_messages) tell_user(console_, message);
 }
 
 bool Reader::poll_for_escape() {
@@ -180,11 +179,11 @@ void Reader::end_open_mesh(bool cancelled) {
   if (cancelled || mesh_rows_stored_ == 0) {
     store_.point_count = read_entity_field(store_.tables, mesh_header_, entity_field::FIRST_POINT_INDEX);
     store_.entity_count = mesh_header_ - 1;
-    ++store_.report.meshes_removed;
+    ++store_.report[model_message::MESHES_REMOVED];
   } else {
     write_entity_field(store_.tables, mesh_header_, entity_field::POINT_COUNT,
                        static_cast<uint32_t>(mesh_rows_stored_));
-    ++store_.report.entities_cut_short;
+    ++store_.report[model_message::RECORDS_CUT_SHORT];
   }
   mesh_header_ = 0;
   mesh_rows_left_ = 0;
@@ -202,18 +201,18 @@ bool Reader::entity(RecordReader& reader, const RecordHeader& header) {
     const int64_t read = reader.read_points(file_count, entity.x.data(), entity.y.data(), entity.z.data());
     cut_short = read < file_count;
     if (read > CurrentEntity::MAX_POINTS) {
-      store_.report.points_dropped += static_cast<int>(read - CurrentEntity::MAX_POINTS);
+      store_.report[model_message::POINTS_DROPPED] += static_cast<int>(read - CurrentEntity::MAX_POINTS);
     }
     entity.count = static_cast<int>(std::min<int64_t>(read, CurrentEntity::MAX_POINTS));
   }
   if (is_text_record(type)) {
     if (cut_short || !next_line()) {
-      ++store_.report.entities_cut_short;
+      ++store_.report[model_message::RECORDS_CUT_SHORT];
       return false;
     }
     entity.text = line_;
   }
-  if (cut_short) ++store_.report.entities_cut_short;
+  if (cut_short) ++store_.report[model_message::RECORDS_CUT_SHORT];
 
   entity.type_code = type;
   entity.attribute_1 = header.attribute_1;
@@ -227,12 +226,12 @@ bool Reader::store_the_entity(int type, int32_t file_count) {
   const bool mesh_row = type == TYPE_MESH_ROW;
   if (mesh_row && mesh_header_ == 0 && mesh_rows_to_skip_ > 0) {
     --mesh_rows_to_skip_;
-    ++store_.report.records_skipped;
+    ++store_.report[model_message::RECORDS_SKIPPED];
     return !poll_for_escape();
   }
   if (!mesh_row) end_open_mesh(false);
   if (type < 0 || type > 255) {
-    ++store_.report.records_skipped;
+    ++store_.report[model_message::RECORDS_SKIPPED];
     return !poll_for_escape();
   }
 
@@ -240,7 +239,7 @@ bool Reader::store_the_entity(int type, int32_t file_count) {
   if (!store_.grows && (store_.entity_count >= store_.entity_capacity ||
                         store_.point_count + static_cast<uint32_t>(entity.count) >= store_.point_capacity)) {
     store_full_ = true;
-    ++store_.report.reading_stopped_full;
+    ++store_.report[model_message::READING_STOPPED_FULL];
     if (store_.show_messages) stop_ = tell_user(console_, {model_message::READING_STOPPED_FULL});
     return false;
   }

@@ -13,6 +13,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "console/status.h"
+#include "format/model_messages.h"
 #include "tests/fixtures/test_store.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 
@@ -275,7 +276,7 @@ TEST_P(DrawingReaderTest, PointCountsOutsideTheRecordLimits) {
   EXPECT_EQ(load(2).x[200], 200.0f);
   EXPECT_EQ(load(3).x[1], 77.0f);
   EXPECT_EQ(store().point_count, 201u);
-  EXPECT_EQ(store().report.points_dropped, 50);
+  EXPECT_EQ(store().report[model_message::POINTS_DROPPED], 50);
 }
 
 TEST_P(DrawingReaderTest, AnEntityCutShortByTheEndOfTheFileKeepsThePointsItHas) {
@@ -283,7 +284,7 @@ TEST_P(DrawingReaderTest, AnEntityCutShortByTheEndOfTheFileKeepsThePointsItHas) 
   ASSERT_EQ(store().entity_count, 1);
   EXPECT_EQ(load(1).count, 3);
   EXPECT_EQ(store().point_count, 3u);
-  EXPECT_EQ(store().report.entities_cut_short, 1);
+  EXPECT_EQ(store().report[model_message::RECORDS_CUT_SHORT], 1);
 
   // A text record whose text line is missing is not stored.
   read_lines(Lines{HEADER_2D} + SENTINEL + Lines{"3 1 1 0 0 7 0", "5 5"});
@@ -309,8 +310,8 @@ TEST_P(DrawingReaderTest, A0x1AMarkBeforeTheLastByteIsToldWithTheBytesAfterIt) {
     if (c.line > 0) machine().terminal.character(' ');
     EXPECT_EQ(read(c.text), DrawingReadEnd::END_OF_FILE) << c.name;
     EXPECT_EQ(store().entity_count, 1) << c.name;
-    EXPECT_EQ(store().report.end_mark_line, c.line) << c.name;
-    EXPECT_EQ(store().report.bytes_after_end_mark, c.bytes_after) << c.name;
+    EXPECT_EQ(store().report.first_line[model_message::END_MARK_BEFORE_END], c.line) << c.name;
+    EXPECT_EQ(store().report.first_text[model_message::END_MARK_BEFORE_END], c.bytes_after == 0 ? "" : std::to_string(c.bytes_after)) << c.name;
     const std::string told = "Line " + std::to_string(c.line) + ": the file ends at a 0x1A mark; " +
                              std::to_string(c.bytes_after) + " bytes after it were not read.";
     // Written at the cursor, after the loading message, wrapping to the next row.
@@ -401,7 +402,7 @@ TEST_P(DrawingReaderTest, TheStoreRefusesAndReadingGoesOnTheReaderStopsAtItsOwnT
   EXPECT_EQ(store().entity_count, 8);
   EXPECT_EQ(store().point_count, 701u);
   EXPECT_EQ(load(8).x[1], 77.0f);
-  EXPECT_EQ(store().report.entities_refused, 1);
+  EXPECT_EQ(store().report[model_message::ENTITY_REFUSED], 1);
   EXPECT_EQ(machine().row_text(0, 32, 35), "Drawing is too big - out of memory.");
   EXPECT_EQ(machine().terminal.events_left(), 0u);
 
@@ -418,7 +419,7 @@ TEST_P(DrawingReaderTest, TheStoreRefusesAndReadingGoesOnTheReaderStopsAtItsOwnT
   EXPECT_EQ(machine().row_text(0, 32, 48) + machine().row_text(1, 0, 3), message);  // it wraps at column 80
   EXPECT_EQ(machine().row_text(3, 0, 28), "Press any key to continue...");
   EXPECT_EQ(machine().terminal.events_left(), 0u);
-  EXPECT_EQ(store().report.reading_stopped_full, 1);
+  EXPECT_EQ(store().report[model_message::READING_STOPPED_FULL], 1);
 }
 
 TEST_P(DrawingReaderTest, TheRowsOfARefusedMeshAreNotStored) {
@@ -431,8 +432,8 @@ TEST_P(DrawingReaderTest, TheRowsOfARefusedMeshAreNotStored) {
                                       "5 5 5"} +
              SENTINEL);
   EXPECT_EQ(types(), (std::vector<int>{1, 1}));
-  EXPECT_EQ(store().report.entities_refused, 1);
-  EXPECT_EQ(store().report.records_skipped, 5);
+  EXPECT_EQ(store().report[model_message::ENTITY_REFUSED], 1);
+  EXPECT_EQ(store().report[model_message::RECORDS_SKIPPED], 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Memories, DrawingReaderTest,

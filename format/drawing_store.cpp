@@ -47,13 +47,17 @@ bool clean_face(CurrentEntity& face) {
 // A full store refuses every entity or text after the first too: the
 // message waits for a key once per drawing, and the count tells the rest.
 void tell_out_of_memory(DrawingStore& store, Console& console) {
-  ++store.report.entities_refused;
-  if (store.show_messages && store.report.entities_refused == 1) tell_user(console, {model_message::ENTITY_REFUSED});
+  ++store.report[model_message::ENTITY_REFUSED];
+  if (store.show_messages && store.report[model_message::ENTITY_REFUSED] == 1) {
+    tell_user(console, {model_message::ENTITY_REFUSED});
+  }
 }
 
 void tell_too_much_text(DrawingStore& store, Console& console) {
-  ++store.report.texts_not_stored;
-  if (store.show_messages && store.report.texts_not_stored == 1) tell_user(console, {model_message::TEXT_NOT_STORED});
+  ++store.report[model_message::TEXT_NOT_STORED];
+  if (store.show_messages && store.report[model_message::TEXT_NOT_STORED] == 1) {
+    tell_user(console, {model_message::TEXT_NOT_STORED});
+  }
 }
 
 /// A mesh row was refused: the rows stored before it and their header go
@@ -67,7 +71,7 @@ void remove_partial_mesh(DrawingStore& store) {
         rows < static_cast<int32_t>(read_entity_field(store.tables, k, entity_field::POINT_COUNT))) {
       store.point_count = read_entity_field(store.tables, k, entity_field::FIRST_POINT_INDEX);
       store.entity_count = k - 1;
-      ++store.report.meshes_removed;
+      ++store.report[model_message::MESHES_REMOVED];
     }
     return;
   }
@@ -140,7 +144,7 @@ void clear_drawing_store(DrawingStore& store) {
   store.current_entity.attribute_1 = 1.0f;
   store.current_entity.line_type = 0;
   for (std::string& name : store.layer_names) name.clear();
-  store.report = StoreReport{};
+  store.report = MessageCounts{};
 }
 
 void reset_drawing_settings(DrawingStore& store) {
@@ -162,7 +166,7 @@ int16_t store_entity(DrawingStore& store, Console& console) {
   entity.count = std::clamp(entity.count, 0, most);
 
   if (entity.type_code == TYPE_FACE && !clean_face(entity)) {
-    ++store.report.faces_dropped;
+    ++store.report[model_message::FACES_DROPPED];
     return STORE_FACE_DROPPED;
   }
   if (!has_room(store, entity) && !grow_for(store, entity)) {
@@ -181,7 +185,7 @@ int16_t store_entity(DrawingStore& store, Console& console) {
   if (!mesh_header) {
     for (int i = 1; i <= entity.count; ++i) {
       for (float* value : {&entity.x[i], &entity.y[i], &entity.z[i]}) {
-        keep_storable_coordinate(*value, store.report.coordinates_zeroed);
+        keep_storable_coordinate(*value, store.report[model_message::COORDINATES_ZEROED]);
       }
       write_point(store.tables.points, store.point_count, entity.x[i], entity.y[i], entity.z[i]);
       ++store.point_count;

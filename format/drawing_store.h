@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "format/expanded_tables.h"
 
 /// The working copy of one entity while it enters or leaves the store.
@@ -68,24 +69,6 @@ struct DrawingHeader {
   float depth = 0.0f;
 };
 
-/// What the store and the reader left out or cut while filling the store,
-/// for the shell form of the translator, which reports these counts instead
-/// of waiting on messages. clear_drawing_store sets them to 0.
-struct StoreReport {
-  int entities_refused = 0;      // "Drawing is too big - out of memory."
-  int texts_not_stored = 0;      // "Too much text in drawing."
-  int faces_dropped = 0;         // fewer than three distinct corners
-  int reading_stopped_full = 0;  // the reader's "Not enough memory ..."
-  int points_dropped = 0;        // points after the 200th of a record
-  int entities_cut_short = 0;    // the file ended inside an entity
-  int records_skipped = 0;       // read but not stored (see drawing_reader.h)
-  int meshes_removed = 0;        // unfinished meshes taken out again
-  int coordinates_zeroed = 0;    // beyond single precision or not finite: stored as 0
-  /// A 0x1A byte ended the drawing file with bytes after it: its line, 0 for none.
-  int end_mark_line = 0;
-  int64_t bytes_after_end_mark = 0;
-};
-
 struct DrawingStore {
   static constexpr int TEXT_CAPACITY = 2000;
   static constexpr int TEXT_BYTE_CAPACITY = 20000;
@@ -120,9 +103,10 @@ struct DrawingStore {
   CurrentEntity current_entity;
 
   /// The messages of the store and the reader are told to the console's
-  /// sink; when false (the shell form) they are only counted in report.
+  /// sink; when false (the shell form) they are only counted in report,
+  /// which clear_drawing_store empties.
   bool show_messages = true;
-  StoreReport report;
+  MessageCounts report;
 };
 
 /// store_entity's results besides STATUS_OK and STATUS_FAILED.

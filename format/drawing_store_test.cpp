@@ -7,6 +7,7 @@
 
 #include "console/screen.h"
 #include "console/status.h"
+#include "format/model_messages.h"
 #include "tests/fixtures/test_store.h"
 
 namespace {
@@ -149,7 +150,7 @@ TEST_P(DrawingStoreTest, RoomTestCountsTwiceThePointsAndWaitsOnItsMessage) {
   s.entity(1, 150);  // 700 + 300 = 1000 fits
   EXPECT_EQ(s.store_entity_now(), STATUS_OK);
   EXPECT_EQ(s.store.point_count, 850u);
-  EXPECT_EQ(s.store.report.entities_refused, 1);
+  EXPECT_EQ(s.store.report[model_message::ENTITY_REFUSED], 1);
 }
 
 TEST_P(DrawingStoreTest, AFullStoreWaitsOnItsMessageOncePerDrawingAndCountsTheRest) {
@@ -169,8 +170,8 @@ TEST_P(DrawingStoreTest, AFullStoreWaitsOnItsMessageOncePerDrawingAndCountsTheRe
     EXPECT_EQ(s.store_entity_now(), STATUS_FAILED);
   }
   EXPECT_EQ(s.t.terminal.events_left(), 0u);
-  EXPECT_EQ(s.store.report.texts_not_stored, 5);
-  EXPECT_EQ(s.store.report.entities_refused, 5);
+  EXPECT_EQ(s.store.report[model_message::TEXT_NOT_STORED], 5);
+  EXPECT_EQ(s.store.report[model_message::ENTITY_REFUSED], 5);
 
   clear_drawing_store(s.store);  // the next drawing is told again
   fill_points(s, 4900, 100);
@@ -229,7 +230,7 @@ TEST_P(DrawingStoreTest, ARefusedMeshRowRemovesTheRowsAndHeaderStoredBefore) {
   EXPECT_EQ(s.store_entity_now(), STATUS_FAILED);
   EXPECT_EQ(s.store.entity_count, 1);
   EXPECT_EQ(s.store.point_count, 10u);
-  EXPECT_EQ(s.store.report.meshes_removed, 1);
+  EXPECT_EQ(s.store.report[model_message::MESHES_REMOVED], 1);
 
   // A refused row after a complete mesh leaves that mesh alone.
   TestStore complete(GetParam(), 100, 30);
@@ -312,7 +313,7 @@ TEST_P(DrawingStoreTest, ATextThatDoesNotFitLeavesAnEmptyTextOfItsOwn) {
   EXPECT_EQ(s.store.current_entity.text, "");
   load_entity(s.store, 80);
   EXPECT_EQ(s.store.current_entity.text, "fits");
-  EXPECT_EQ(s.store.report.texts_not_stored, 1);
+  EXPECT_EQ(s.store.report[model_message::TEXT_NOT_STORED], 1);
 }
 
 TEST_P(DrawingStoreTest, ClearKeepsTheSettingsAndResetRestoresTheProgramStart) {
@@ -364,7 +365,7 @@ TEST_P(DrawingStoreTest, QuietStoreCountsItsMessagesWithoutWaiting) {
   ASSERT_EQ(s.store_entity_now(), STATUS_OK);
   s.entity(1, 1);
   EXPECT_EQ(s.store_entity_now(), STATUS_FAILED);  // no key scripted: waiting would throw
-  EXPECT_EQ(s.store.report.entities_refused, 1);
+  EXPECT_EQ(s.store.report[model_message::ENTITY_REFUSED], 1);
   EXPECT_EQ(s.t.row_text(0), std::string(80, ' '));
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The kinds of message of the drawing model: the store, the drawing reader
-// and the DXF import. The first are told to the console's sink while the
-// work runs (the menu programs show them and wait); the others are only
-// counted in the reports of the store and the import, which the shell form
-// gives as warnings. Each program's table (messages.h) holds their texts.
+// and the DXF import and export. The first are told to the console's sink
+// while the work runs (the menu programs show them and wait); all are
+// counted by kind (MessageCounts, messages.h), which the shell form gives
+// as warnings. Each program's table (messages.h) holds their texts, and
+// the shell form writes its warnings in the order of that table's rows.
 
 namespace model_message {
 enum Kind : int {
@@ -35,5 +36,6 @@ enum Kind : int {
   REFERENCES_LEFT,
   NOT_TRANSLATED,  // text: the entity names with their counts
   HATCHES_AS_OUTLINES,
+  TEXTS_PASSED_OVER,  // the export: a text of size 0 or of no finite size
 };
 }  // namespace model_message

@@ -31,6 +31,7 @@
 #include "dxfin/import_driver.h"
 #include "format/drawing_reader.h"
 #include "format/drawing_store.h"
+#include "format/model_messages.h"
 #include "format/drawing_writer.h"
 #include "format/record_types.h"
 #include "platform/machine.h"
@@ -106,10 +107,11 @@ void check_read_back(Console& console, bool is_3d, int32_t written) {
   check(read_drawing(store, console, handle, name) == DrawingReadEnd::END_OF_FILE, "the drawing is read to its end");
   close_file(console, handle);
   check_store(store, {.mesh_rows = true});
-  const StoreReport& report = store.report;
+  const MessageCounts& report = store.report;
   // A face whose corners the written numbers' four decimals make equal is dropped as it is read.
-  const bool removed = report.meshes_removed > 0 || report.records_skipped > 0 || report.entities_cut_short > 0 ||
-                       report.faces_dropped > 0;
+  using namespace model_message;
+  const bool removed = report[MESHES_REMOVED] > 0 || report[RECORDS_SKIPPED] > 0 || report[RECORDS_CUT_SHORT] > 0 ||
+                       report[FACES_DROPPED] > 0;
   check(removed ? store.entity_count <= written : store.entity_count == written, "the drawing reads back whole");
 }
 

@@ -19,6 +19,7 @@
 
 #include "console/console.h"
 #include "console/status.h"
+#include "format/model_messages.h"
 #include "format/record_types.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/machine.h"
@@ -141,7 +142,7 @@ void read_one(const uint8_t* data, size_t size) {
   check_plot_store(store);
   check(store.entity_count == written_entities, "the written entities read back");
   check(store.point_count == written_points, "the written points read back");
-  check(store.report.points_dropped == 0 && store.report.entities_cut_short == 0, "the written file is whole");
+  check(store.report[model_message::POINTS_DROPPED] == 0 && store.report[model_message::RECORDS_CUT_SHORT] == 0, "the written file is whole");
   ems_release_all(store.tables);
 }
 

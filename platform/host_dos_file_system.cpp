@@ -12,102 +12,16 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
-#include <map>
-#include <set>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/dos_names.h"
 #include "platform/host_file_calls.h"
+#include "platform/folder_listing.h"
 
 namespace {
 /// Bytes a handle holds before they go to the host file.
 constexpr size_t WRITE_BUFFER_BYTES = 64 * 1024;
-
-
-enum class EntryKind { file, folder, other };
-
-struct FolderEntry {
-  std::string host_name;
-  std::string dos_name;
-  EntryKind kind = EntryKind::file;
-  bool hidden = false;
-};
-
-bool shown_as_is(std::string_view host_name, EntryKind kind) {
-  if (host_name.empty() || host_name.front() == '.' || host_name.back() == '.') return false;
-  if (kind != EntryKind::folder && host_name.size() > 12) return false;
-  int periods = 0;
-  for (char c : host_name) {
-    if (c == '.') {
-      ++periods;
-    } else if (!is_accepted(c)) {
-      return false;
-    }
-  }
-  return periods <= 1;
-}
-
-std::string accepted_upper(std::string_view text) {
-  std::string result;
-  for (char c : text) {
-    if (is_accepted(c)) result.push_back(upper(c));
-  }
-  return result;
-}
-
-/// The stem (accepted base characters) and extension an alias is made from.
-void alias_parts(std::string_view host_name, std::string& base, std::string& extension) {
-  while (!host_name.empty() && host_name.front() == '.') host_name.remove_prefix(1);
-  const size_t period = host_name.rfind('.');
-  base = accepted_upper(host_name.substr(0, period));
-  extension = period == std::string_view::npos ? std::string() : accepted_upper(host_name.substr(period + 1));
-  if (extension.size() > 3) extension.resize(3);
-}
-
-std::string make_alias(const std::string& base, const std::string& extension, int number) {
-  const std::string suffix = "_" + std::to_string(number);
-  // The number takes from the base so the name stays within 8 characters.
-  const size_t keep = suffix.size() >= 8 ? 0 : std::min<size_t>(6, 8 - suffix.size());
-  std::string alias = base.substr(0, keep) + suffix;
-  if (!extension.empty()) alias += "." + extension;
-  return alias;
-}
-
-std::string make_alias(std::string_view host_name, int number) {
-  std::string base, extension;
-  alias_parts(host_name, base, extension);
-  return make_alias(base, extension, number);
-}
-
-/// Gives every entry of a folder (sorted by host name) its DOS name: names
-/// that can be shown as they are first, those already in upper case before
-/// the others, then aliases for the visible entries, then for the hidden.
-void give_dos_names(std::vector<FolderEntry>& entries) {
-  std::set<std::string> taken;
-  for (FolderEntry& entry : entries) {
-    if (!entry.hidden && shown_as_is(entry.host_name, entry.kind) && entry.host_name == upper(entry.host_name)) {
-      entry.dos_name = entry.host_name;
-      taken.insert(entry.dos_name);
-    }
-  }
-  for (FolderEntry& entry : entries) {
-    if (entry.dos_name.empty() && !entry.hidden && shown_as_is(entry.host_name, entry.kind)) {
-      std::string name = upper(entry.host_name);
-      if (taken.insert(name).second) entry.dos_name = std::move(name);
-    }
-  }
-  std::map<std::string, int> last_number;  // per stem, so many aliases of one stem stay cheap
-  for (const bool hidden : {false, true}) {
-    for (FolderEntry& entry : entries) {
-      if (!entry.dos_name.empty() || entry.hidden != hidden) continue;
-      std::string base, extension;
-      alias_parts(entry.host_name, base, extension);
-      int& number = last_number[base + "." + extension];
-      do {
-        entry.dos_name = make_alias(base, extension, ++number);
-      } while (!taken.insert(entry.dos_name).second);
-    }
-  }
-}
 
 std::string child(const std::string& folder, std::string_view name) {
   std::string path = folder;
@@ -126,34 +40,6 @@ EntryKind kind_of(const struct stat& status) {
   if (S_ISREG(status.st_mode)) return EntryKind::file;
   if (S_ISDIR(status.st_mode)) return EntryKind::folder;
   return EntryKind::other;
-}
-
-/// The entries of a host folder with their DOS names, sorted by host name.
-/// Entries that cannot be examined (a dangling link) are left out.
-bool read_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
-  entries.clear();
-  DIR* dir = host::open_folder(folder);
-  if (dir == nullptr) return false;
-  while (const dirent* item = readdir(dir)) {
-    const std::string_view name = item->d_name;
-    if (name == "." || name == "..") continue;
-    FolderEntry entry{std::string(name), {}, EntryKind::other, name.front() == '.'};
-    if (item->d_type == DT_REG) {
-      entry.kind = EntryKind::file;
-    } else if (item->d_type == DT_DIR) {
-      entry.kind = EntryKind::folder;
-    } else if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
-      struct stat status {};
-      if (host::stat(child(folder, name), status) != 0) continue;
-      entry.kind = kind_of(status);
-    }
-    entries.push_back(std::move(entry));
-  }
-  closedir(dir);
-  std::sort(entries.begin(), entries.end(),
-            [](const FolderEntry& a, const FolderEntry& b) { return a.host_name < b.host_name; });
-  give_dos_names(entries);
-  return true;
 }
 
 /// What a folder's listing was read from: adding, removing or renaming an
@@ -185,92 +71,164 @@ bool ask_free_space_again(uint64_t free_bytes, int64_t written_since) {
 
 struct HostLookupCache {
   struct Listing {
+    /// The folder's status the entries describe.
     FolderStamp stamp;
-    std::vector<FolderEntry> entries;
+    /// The folder's status after the file system's own last change in it.
+    FolderStamp own_change;
+    /// Read within a tick of the file clock of a change not its own, which
+    /// a later change in the same tick would not show in the stamp.
+    bool may_lack_changes = false;
+    FolderListing entries;
   };
-  std::map<std::string, Listing> listings;
+  std::unordered_map<std::string, Listing> listings;
   struct FreeSpace {
     bool known = false;
     DosDiskSpace space;
     int64_t written_since = 0;
   };
   std::array<FreeSpace, DOS_DRIVES> free_space{};
+
+  /// Before the file system changes the folder: a kept listing stays only
+  /// while the folder is as it describes.
+  void before_change(const std::string& folder) {
+    const auto found = listings.find(folder);
+    FolderStamp now;
+    if (found != listings.end() && (!stamp_of(folder, now) || !(now == found->second.stamp))) listings.erase(found);
+  }
+  /// After the change: the kept listing takes it and the folder's new status.
+  template <typename Change>
+  void after_change(const std::string& folder, Change change) {
+    const auto found = listings.find(folder);
+    if (found == listings.end()) return;
+    FolderStamp now;
+    if (!stamp_of(folder, now)) {
+      listings.erase(found);
+      return;
+    }
+    change(found->second.entries);
+    found->second.stamp = now;
+    found->second.own_change = now;
+  }
 };
 
 namespace {
-/// The listing of a folder, null when it cannot be read. Without a cache it
-/// is read into `scratch`; with one it is the kept listing while the folder
-/// is unchanged (`kept` tells), else read anew and kept.
-const std::vector<FolderEntry>* listing_of(const std::string& folder, HostLookupCache* cache,
-                                           std::vector<FolderEntry>& scratch, bool& kept, bool fresh = false) {
-  kept = false;
-  if (cache == nullptr) return read_folder(folder, scratch) ? &scratch : nullptr;
+/// The coarsest file clock of the host's file systems (FAT keeps 2 seconds).
+constexpr int64_t FILE_CLOCK_TICK_NANOSECONDS = 2'000'000'000;
+
+int64_t nanoseconds(const timespec& time) { return int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec; }
+
+struct Listed {
+  FolderListing* listing = nullptr;
+  /// A listing kept from before, not read for this look-up.
+  bool kept = false;
+  bool may_lack_changes = false;
+};
+
+/// The listing of a folder, none when it cannot be read. Without a cache
+/// it is read into `scratch`; with one it is the kept listing while the
+/// folder is unchanged, else read anew and kept.
+Listed listing_of(const std::string& folder, HostLookupCache* cache, FolderListing& scratch, bool fresh = false) {
+  if (cache == nullptr) return {scratch.read(folder) ? &scratch : nullptr};
   FolderStamp stamp;
   // The status is taken before the listing, so a change while it is read shows later.
   if (!stamp_of(folder, stamp)) {
     cache->listings.erase(folder);
-    return read_folder(folder, scratch) ? &scratch : nullptr;
+    return {scratch.read(folder) ? &scratch : nullptr};
   }
   const auto found = cache->listings.find(folder);
   if (!fresh && found != cache->listings.end() && found->second.stamp == stamp) {
-    kept = true;
-    return &found->second.entries;
+    return {&found->second.entries, true, found->second.may_lack_changes};
   }
-  HostLookupCache::Listing listing{stamp, {}};
-  if (!read_folder(folder, listing.entries)) {
+  timespec read_at{};
+  clock_gettime(CLOCK_REALTIME, &read_at);
+  HostLookupCache::Listing& listing = cache->listings[folder];
+  if (!listing.entries.read(folder)) {
     cache->listings.erase(folder);
-    scratch.clear();
-    return nullptr;
+    return {};
   }
-  HostLookupCache::Listing& stored = cache->listings[folder];
-  stored = std::move(listing);
-  return &stored.entries;
+  listing.stamp = stamp;
+  listing.may_lack_changes = !(stamp == listing.own_change) &&
+                             nanoseconds(stamp.modified) + FILE_CLOCK_TICK_NANOSECONDS > nanoseconds(read_at);
+  return {&listing.entries};
 }
 
-/// The first entry of the folder's listing that `matches`; a kept listing
-/// that has none is read anew, for an entry made since.
-template <typename Matches>
-std::optional<FolderEntry> listed_entry(const std::string& folder, HostLookupCache* cache, Matches matches) {
-  std::vector<FolderEntry> scratch;
-  bool kept = false;
-  for (const bool fresh : {false, true}) {
-    const std::vector<FolderEntry>* entries = listing_of(folder, cache, scratch, kept, fresh);
-    if (entries != nullptr) {
-      if (std::optional<FolderEntry> entry = matches(*entries)) return entry;
-    }
-    if (!kept) break;
+/// Names with more letters than this are not looked up case by case.
+constexpr int MOST_LETTERS_TRIED = 4;
+
+/// The host names in the folder that are the name apart from case, the
+/// name itself among them, each looked up on the host; nothing when the
+/// name has too many letters to try every case.
+std::optional<std::vector<std::string>> case_variants_on_host(const std::string& folder, std::string_view name) {
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (upper(name[i]) != name[i] || (name[i] >= 'A' && name[i] <= 'Z')) letters.push_back(i);
   }
-  return std::nullopt;
+  if (letters.size() > MOST_LETTERS_TRIED) return std::nullopt;
+  std::vector<std::string> found;
+  const std::string folded = upper(name);
+  for (unsigned mask = 0; mask < (1u << letters.size()); ++mask) {
+    std::string variant = folded;
+    for (size_t k = 0; k < letters.size(); ++k) {
+      if (mask & (1u << k)) variant[letters[k]] = static_cast<char>(variant[letters[k]] - 'A' + 'a');
+    }
+    struct stat status {};
+    if (host::stat(child(folder, variant), status) == 0) found.push_back(std::move(variant));
+  }
+  return found;
 }
 
 /// The entry a DOS name part names in a host folder: the exact host name,
 /// else the entry shown under that DOS name, else a host name that differs
-/// only in case.
+/// only in case. A name that no alias can be, with few letters, is looked
+/// up on the host case by case, without a listing; when more than one case
+/// of it is there, the listing tells which one. A kept listing that may
+/// lack a change is read anew for a name it does not hold.
 std::optional<FolderEntry> find_entry(const std::string& folder, std::string_view part, HostLookupCache* cache) {
   struct stat status {};
   if (host::stat(child(folder, part), status) == 0) {
     return FolderEntry{std::string(part), {}, kind_of(status), false};
   }
   const std::string wanted = upper(part);
-  return listed_entry(folder, cache, [&](const std::vector<FolderEntry>& entries) -> std::optional<FolderEntry> {
-    for (const FolderEntry& entry : entries) {
-      if (entry.dos_name == wanted) return entry;
+  if (!could_be_alias(wanted)) {
+    const std::optional<std::vector<std::string>> variants = case_variants_on_host(folder, part);
+    if (variants && variants->empty()) return std::nullopt;
+    if (variants && variants->size() == 1 && host::stat(child(folder, variants->front()), status) == 0) {
+      return FolderEntry{variants->front(), {}, kind_of(status), false};
     }
-    for (const FolderEntry& entry : entries) {
-      if (same_apart_from_case(entry.host_name, part)) return entry;
-    }
-    return std::nullopt;
-  });
+  }
+  FolderListing scratch;
+  for (const bool fresh : {false, true}) {
+    const Listed listed = listing_of(folder, cache, scratch, fresh);
+    if (listed.listing == nullptr) break;
+    if (const FolderEntry* entry = listed.listing->find_dos_name(wanted)) return *entry;
+    if (const FolderEntry* entry = listed.listing->find_apart_from_case(part)) return *entry;
+    if (!listed.kept || !listed.may_lack_changes) break;
+  }
+  return std::nullopt;
 }
 
-/// The entry of that host name in the folder's listing.
+/// The entry of that host name in the folder's listing. A name shown as it
+/// is needs no listing when it is in upper case, or when no other case of
+/// it is on the host. A kept listing that lacks a name the host has was
+/// read before the name was made: it is read anew.
 std::optional<FolderEntry> entry_named(const std::string& folder, std::string_view host_name, HostLookupCache* cache) {
-  return listed_entry(folder, cache, [&](const std::vector<FolderEntry>& entries) -> std::optional<FolderEntry> {
-    for (const FolderEntry& entry : entries) {
-      if (entry.host_name == host_name) return entry;
-    }
-    return std::nullopt;
-  });
+  struct stat status {};
+  if (host::stat(child(folder, host_name), status) != 0) return std::nullopt;
+  const EntryKind kind = kind_of(status);
+  if (host_name.front() != '.' && shown_as_is(host_name, kind)) {
+    const std::string dos_name = upper(host_name);
+    if (dos_name == host_name) return FolderEntry{dos_name, dos_name, kind, false};
+    const std::optional<std::vector<std::string>> variants = case_variants_on_host(folder, host_name);
+    if (variants && variants->size() == 1) return FolderEntry{std::string(host_name), dos_name, kind, false};
+  }
+  FolderListing scratch;
+  for (const bool fresh : {false, true}) {
+    const Listed listed = listing_of(folder, cache, scratch, fresh);
+    if (listed.listing == nullptr) break;
+    if (const FolderEntry* entry = listed.listing->find_host_name(host_name)) return *entry;
+    if (!listed.kept) break;
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> host_names_of(std::string_view path) {
@@ -368,7 +326,7 @@ HostDosFileSystem::HostDosFileSystem(const MachineProfile& profile, std::string_
   standard_output_.fd = STDOUT_FILENO;
   standard_output_.access = DOS_OPEN_WRITE;
   drives_[2].present = true;
-  drives_[2].root = "/";
+  drives_[2].root = std::string(1, '/');  // not "/": gcc 12 warns of a false overlap
   std::string_view map = profile.drive_map;
   while (!map.empty()) {
     const size_t end = std::min(map.find(';'), map.size());
@@ -566,9 +524,10 @@ int HostDosFileSystem::create(std::string_view name, uint16_t attribute, uint16_
     if (drive.budget) *drive.budget += status.st_size;  // truncating frees the file's bytes
   } else {
     const mode_t mode = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
+    if (cache_) cache_->before_change(location.host_folder);
     fd = host::open(child(location.host_folder, part), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) return dos_error_of_create(errno);
-    if (cache_) cache_->listings.erase(location.host_folder);
+    if (cache_) cache_->after_change(location.host_folder, [&](FolderListing& listing) { listing.add(part, EntryKind::file); });
   }
   attach(fd, DOS_OPEN_READ_WRITE, location.drive, handle);
   return DOS_OK;
@@ -586,10 +545,11 @@ int HostDosFileSystem::create_new(std::string_view name, uint16_t attribute, uin
   if (find_entry(location.host_folder, part, cache_.get())) return DOS_FILE_EXISTS;
   const mode_t mode = (attribute & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
   // Made here or not at all: never through a link, never over an entry made since the look.
+  if (cache_) cache_->before_change(location.host_folder);
   const int fd =
       host::open(child(location.host_folder, part), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return errno == EEXIST ? DOS_FILE_EXISTS : dos_error_of_create(errno);
-  if (cache_) cache_->listings.erase(location.host_folder);
+  if (cache_) cache_->after_change(location.host_folder, [&](FolderListing& listing) { listing.add(part, EntryKind::file); });
   attach(fd, DOS_OPEN_READ_WRITE, location.drive, handle);
   return DOS_OK;
 }
@@ -671,8 +631,9 @@ int HostDosFileSystem::remove(std::string_view name) {
   struct stat status {};
   if (host::stat(path, status) != 0) return DOS_FILE_NOT_FOUND;
   if (read_only(path, status)) return DOS_ACCESS_DENIED;
+  if (cache_) cache_->before_change(location.host_folder);
   if (host::unlink(path) != 0) return dos_error_of_open(errno);
-  if (cache_) cache_->listings.erase(location.host_folder);
+  if (cache_) cache_->after_change(location.host_folder, [&](FolderListing& listing) { listing.remove(entry->host_name); });
   Drive& drive = drives_[location.drive];
   if (drive.budget) *drive.budget += status.st_size;
   return DOS_OK;
@@ -696,13 +657,12 @@ int HostDosFileSystem::rename(std::string_view old_name, std::string_view new_na
   if (const int error = locate(new_name, to); error != DOS_OK) return error;
   if (to.drive != from.drive) return DOS_NOT_SAME_DEVICE;
   if (!valid_part(to.part, false)) return DOS_ACCESS_DENIED;
-  const std::string_view part = without_final_period(to.part);
-  std::string target = child(to.host_folder, part);
-  if (const std::optional<FolderEntry> existing = find_entry(to.host_folder, part, cache_.get())) {
+  std::string target_name(without_final_period(to.part));
+  if (const std::optional<FolderEntry> existing = find_entry(to.host_folder, target_name, cache_.get())) {
     if (existing->kind != EntryKind::file) return DOS_ACCESS_DENIED;
-    target = child(to.host_folder, existing->host_name);
+    target_name = existing->host_name;
   }
-  return replace_host_file(from, source_path, target);
+  return replace_host_file(from, source_path, {to.host_folder, target_name, child(to.host_folder, target_name)});
 }
 
 int HostDosFileSystem::rename_to_host_path(std::string_view old_name, std::string_view host_path) {
@@ -718,11 +678,14 @@ int HostDosFileSystem::rename_to_host_path(std::string_view old_name, std::strin
       in_target.st_ino != in_source.st_ino) {
     return DOS_NOT_SAME_DEVICE;
   }
-  return replace_host_file(from, source_path, target);
+  // The folder is the source's, whatever the spelling of its path.
+  return replace_host_file(from, source_path,
+                           {from.host_folder, std::filesystem::path(target).filename().string(), target});
 }
 
 int HostDosFileSystem::replace_host_file(const Location& from, const std::string& source_path,
-                                         const std::string& target) {
+                                         const RenameTarget& to) {
+  const std::string& target = to.path;
   int64_t replaced_bytes = 0;
   struct stat status {};
   if (host::stat(target, status) == 0) {
@@ -733,13 +696,20 @@ int HostDosFileSystem::replace_host_file(const Location& from, const std::string
     host::chmod(source_path, status.st_mode & 07777);
   }
   if (source_path == target) return DOS_OK;
+  if (cache_) {
+    cache_->before_change(from.host_folder);
+    cache_->before_change(to.folder);
+  }
   if (host::rename(source_path, target) != 0) {
     return errno == EXDEV ? DOS_NOT_SAME_DEVICE : dos_error_of_create(errno);
   }
   // The new name on the disk too. The file is in place and whole whatever this gives.
   host::sync_folder_of(target);
-  // Both folders changed; a rename is rare enough to look them all up again.
-  if (cache_) cache_->listings.clear();
+  if (cache_) {
+    const std::string source_name = std::filesystem::path(source_path).filename().string();
+    cache_->after_change(from.host_folder, [&](FolderListing& listing) { listing.remove(source_name); });
+    cache_->after_change(to.folder, [&](FolderListing& listing) { listing.add(to.name, EntryKind::file); });
+  }
   Drive& drive = drives_[from.drive];
   if (drive.budget) *drive.budget += replaced_bytes;
   return DOS_OK;
@@ -841,16 +811,16 @@ int HostDosFileSystem::find_first(std::string_view pattern, uint8_t attributes) 
   if (const int error = locate(pattern, location); error != DOS_OK) return error;
   if (!valid_part(location.part, true)) return DOS_FILE_NOT_FOUND;
   const std::string wanted = upper(location.part);
-  std::vector<FolderEntry> scratch;
-  bool kept = false;
-  const std::vector<FolderEntry>* listed = listing_of(location.host_folder, cache_.get(), scratch, kept);
+  FolderListing scratch;
+  Listed listed = listing_of(location.host_folder, cache_.get(), scratch);
   // A kept listing without a match is read anew, for an entry made since.
-  const auto matches = [&](const FolderEntry& entry) { return wildcard_matches(wanted, entry.dos_name); };
-  if (listed != nullptr && kept && std::none_of(listed->begin(), listed->end(), matches)) {
-    listed = listing_of(location.host_folder, cache_.get(), scratch, kept, true);
+  const auto matches = [&](const auto& entry) { return wildcard_matches(wanted, entry.second.dos_name); };
+  if (listed.listing != nullptr && listed.kept &&
+      std::none_of(listed.listing->entries().begin(), listed.listing->entries().end(), matches)) {
+    listed = listing_of(location.host_folder, cache_.get(), scratch, true);
   }
-  if (listed == nullptr) return DOS_PATH_NOT_FOUND;
-  for (const FolderEntry& entry : *listed) {
+  if (listed.listing == nullptr) return DOS_PATH_NOT_FOUND;
+  for (const auto& [host_name, entry] : listed.listing->entries()) {
     if (entry.hidden || entry.kind == EntryKind::other) continue;
     if (entry.kind == EntryKind::folder && !(attributes & DOS_ATTR_DIRECTORY)) continue;
     if (!wildcard_matches(wanted, entry.dos_name)) continue;

@@ -30,9 +30,14 @@
 //
 // Look-ups kept during a command. Between begin_command and end_command a
 // folder's listing is read once and used again while the folder (its inode
-// and modification time) stays the same; a name it lacks is looked for in
-// a fresh listing, for a change in the same tick of the file clock, and a
-// file the file system creates drops its folder's listing. The free space of a host drive is asked again once
+// and modification time) stays the same. The files the file system makes,
+// renames and removes itself are entered in the kept listing, with the
+// names a fresh listing would give (platform/folder_listing.h), so a folder
+// that fills with outputs is not read again for each. A listing is read
+// anew for a host name it lacks that the host has, and for a DOS name it
+// lacks when it was read within a tick of the file clock of a change not
+// the file system's own (a change in the same tick leaves the time as it
+// was). The free space of a host drive is asked again once
 // 4 MiB have been written to it since, or at every call when it is below
 // 64 MiB, so the free-space watch of a writer sees what it saw when it
 // asked every time.
@@ -119,9 +124,16 @@ class HostDosFileSystem final : public DosFileSystem {
   /// Writes the bytes to the host file; one that does not take them all is full.
   static void hand_to_host(OpenFile& file, std::span<const uint8_t> bytes);
   struct Location;
+  /// Where a rename puts a file: the folder as the file system names it,
+  /// the host name in it and the path to give ::rename.
+  struct RenameTarget {
+    std::string folder;
+    std::string name;
+    std::string path;
+  };
   /// Renames the source host file over the target path, keeping the access
   /// rights of a file it replaces; a folder or a read-only file there is refused.
-  int replace_host_file(const Location& from, const std::string& source_path, const std::string& target);
+  int replace_host_file(const Location& from, const std::string& source_path, const RenameTarget& to);
 
   int locate(std::string_view name, Location& location) const;
   /// The existing file (not a folder) a DOS name finds, and its host path.

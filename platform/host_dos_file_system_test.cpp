@@ -14,7 +14,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <random>
 
+#include "platform/dos_names.h"
+#include "platform/folder_listing.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 namespace {
 
@@ -705,6 +709,91 @@ TEST(DosFileSystemCommand, KeptListingsGiveTheNamesOfAFreshLook) {
   ASSERT_EQ(dos.dos_name_of(dir.host("plans/my house 3.pl2"), name), DOS_OK);
   EXPECT_EQ(read_whole(dos, name, content), DOS_OK);
   EXPECT_EQ(content, "B");
+}
+
+TEST(DosFileSystemCommand, ChangesOfItsOwnKeepTheKeptListingsTrue) {
+  ScopedTempDir dir;
+  dir.write("out/plan 1.pl2", "A");
+  dir.write("out/plan_1.pl2", "B");
+  dir.write("out/PLAN.PL2", "C");
+  dir.write("out/Plan.pl2", "D");
+  HostDosFileSystem dos(dir.profile(), dir.path());
+  const DosCommand command(dos);
+  const auto names_are_fresh = [&](const char* step) {
+    EXPECT_EQ(found_names(dos, "C:\\OUT\\*.*"), fresh_names(dir, "C:\\OUT\\*.*")) << step;
+  };
+  names_are_fresh("listed");
+  // Names that take another's name or alias, made, renamed and removed
+  // through the file system, each seen at once with the names a fresh
+  // look gives every entry.
+  uint16_t handle = 0;
+  for (const char* made : {"~1234567.000", "ALONGERNAME.PL2"}) {
+    ASSERT_EQ(dos.create(std::string("C:\\OUT\\") + made, 0, handle), DOS_OK) << made;
+    dos.close(handle);
+    names_are_fresh(made);
+  }
+  // As the shell puts an output in place: the new name is the alias Plan.pl2 had.
+  ASSERT_EQ(found_names(dos, "C:\\OUT\\PLAN_2.PL2"), std::vector<std::string>{"PLAN_2.PL2"});
+  ASSERT_EQ(dos.rename_to_host_path("C:\\OUT\\~1234567.000", dir.host("out/PLAN_2.PL2")), DOS_OK);
+  names_are_fresh("renamed to a host path");
+  ASSERT_EQ(dos.rename("C:\\OUT\\ALONGERNAME.PL2", "C:\\OUT\\NEWNAME.PL2"), DOS_OK);
+  names_are_fresh("renamed");
+  ASSERT_EQ(dos.remove("C:\\OUT\\PLAN.PL2"), DOS_OK);
+  names_are_fresh("removed");
+  std::string name;
+  ASSERT_EQ(dos.dos_name_of(dir.host("out/Plan.pl2"), name), DOS_OK);
+  EXPECT_EQ(name, "C:\\OUT\\PLAN.PL2") << "the name freed goes to the name that upper-cases alike";
+  std::string content;
+  ASSERT_EQ(dos.dos_name_of(dir.host("out/plan 1.pl2"), name), DOS_OK);
+  EXPECT_EQ(read_whole(dos, name, content), DOS_OK);
+  EXPECT_EQ(content, "A");
+}
+
+TEST(DosFileSystemCommand, NamesLookedUpWithoutAListingAreThoseOfTheListing) {
+  // Names a folder lists in several cases, that look like aliases, that
+  // need aliases, with few and with many letters.
+  const std::vector<std::string> pool = {"p1.pl2", "P1.PL2", "P1.pl2", "a1.dxf", "PLAN_1.PL2", "plan 1.pl2",
+                                         "~12AB.000", "~12ab.000", "X.DXF", "x_1.dxf", "LONGERNAME1.PL2", "Qq.b",
+                                         "abcdefgh.pl2", "ABCDEFGH.PL2", "b2", "B2", "Ab", "aB"};
+  std::mt19937 random(26);
+  for (int round = 0; round < 30; ++round) {
+    ScopedTempDir dir;
+    std::vector<std::string> present;
+    for (const std::string& name : pool) {
+      if (random() % 2 == 0) continue;
+      dir.write("f/" + name, name);
+      present.push_back(name);
+    }
+    dir.make_folder("f");
+    // What the whole listing gives, as the file system's rules say.
+    FolderListing listing;
+    ASSERT_TRUE(listing.read(dir.host("f")));
+    for (const bool in_a_command : {false, true}) {
+      HostDosFileSystem dos(dir.profile(), dir.path());
+      std::optional<DosCommand> command;
+      if (in_a_command) command.emplace(dos);
+      for (const std::string& name : present) {
+        std::string got;
+        ASSERT_EQ(dos.dos_name_of(dir.host("f/" + name), got), DOS_OK);
+        EXPECT_EQ(got, "C:\\F\\" + listing.find_host_name(name)->dos_name) << name << " in round " << round;
+      }
+      for (const std::string& asked : pool) {
+        for (const std::string& name : {asked, upper(asked)}) {
+          if (!valid_part(name, false)) continue;
+          const FolderEntry* by_dos_name = listing.find_dos_name(upper(name));
+          const FolderEntry* apart_from_case = listing.find_apart_from_case(name);
+          std::string expected = std::filesystem::exists(dir.host("f/" + name)) ? name
+                                 : by_dos_name != nullptr                       ? by_dos_name->host_name
+                                 : apart_from_case != nullptr                   ? apart_from_case->host_name
+                                                                                : "";
+          std::string got;
+          const int status = dos.host_path_of("C:\\F\\" + name, got);
+          EXPECT_EQ(status == DOS_OK ? got : "", expected.empty() ? "" : dir.host("f/" + expected))
+              << name << " in round " << round;
+        }
+      }
+    }
+  }
 }
 
 TEST(DosFileSystemCommand, FreeSpaceIsAskedAgainAfterWritesOrWhenLow) {

@@ -6,14 +6,18 @@
 #include "console/shell_options.h"
 
 namespace {
-enum Option { OUTPUT, DIRECTORY, QUIET, LARGE, REVERSE, TOUR, BUDGET, MERGE, SPEEDS, HELP, VERSION };
+enum Option {
+  OUTPUT, DIRECTORY, QUIET, LARGE, REVERSE, TOUR, BUDGET, MERGE, SPEEDS, JOBS, RECURSIVE, REPORT, HELP, VERSION
+};
 
 constexpr OptionRule OPTIONS[] = {
     {OUTPUT, 'o', "output", true}, {DIRECTORY, 'd', "directory", true}, {QUIET, 'q', "quiet"},
     {LARGE, 0, "large"},           {REVERSE, 0, "reverse"},              {TOUR, 0, "tour"},
     {BUDGET, 0, "budget", true},   {MERGE, 0, "merge"},                  {SPEEDS, 0, "speeds", true},
+    jobs_option(JOBS),             recursive_option(RECURSIVE),          report_option(REPORT),
     {HELP, 'h', "help"},           {VERSION, 0, "version"},
 };
+constexpr BatchOptionIds BATCH_OPTIONS{JOBS, RECURSIVE, REPORT};
 
 /// A plain decimal number (digits, a point, an exponent), finite; false for anything else.
 bool read_number(std::string_view text, double& value) {
@@ -42,6 +46,7 @@ PlotCommandLine parse_plot_command_line(const std::vector<std::string>& argument
   command.files = parsed.operands;
   command.usage_error = parsed.error;
   for (const GivenOption& option : parsed.options) {
+    if (take_batch_option(option, BATCH_OPTIONS, command.batch, command.usage_error)) continue;
     switch (option.id) {
       case OUTPUT:
         command.output = option.value;
@@ -81,18 +86,22 @@ PlotCommandLine parse_plot_command_line(const std::vector<std::string>& argument
     command.usage_error = "-o and -d exclude each other";
   } else if (command.output_given && command.files.size() > 1) {
     command.usage_error = "-o takes one FILE only";
+  } else if (command.output == "-" && command.batch.report == "-") {
+    command.usage_error = "-o - and --report - both write to standard output";
   }
   return command;
 }
 
 std::string plot_usage_text() {
   return "Usage: plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse | --tour]\n"
-         "               [--budget SECONDS] [--merge] [--speeds UP,DOWN,LIFT,CHANGE] FILE...\n"
+         "               [--budget SECONDS] [--merge] [--speeds UP,DOWN,LIFT,CHANGE]\n"
+         "               [-j N] [-r] [--report FILE] FILE...\n"
          "Rewrites two-dimensional Plancraft drawings (.PL2) for less pen travel: the\n"
          "entities grouped by layer and colour, each group chained by nearest start.\n"
          "Without arguments plotopt shows its menu.\n"
          "\n"
-         "  FILE           a two-dimensional drawing; .PL3 drawings are refused\n"
+         "  FILE           a two-dimensional drawing; .PL3 drawings are refused;\n"
+         "                 - reads standard input (with -o)\n"
          "  -o, --output=OUTPUT  the output drawing (one FILE only); it may name FILE\n"
          "                 itself; - writes it to standard output\n"
          "  -d, --directory=DIRECTORY  put the outputs in DIRECTORY as NAME_OPT.PL2\n"
@@ -114,7 +123,8 @@ std::string plot_usage_text() {
          "                 attributes written as one record, the pen not lifted between\n"
          "  --speeds=UP,DOWN,LIFT,CHANGE  the plotter of the plot-time estimate: pen-up\n"
          "                 and pen-down speeds (drawing units a second), the seconds of a\n"
-         "                 lift and of a pen change (default: 400,200,0.1,4)\n"
+         "                 lift and of a pen change (default: 400,200,0.1,4)\n" +
+         batch_usage_lines("drawings (.PL2)", 17) +
          "  -h, --help     this text\n"
          "  --version      the version\n"
          "\n"

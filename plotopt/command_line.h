@@ -1,11 +1,12 @@
 #pragma once
 // The shell form of plotopt:
 //   plotopt [-o OUTPUT | -d DIRECTORY] [-q] [--large] [--reverse | --tour]
-//           [--budget SECONDS] [--merge] [--speeds UP,DOWN,LIFT,CHANGE] FILE...
+//           [--budget SECONDS] [--merge] [--speeds UP,DOWN,LIFT,CHANGE] [-j N] [-r] [--report FILE] FILE...
 
 #include <string>
 #include <vector>
 
+#include "console/shell_batch.h"
 #include "plotopt/pen_travel.h"
 
 struct PlotCommandLine {
@@ -24,6 +25,8 @@ struct PlotCommandLine {
   bool merge = false;
   /// The plotter of the plot-time estimate.
   PlotterSpeeds speeds;
+  /// -j, -r and --report.
+  BatchOptions batch;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/out_of_memory.h"
+#include "console/shell_batch.h"
 #include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
@@ -51,6 +52,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   return run_telling_out_of_memory("plotopt", std::cerr, [&] {
     if (arguments.empty()) return run_menu_program();
-    return run_plot_shell(parse_plot_command_line(arguments), std::cout, std::cerr);
+    return run_plot_shell(parse_plot_command_line(arguments), std::cout, std::cerr, standard_error_terminal_columns());
   });
 }

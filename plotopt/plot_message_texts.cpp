@@ -15,14 +15,16 @@ constexpr ScreenPiece STORE_FULL_SCREEN[] = {
 // No wait: reading stops at once.
 constexpr ScreenPiece TOO_MUCH_TEXT_SCREEN[] = {{WRITE, "Too much text is in the drawing.", TextRole::DIM}, {NEW_LINE}};
 
+// The shell form writes the warnings of a drawing in the order of these
+// rows; it tells the two that stop reading as failures of its own.
 constexpr MessageText TEXTS[] = {
-    {ENTITY_REFUSED, STORE_FULL_SCREEN, "reading stopped: the drawing store is full"},
-    {TEXT_NOT_STORED, TOO_MUCH_TEXT_SCREEN, "reading stopped: the text store is full"},
-    {POINTS_DROPPED, {}, "{count} points dropped: a record keeps at most {limit} points", PlotEntity::MAX_POINTS},
-    {RECORDS_CUT_SHORT, {}, "{count} records cut short by the end of the file"},
-    {RECORDS_SKIPPED, {}, "{count} records read but not stored: their type code is above 255 or negative"},
-    {plot_message::LAYER_63_ENTITIES, {}, "{count} entities on layer 63 not written: the drawing has layers 0 to 62"},
-    {COORDINATES_ZEROED, {}, "{count} coordinates beyond single precision or not finite stored as 0"},
+    {ENTITY_REFUSED, "reading_stopped_store_full", STORE_FULL_SCREEN, ""},
+    {TEXT_NOT_STORED, "reading_stopped_text_store_full", TOO_MUCH_TEXT_SCREEN, ""},
+    {POINTS_DROPPED, "points_dropped", {}, "{count} points dropped: a record keeps at most {limit} points", PlotEntity::MAX_POINTS},
+    {RECORDS_CUT_SHORT, "records_cut_short", {}, "{count} records cut short by the end of the file"},
+    {RECORDS_SKIPPED, "records_skipped", {}, "{count} records read but not stored: their type code is above 255 or negative"},
+    {plot_message::LAYER_63_ENTITIES, "layer_63_entities", {}, "{count} entities on layer 63 not written: the drawing has layers 0 to 62"},
+    {COORDINATES_ZEROED, "coordinates_zeroed", {}, "{count} coordinates beyond single precision or not finite stored as 0"},
 };
 }  // namespace
 

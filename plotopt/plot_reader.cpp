@@ -12,6 +12,7 @@
 #include "console/text.h"
 #include "format/drawing_lines.h"
 #include "format/drawing_numbers.h"
+#include "format/model_messages.h"
 #include "format/record_reader.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"
@@ -182,24 +183,24 @@ bool PlotReader::entity(RecordReader& reader, const RecordHeader& header) {
   e.line_type = header.line_type;
   e.colour = header.colour;
   const int64_t read = reader.read_points(count, e.x.data(), e.y.data(), nullptr);
-  if (read > PlotEntity::MAX_POINTS) store_.report.points_dropped += static_cast<int>(read - PlotEntity::MAX_POINTS);
-  if (read < count) ++store_.report.entities_cut_short;
+  if (read > PlotEntity::MAX_POINTS) store_.report[model_message::POINTS_DROPPED] += static_cast<int>(read - PlotEntity::MAX_POINTS);
+  if (read < count) ++store_.report[model_message::RECORDS_CUT_SHORT];
   e.count = static_cast<int>(std::min<int64_t>(read, PlotEntity::MAX_POINTS));
   if (is_text_record(type)) {
     if (!next_line()) {
-      if (read == count) ++store_.report.entities_cut_short;
+      if (read == count) ++store_.report[model_message::RECORDS_CUT_SHORT];
       return false;
     }
     e.text = line_;
   }
   if (type < 0 || type > UINT8_MAX) {
-    ++store_.report.records_skipped;
+    ++store_.report[model_message::RECORDS_SKIPPED];
     return true;
   }
   e.type_code = type;
   if (store_plot_entity(store_, console_, e) != STATUS_OK) return false;
   if (stop_requested(console_)) {
-    store_.report.cancelled = true;
+    store_.cancelled = true;
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "format/model_messages.h"
 #include "tests/fixtures/plot_bench.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST(PlotReader, ShowsItsScreenAndStopsWhenTheStoreIsFull) {
   EXPECT_EQ(bench.t.attribute(12, 0), bench.t.console.ATTR_DIM);
   EXPECT_EQ(bench.t.terminal.events_left(), 0u);
   EXPECT_EQ(bench.store.entity_count, 2);
-  EXPECT_EQ(bench.store.report.reading_stopped_full, 1);
+  EXPECT_EQ(bench.store.report[model_message::ENTITY_REFUSED], 1);
 }
 
 TEST(PlotReader, StopsWhenTheTextStoreIsFullKeepingTheEntity) {
@@ -43,7 +44,7 @@ TEST(PlotReader, StopsWhenTheTextStoreIsFullKeepingTheEntity) {
   EXPECT_NE(screen_text(bench.t).find("Too much text is in the drawing."), std::string::npos);
   EXPECT_EQ(bench.store.entity_count, 2);
   EXPECT_EQ(bench.store.text_count, 1);
-  EXPECT_EQ(bench.store.report.texts_refused, 1);
+  EXPECT_EQ(bench.store.report[model_message::TEXT_NOT_STORED], 1);
   // The refused text is written as an empty line, so the file stays readable.
   ASSERT_EQ(bench.write(), STATUS_OK);
   const std::string written = bench.dir.read("OUT.PL2");
@@ -61,14 +62,14 @@ TEST(PlotReader, ConsumesWhatItDoesNotKeep) {
   EXPECT_EQ(read_entity_field(bench.store.tables, 1, entity_field::POINT_COUNT), 200u);
   EXPECT_EQ(read_entity_field(bench.store.tables, 2, entity_field::COLOUR), 3u);
   EXPECT_EQ(bench.store.point_count, 201u);
-  EXPECT_EQ(bench.store.report.points_dropped, 5);
-  EXPECT_EQ(bench.store.report.records_skipped, 1);
-  EXPECT_EQ(bench.store.report.entities_cut_short, 1);
+  EXPECT_EQ(bench.store.report[model_message::POINTS_DROPPED], 5);
+  EXPECT_EQ(bench.store.report[model_message::RECORDS_SKIPPED], 1);
+  EXPECT_EQ(bench.store.report[model_message::RECORDS_CUT_SHORT], 1);
 
   bench.read("0 0 0 0 0\n1 5 1 0 0 7\n1 1\n2 2\n");
   ASSERT_EQ(bench.store.entity_count, 1);
   EXPECT_EQ(read_entity_field(bench.store.tables, 1, entity_field::POINT_COUNT), 2u);
-  EXPECT_EQ(bench.store.report.entities_cut_short, 1);
+  EXPECT_EQ(bench.store.report[model_message::RECORDS_CUT_SHORT], 1);
 }
 
 TEST(PlotReader, EntitiesBeforeTheFirstLayerSelectAreOnLayerZero) {
@@ -87,7 +88,7 @@ TEST(PlotReader, EscapeStopsAfterTheEntityBeingStored) {
   bench.t.machine.keyboard.push_character(27);
   bench.read("0 0 0 0 0\n" + lines_of(1, 5, "1 1 1 0 0 7"));
   EXPECT_EQ(bench.store.entity_count, 2);
-  EXPECT_TRUE(bench.store.report.cancelled);
+  EXPECT_TRUE(bench.store.cancelled);
 }
 
 TEST(PlotReader, AFileThatCannotBeOpenedLeavesTheStoreEmpty) {

@@ -12,12 +12,12 @@
 
 namespace {
 void tell_store_full(PlotStore& store, Console& console) {
-  ++store.report.reading_stopped_full;
+  ++store.report[model_message::ENTITY_REFUSED];
   if (store.show_messages) tell_user(console, {model_message::ENTITY_REFUSED});
 }
 
 void tell_too_much_text(PlotStore& store, Console& console) {
-  ++store.report.texts_refused;
+  ++store.report[model_message::TEXT_NOT_STORED];
   if (store.show_messages) tell_user(console, {model_message::TEXT_NOT_STORED});
 }
 
@@ -75,7 +75,8 @@ void clear_plot_store(PlotStore& store) {
   store.text_count = 0;
   store.text_bytes_used = 0;
   for (std::string& name : store.layer_names) name.clear();
-  store.report = PlotReport{};
+  store.report = MessageCounts{};
+  store.cancelled = false;
 }
 
 int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& entity) {
@@ -97,8 +98,8 @@ int16_t store_plot_entity(PlotStore& store, Console& console, const PlotEntity& 
   store.entity_count = number;
   for (int i = 1; i <= count; ++i) {
     float x = entity.x[i], y = entity.y[i];
-    keep_storable_coordinate(x, store.report.coordinates_zeroed);
-    keep_storable_coordinate(y, store.report.coordinates_zeroed);
+    keep_storable_coordinate(x, store.report[model_message::COORDINATES_ZEROED]);
+    keep_storable_coordinate(y, store.report[model_message::COORDINATES_ZEROED]);
     write_point(store.tables.points, store.point_count, x, y);
     ++store.point_count;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/messages.h"
 #include "format/expanded_tables.h"
 
 /// The drawing settings as the reader finds them and the writer writes them;
@@ -38,19 +39,6 @@ struct PlotSettings {
   /// A settings record or block was read: the writer writes the settings
   /// record instead of the scale record.
   bool settings_record_seen = false;
-};
-
-/// What reading and writing a drawing left out, for the shell form, which
-/// reports these counts instead of showing the messages.
-struct PlotReport {
-  int reading_stopped_full = 0;  // "Drawing is too large for available memory."
-  int texts_refused = 0;         // "Too much text is in the drawing."
-  bool cancelled = false;        // ESC while reading
-  int points_dropped = 0;        // points after the 200th of a record
-  int entities_cut_short = 0;    // the file ended inside an entity record
-  int records_skipped = 0;       // a type code that no entity record can hold
-  int layer_63_entities = 0;     // stored on a layer the writer never writes
-  int coordinates_zeroed = 0;    // beyond single precision or not finite: stored as 0
 };
 
 struct PlotStore {
@@ -86,9 +74,12 @@ struct PlotStore {
 
   /// The store's messages are told to the console's sink (the menu program
   /// shows them, and waits after the store-full one); when false (the shell
-  /// form) they are only counted in report.
+  /// form) they are only counted in report: what reading and writing the
+  /// drawing left out, by the kinds of plot_message_texts.h.
   bool show_messages = true;
-  PlotReport report;
+  MessageCounts report;
+  /// ESC while reading.
+  bool cancelled = false;
 };
 
 /// An entity record as the reader hands it to the store.

@@ -12,6 +12,7 @@
 #include "format/record_writer.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"
+#include "plotopt/plot_message_texts.h"
 
 namespace {
 /// The byte counts the free-space watch gives the records it does not count line by line.
@@ -244,7 +245,7 @@ int16_t write_plot_drawing(Optimizer& optimizer, std::string_view name, std::str
   write_layer_names(out, store);
 
   const std::vector<int32_t> sequence = plot_write_sequence(optimizer);
-  store.report.layer_63_entities = store.entity_count - static_cast<int32_t>(sequence.size());
+  store.report[plot_message::LAYER_63_ENTITIES] = store.entity_count - static_cast<int32_t>(sequence.size());
   int last_layer = 0;
   // Joins planned for this drawing's order only.
   const std::vector<uint8_t>& joined = optimizer.plot_joined;

@@ -4,6 +4,7 @@
 // pen-travel line of each drawing to `out`, warnings and failures to `err`,
 // one line each.
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,7 +13,10 @@
 
 /// The exit status: 0 every drawing optimized whole, 1 a drawing failed or
 /// lost part of itself at a store limit, 2 a usage error.
-int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostream& err);
+/// With progress_columns (err is a terminal of that width) the command
+/// keeps a progress line unless -q is given.
+int run_plot_shell(const PlotCommandLine& command, std::ostream& out, std::ostream& err,
+                   std::optional<int> progress_columns = std::nullopt);
 
 /// The pen-up travel and the pen changes before and after, which the menu
 /// shows as its result: "FILE: pen travel 812.5 -> 301.0 (-63%), pen changes 12 -> 4".

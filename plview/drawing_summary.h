@@ -50,7 +50,7 @@ struct DrawingSummary {
   float drawing_scale = 1.0f;
   DosStoreCapacity dos;
   bool dos_store_holds = false;
-  StoreReport report;
+  MessageCounts report;
 };
 
 DrawingSummary summarize_drawing(DrawingStore& store, const ViewDrawing& drawing, const DosStoreCapacity& dos);

@@ -3,14 +3,18 @@
 #include "console/shell_options.h"
 
 namespace {
-enum Option { OUTPUT, DIRECTORY, TEMPLATE, DXF, UNITS, TWO_D, THREE_D, QUIET, LARGE, HELP, VERSION };
+enum Option {
+  OUTPUT, DIRECTORY, TEMPLATE, DXF, UNITS, TWO_D, THREE_D, QUIET, LARGE, JOBS, RECURSIVE, REPORT, HELP, VERSION
+};
 
 constexpr OptionRule OPTIONS[] = {
     {OUTPUT, 'o', "output", true},  {DIRECTORY, 'd', "directory", true}, {TEMPLATE, 0, "template", true},
     {DXF, 0, "dxf", true},          {UNITS, 0, "units", true},
     {TWO_D, 0, "2d"},               {THREE_D, 0, "3d"},                   {QUIET, 'q', "quiet"},
-    {LARGE, 0, "large"},            {HELP, 'h', "help"},                  {VERSION, 0, "version"},
+    {LARGE, 0, "large"},            jobs_option(JOBS),                    recursive_option(RECURSIVE),
+    report_option(REPORT),          {HELP, 'h', "help"},                  {VERSION, 0, "version"},
 };
+constexpr BatchOptionIds BATCH_OPTIONS{JOBS, RECURSIVE, REPORT};
 
 std::string refused_value(const GivenOption& option, std::string_view values) {
   return "option " + option.spelled + " takes " + std::string(values) + ", not \"" + option.value + "\"";
@@ -23,6 +27,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   command.files = parsed.operands;
   command.usage_error = parsed.error;
   for (const GivenOption& option : parsed.options) {
+    if (take_batch_option(option, BATCH_OPTIONS, command.batch, command.usage_error)) continue;
     switch (option.id) {
       case OUTPUT:
         command.output = option.value;
@@ -62,19 +67,23 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     command.usage_error = "-o and -d exclude each other";
   } else if (command.output_given && command.files.size() > 1) {
     command.usage_error = "-o takes one FILE only";
+  } else if (command.output == "-" && command.batch.report == "-") {
+    command.usage_error = "-o - and --report - both write to standard output";
   }
   return command;
 }
 
 std::string usage_text() {
   return "Usage: dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [--dxf R12]\n"
-         "                [--units UNIT] [-q] [--large] FILE...\n"
+         "                [--units UNIT] [-q] [--large] [-j N] [-r] [--report FILE] FILE...\n"
          "Translates Plancraft drawings to DXF files and DXF files to drawings.\n"
          "Without arguments dxftrans shows its menu.\n"
          "\n"
          "  FILE             a drawing (.PL2, .PL3, .VX1) becomes a DXF file; a .DXF file\n"
-         "                   becomes a drawing (.PL2, or .PL3 with --3d)\n"
-         "  --2d, --3d       the kind of drawing a DXF file becomes (default --2d)\n"
+         "                   becomes a drawing (.PL2, or .PL3 with --3d); - reads standard\n"
+         "                   input (with -o), a DXF file or a drawing by its first line\n"
+         "  --2d, --3d       the kind of drawing a DXF file becomes, and that standard\n"
+         "                   input holds (default --2d)\n"
          "  -o, --output=OUTPUT  the output file (one FILE only); - writes it to standard\n"
          "                   output\n"
          "  -d, --directory=DIRECTORY  put the outputs in DIRECTORY (default: beside\n"
@@ -91,7 +100,8 @@ std::string usage_text() {
          "  --large          size the drawing store to each FILE instead of the DOS\n"
          "                   machine's memory, so a file of any size translates whole;\n"
          "                   such a drawing may be larger than the CAD program loads:\n"
-         "                   breakpl splits it into parts it loads\n"
+         "                   breakpl splits it into parts it loads\n" +
+         batch_usage_lines("drawings and DXF files", 19) +
          "  -h, --help       this text\n"
          "  --version        the version\n"
          "\n"

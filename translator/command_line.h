@@ -1,11 +1,12 @@
 #pragma once
 // The shell form of dxftrans:
 //   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [--dxf R12] [--units UNIT]
-//            [-q] [--large] FILE...
+//            [-q] [--large] [-j N] [-r] [--report FILE] FILE...
 
 #include <string>
 #include <vector>
 
+#include "console/shell_batch.h"
 #include "dxfout/dxf_form.h"
 
 struct CommandLine {
@@ -18,6 +19,8 @@ struct CommandLine {
   bool quiet = false;
   /// The store sized to each input instead of the DOS machine's memory.
   bool large = false;
+  /// -j, -r and --report.
+  BatchOptions batch;
   bool help = false;
   bool version = false;
   std::vector<std::string> files;

@@ -53,7 +53,7 @@ DxfExportResult export_drawing_to_dxf(Translator& t) {
       translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name, t.dxfhead_path, t.is_3d, {},
                                t.dxf_form);
   if (result.ok()) note_written_file(t.console, t.written_files, t.dxf_file_name);
-  t.last_translation = {true, t.dxf_file_name, result.ok(), t.store.entity_count, export_warnings(t.store.report, result)};
+  t.last_translation = {true, t.dxf_file_name, result.ok(), t.store.entity_count, translation_warnings(result.counts)};
   if (t.store.show_messages && !result.ok()) report_failure(t, result, existed == FILE_FOUND);
   return result;
 }

@@ -1,8 +1,5 @@
 #include "translator/import_command.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "console/dos_files.h"
 #include "console/output_file.h"
 #include "console/status.h"
@@ -65,45 +62,9 @@ DxfTranslation translate_dxf_to_drawing(Translator& t) {
       import_dxf_to_drawing(t.console, t.store, t.dxf_file_name, t.drawing_file_name, t.is_3d, t.program_title);
   if (translation.result.ok()) note_written_file(t.console, t.written_files, t.drawing_file_name);
   t.last_translation = {true, t.drawing_file_name, translation.result.ok(), t.store.entity_count,
-                        import_warnings(t.store.report, translation.result)};
+                        translation_warnings(translation.result.counts)};
   if (t.store.show_messages && !translation.result.ok()) report_failure(t, translation.result, existed == FILE_FOUND);
   return translation;
-}
-
-std::vector<std::string> dxf_import_warnings(const DxfImportResult& result) {
-  using namespace model_message;
-  std::vector<std::string> warnings;
-  const auto add = [&warnings](int32_t count, Message message) {
-    if (count > 0) warnings.push_back(message_warning(dxftrans_message_texts(), message, count));
-  };
-  const DxfReadCounts& read = result.read_counts;
-  add(read.invalid_numbers, {INVALID_NUMBER, read.first_invalid_number, read.first_invalid_number_line});
-  add(read.unreadable_codes, {UNREADABLE_CODES, {}, read.first_unreadable_code_line});
-  add(read.end_mark_line > 0, {END_MARK_BEFORE_END, std::to_string(read.bytes_after_end_mark), read.end_mark_line});
-  add(result.lines_cut, {LINES_CUT});
-  add(result.read_failed, {READ_FAILED});
-  const DxfImportReport& report = result.report;
-  add(report.entities_ended_by_endblk_line > 0, {ENTITIES_ENDED_BY_ENDBLK, {}, report.entities_ended_by_endblk_line});
-  add(report.layers_dropped, {LAYERS_DROPPED});
-  add(report.blocks_sharing_last_slot, {BLOCKS_SHARING_LAST_SLOT});
-  add(report.repeats_too_deep, {REPEATS_TOO_DEEP});
-  add(report.unmatched_endreps, {UNMATCHED_ENDREPS});
-  add(report.arrays_cut_short, {ARRAYS_CUT_SHORT});
-  add(report.references_undefined, {REFERENCES_UNDEFINED});
-  add(report.conversion_stopped_full, {CONVERSION_STOPPED_FULL});
-  add(report.references_left, {REFERENCES_LEFT});
-  add(report.hatches_as_outlines, {HATCHES_AS_OUTLINES});
-
-  std::vector<std::pair<std::string, int32_t>> passed_over(report.not_translated.begin(), report.not_translated.end());
-  std::stable_sort(passed_over.begin(), passed_over.end(),
-                   [](const auto& a, const auto& b) { return a.second > b.second; });
-  std::string line;
-  for (const auto& [name, count] : passed_over) {
-    if (!line.empty()) line += ", ";
-    line += name + ": " + std::to_string(count);
-  }
-  add(!line.empty(), {NOT_TRANSLATED, line});
-  return warnings;
 }
 
 std::string declared_units_text(const DxfImportReport& report) {

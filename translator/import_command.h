@@ -21,13 +21,6 @@ struct DxfTranslation {
 };
 DxfTranslation translate_dxf_to_drawing(Translator& translator);
 
-/// What the shell form reports after a DXF file besides the store's counts,
-/// one line each: the invalid numbers and unreadable lines of the file, what
-/// the tables and arrays could not hold, the block references left or
-/// dropped, and the DXF entities not translated with their counts ("MTEXT:
-/// 4, LWPOLYLINE: 120 not translated", most frequent first).
-std::vector<std::string> dxf_import_warnings(const DxfImportResult& result);
-
 /// The unit the DXF file declares, for the shell's line after the file:
 /// "millimetres ($INSUNITS 4)", "$INSUNITS 99, which names no unit"; empty
 /// when it declares none.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "console/status.h"
+#include "format/model_messages.h"
+#include "translator/model_message_texts.h"
 #include "tests/fixtures/dxf_import.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 
@@ -115,24 +117,28 @@ TEST(ImportCommand, AFileThatIsNoDxfFileIsToldWithAKeyWait) {
   EXPECT_FALSE(std::filesystem::exists(m.dir.host("BIN.PL2")));
 }
 
-TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhere) {
-  DxfImportResult result;
-  result.read_counts.invalid_numbers = 3;
-  result.read_counts.first_invalid_number_line = 12;
-  result.read_counts.first_invalid_number = "AcDbLine";
-  result.read_counts.unreadable_codes = 2;
-  result.read_counts.first_unreadable_code_line = 40;
-  result.lines_cut = 1;
-  result.report.layers_dropped = 4;
-  result.report.references_undefined = 2;
-  result.report.references_left = 7;
-  result.report.conversion_stopped_full = true;
-  result.report.entities_ended_by_endblk_line = 99;
-  result.report.not_translated = {{"MTEXT", 4}, {"LWPOLYLINE", 120}, {"HATCH", 4}};
-  EXPECT_EQ(dxf_import_warnings(result),
+TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhereInTheOrderOfTheTable) {
+  using namespace model_message;
+  MessageCounts counts;
+  counts.note({NOT_TRANSLATED, "LWPOLYLINE: 120, HATCH: 4, MTEXT: 4"});
+  counts.note({REFERENCES_LEFT}, 7);
+  counts.note({INVALID_NUMBER, "AcDbLine", 12}, 3);
+  counts.note({UNREADABLE_CODES, {}, 40}, 2);
+  counts.note({LINES_CUT});
+  counts.note({LAYERS_DROPPED}, 4);
+  counts.note({REFERENCES_UNDEFINED}, 2);
+  counts.note({CONVERSION_STOPPED_FULL});
+  counts.note({ENTITIES_ENDED_BY_ENDBLK, {}, 99});
+  counts.note({COORDINATES_ZEROED}, 5);
+  counts.note({END_MARK_BEFORE_END, "10", 7});
+  counts.note({TEXTS_PASSED_OVER}, 2);
+  EXPECT_EQ(counted_warnings(dxftrans_message_texts(), counts),
             (std::vector<std::string>{
+                "5 coordinates beyond single precision or not finite stored as 0",
                 "3 invalid numbers in the DXF file, the first at line 12: \"AcDbLine\"",
                 "2 lines that should hold a group code passed over, the first at line 40",
+                "line 7: the file ends at a 0x1A mark; 10 bytes after it were not read",
+                "2 texts not written: their size is 0 or not a finite number",
                 "1 lines longer than 2049 characters cut",
                 "an ENDBLK at line 99 ended the ENTITIES section; the entities after it were not read",
                 "4 LAYER entries after the 255th dropped",
@@ -141,7 +147,6 @@ TEST(ImportCommand, WarningsNameWhatWasPassedOverAndWhere) {
                 "7 block references not expanded",
                 "LWPOLYLINE: 120, HATCH: 4, MTEXT: 4 not translated",
             }));
-  EXPECT_TRUE(dxf_import_warnings(DxfImportResult{}).empty());
 }
 
 TEST(ImportCommand, TheDeclaredUnitIsNamedWithItsNumber) {

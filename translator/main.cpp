@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/out_of_memory.h"
+#include "console/shell_batch.h"
 #include "console/text.h"
 #include "format/drawing_store.h"
 #include "platform/curses_terminal.h"
@@ -77,6 +78,6 @@ int main(int argc, char** argv) {
   return run_telling_out_of_memory("dxftrans", std::cerr, [&] {
     if (arguments.empty()) return run_menu_program();
     const InstalledFiles installed{executable_directory(), PLANCRAFT_DATA_DIR};
-    return run_shell(parse_command_line(arguments), installed, std::cout, std::cerr);
+    return run_shell(parse_command_line(arguments), installed, std::cout, std::cerr, standard_error_terminal_columns());
   });
 }

@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "dxfin/import_driver.h"
-#include "dxfout/export_driver.h"
-#include "format/drawing_store.h"
+#include "console/messages.h"
 
-/// The counts of the store and the drawing reader ("250 entities not
-/// stored: the drawing store is full"), one warning each.
-std::vector<std::string> store_report_warnings(const StoreReport& report);
-/// A drawing to DXF: the store's warnings and the texts no TEXT can show.
-std::vector<std::string> export_warnings(const StoreReport& report, const DxfExportResult& result);
-/// A DXF file to a drawing: the store's warnings, then the import's.
-std::vector<std::string> import_warnings(const StoreReport& report, const DxfImportResult& result);
+/// What a translation counted (its result's counts: "250 entities not
+/// stored: the drawing store is full"), one warning a kind, in the order
+/// of dxftrans's table.
+std::vector<std::string> translation_warnings(const MessageCounts& counts);
 
 /// One translation of the menu: nothing when it was cancelled.
 struct TranslationSummary {

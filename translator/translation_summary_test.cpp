@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "format/model_messages.h"
+
 TEST(TranslationSummary, OneTranslationAndABatch) {
   const TranslationSummary clean{true, "C:\\A.DXF", true, 812, {}};
   const TranslationSummary lossy{true, "C:\\B.PL2", true, 30169, {"131 entities not stored: the drawing store is full",
@@ -23,14 +25,13 @@ TEST(TranslationSummary, OneTranslationAndABatch) {
 }
 
 TEST(TranslationSummary, TheStoresCountsAreTheShellFormsWarnings) {
-  StoreReport report;
-  report.entities_refused = 131;
-  report.coordinates_zeroed = 2;
-  report.end_mark_line = 11;
-  report.bytes_after_end_mark = 30;
-  DxfExportResult result;
-  result.texts_passed_over = 3;
-  EXPECT_EQ(export_warnings(report, result),
+  using namespace model_message;
+  MessageCounts counts;
+  counts[ENTITY_REFUSED] = 131;
+  counts[COORDINATES_ZEROED] = 2;
+  counts.note({END_MARK_BEFORE_END, "30", 11});
+  counts[TEXTS_PASSED_OVER] = 3;
+  EXPECT_EQ(translation_warnings(counts),
             (std::vector<std::string>{"131 entities not stored: the drawing store is full",
                                       "2 coordinates beyond single precision or not finite stored as 0",
                                       "line 11: the file ends at a 0x1A mark; 30 bytes after it were not read",

@@ -92,7 +92,7 @@ class ShellSplit(unittest.TestCase):
         self.assertIn("no FILE given", result.stderr)
         help_text = run(["--help"], self.dir)
         self.assertEqual(help_text.returncode, 0)
-        self.assertIn("Usage: breakpl [-q] [-d DIRECTORY] FILE...", help_text.stdout)
+        self.assertIn("Usage: breakpl [-q] [-d DIRECTORY] [-j N] [-r] [--report FILE] FILE...", help_text.stdout)
         self.assertRegex(run(["--version"], self.dir).stdout, r"^breakpl \d")
 
 

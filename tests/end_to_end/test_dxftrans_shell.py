@@ -74,6 +74,34 @@ class ShellTranslation(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("no/such/dir/x.dxf: cannot be created", result.stderr)
 
+    def test_standard_input_is_a_drawing_or_a_dxf_file_by_its_first_line(self):
+        env = dict(os.environ, TMPDIR=str(self.dir))
+
+        def piped(arguments, data):
+            return subprocess.run([str(DXFTRANS), *arguments], cwd=self.dir, input=data, capture_output=True,
+                                  env=env, timeout=60)
+
+        drawing = (GOLDEN / "LINES.PL3").read_bytes()
+        result = piped(["--3d", "--template", "head.sys", "-qo", "piped.dxf", "-"], drawing)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual((self.dir / "piped.dxf").read_bytes(), (GOLDEN / "LINES.DXF").read_bytes())
+        # The DXF file back to a drawing, from standard input to standard output.
+        result = piped(["--3d", "-o", "-", "-"], (GOLDEN / "LINES.DXF").read_bytes())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr.decode().splitlines()[0], "Translating standard input to standard output...")
+        reference = run(["-q", "--3d", "-o", "back.pl3", "piped.dxf"], self.dir)
+        self.assertEqual(reference.returncode, 0, reference.stderr)
+        self.assertEqual(result.stdout, (self.dir / "back.pl3").read_bytes())
+        result = piped(["-o", "x.dxf", "-"], b"not a drawing\r\n")
+        self.assertEqual((result.returncode, result.stderr.decode()),
+                         (1, "dxftrans: standard input: not a drawing: its first line is not a header line\n"))
+        self.assertEqual(sorted(p.name for p in self.dir.iterdir()),
+                         ["back.pl3", "head.sys", "my lines.pl3", "piped.dxf"])  # no scratch copy left
+        for arguments in (["-"], ["-d", ".", "-", "my lines.pl3"]):
+            result = run(arguments, self.dir)
+            self.assertEqual(result.returncode, 2, arguments)
+            self.assertIn("standard input (-) is the only FILE, with -o OUTPUT", result.stderr)
+
     def test_usage_errors_exit_2_and_help_and_version_exit_0(self):
         for arguments in (["-x", "a.pl2"], ["-o", "a.dxf", "a.pl2", "b.pl2"], ["--template"]):
             result = run(arguments, self.dir)

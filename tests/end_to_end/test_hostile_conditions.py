@@ -173,6 +173,18 @@ class TooLittleMemory(Folder):
                 self.assertEqual((self.dir / output).read_bytes(), b"the old file")
                 self.assertEqual(temporary_files(self.dir), [])
 
+        # With worker processes the file that ran out is told as in a serial
+        # run, and the other files are still translated.
+        (self.dir / "small.pl2").write_bytes(lines_drawing(10))
+        (self.dir / "out").mkdir()
+        result = subprocess.run([str(DXFTRANS), "-q", "--large", "-j", "2", "-d", "out", "big.pl2", "small.pl2"],
+                                cwd=self.dir, capture_output=True, env=environment(), stdin=subprocess.DEVNULL,
+                                preexec_fn=limit, timeout=120)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.stderr.decode(), "dxftrans: not enough memory for big.pl2\n")
+        self.assertEqual(sorted(p.name for p in (self.dir / "out").iterdir()), ["small.dxf"])
+        self.assertEqual(temporary_files(self.dir) + temporary_files(self.dir / "out"), [])
+
 
 class StandardOutput(Folder):
     def test_a_reader_that_stops_early_ends_the_program_and_leaves_nothing_behind(self):

@@ -161,10 +161,33 @@ class ShellOptimization(unittest.TestCase):
             "plotopt: SOLID.PL3: Only 2-dimensional drawings can be optimized with this program.",
         ])
         self.assertTrue((self.dir / "my cab_opt.pl2").exists())  # the good file is still optimized
+        result = run(["-q", "-o", "x.dxf", "my cab.pl2"], self.dir)
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, "plotopt: x.dxf: names a DXF file, but plotopt writes a two-dimensional drawing (.PL2)\n"))
+        self.assertFalse((self.dir / "x.dxf").exists())
         result = run(["-o", "no/such/dir/x.pl2", "my cab.pl2"], self.dir)
         self.assertEqual(result.returncode, 1)
         self.assertIn("no/such/dir/x.pl2: cannot be created", result.stderr)
         self.assertEqual((self.dir / "my cab.pl2").read_bytes(), (GOLDEN / "CAB.PL2").read_bytes())
+
+    def test_standard_input_as_a_file_and_gnu_option_forms(self):
+        drawing_bytes = (GOLDEN / "CAB.PL2").read_bytes()
+        env = dict(run_environment(), TMPDIR=str(self.dir))
+        result = subprocess.run([str(PLOTOPT), "-qo", "piped.pl2", "-"], cwd=self.dir, input=drawing_bytes,
+                                capture_output=True, env=env, timeout=60)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual((self.dir / "piped.pl2").read_bytes(), (GOLDEN / "CAB_OPT.PL2").read_bytes())
+        result = subprocess.run([str(PLOTOPT), "--output=-", "-"], cwd=self.dir, input=drawing_bytes,
+                                capture_output=True, env=env, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, (GOLDEN / "CAB_OPT.PL2").read_bytes())
+        self.assertTrue(result.stderr.decode().startswith("Optimizing standard input to standard output...\n"
+                                                          "standard input: pen travel 101.4 -> 90.9"))
+        self.assertEqual(self.names(), ["my cab.pl2", "piped.pl2"])  # no scratch copy left
+        for arguments in (["-"], ["-d", ".", "-", "my cab.pl2"]):
+            result = run(arguments, self.dir)
+            self.assertEqual(result.returncode, 2, arguments)
+            self.assertIn("standard input (-) is the only FILE, with -o OUTPUT", result.stderr)
 
     def test_usage_errors_exit_2_and_help_and_version_exit_0(self):
         for arguments in (["-x", "a.pl2"], ["-o", "a.pl2", "a.pl2", "b.pl2"], ["-d"], ["-o", "a", "-d", ".", "b"],

@@ -12,6 +12,7 @@
 #include "dxfin/import_driver.h"
 #include "dxfout/dxf_text_encoding.h"
 #include "dxfout/export_driver.h"
+#include "format/model_messages.h"
 #include "tests/fixtures/dxf_lines.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 #include "tests/fixtures/test_store.h"
@@ -69,7 +70,7 @@ TEST(DxfR12Form, ADrawingComesBackByteForByte) {
   const DxfImportResult back =
       import_dxf_to_drawing(s.t.console, s.store, "C:\\R12.DXF", "C:\\BACK.PL2", false, PROGRAM_TITLE);
   ASSERT_TRUE(back.ok());
-  EXPECT_EQ(back.lines_cut, 0);
+  EXPECT_EQ(back.counts[model_message::LINES_CUT], 0);
   EXPECT_EQ(dir.read("BACK.PL2"), dir.read("OURS.PL2"));
   EXPECT_NE(dir.read("OURS.PL2").find("\xC9\xCD\xBB" "K\x81" "CHE"), std::string::npos);
   EXPECT_NE(dir.read("R12.DXF").find("\\U+2554\\U+2550\\U+2557K\xFC" "CHE"), std::string::npos);

@@ -1,4 +1,4 @@
-#include "translator/file_kinds.h"
+#include "format/file_kinds.h"
 
 #include <filesystem>
 
@@ -13,7 +13,7 @@ std::string kind_words(FileKind kind) {
     case FileKind::DXF: return "a DXF file";
     case FileKind::DRAWING_2D: return "a two-dimensional drawing";
     case FileKind::DRAWING_3D: return "a three-dimensional drawing";
-    case FileKind::VX1_DRAWING: return "a .VX1 drawing, which dxftrans only reads";
+    case FileKind::VX1_DRAWING: return "a .VX1 drawing, which the programs only read";
     case FileKind::OTHER: break;
   }
   return "no kind of file";
@@ -21,9 +21,9 @@ std::string kind_words(FileKind kind) {
 
 std::string extension_words(FileKind kind) {
   switch (kind) {
-    case FileKind::DXF: return " (.DXF)";
-    case FileKind::DRAWING_2D: return " (.PL2; --3d writes .PL3)";
-    case FileKind::DRAWING_3D: return " (.PL3)";
+    case FileKind::DXF: return ".DXF";
+    case FileKind::DRAWING_2D: return ".PL2";
+    case FileKind::DRAWING_3D: return ".PL3";
     default: return "";
   }
 }
@@ -38,9 +38,10 @@ FileKind file_kind_of(std::string_view host_path) {
   return FileKind::OTHER;
 }
 
-std::string wrong_output_kind(std::string_view output, std::string_view input, FileKind written) {
+std::string wrong_output_kind(std::string_view output, std::string_view writer, FileKind written,
+                              std::string_view note) {
   const FileKind named = file_kind_of(output);
   if (named == FileKind::OTHER || named == written) return {};
-  return "names " + kind_words(named) + ", but the translation of " + std::string(input) + " writes " +
-         kind_words(written) + extension_words(written);
+  return "names " + kind_words(named) + ", but " + std::string(writer) + " writes " + kind_words(written) + " (" +
+         extension_words(written) + std::string(note) + ")";
 }

@@ -1,4 +1,4 @@
-#include "translator/file_kinds.h"
+#include "format/file_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +28,17 @@ TEST(FileKinds, AnOutputNamedAsAnotherKindIsRefusedSayingWhatIsWritten) {
       {"x.dxf", FileKind::DRAWING_3D,
        "names a DXF file, but the translation of IN writes a three-dimensional drawing (.PL3)"},
       {"x.vx1", FileKind::DRAWING_2D,
-       "names a .VX1 drawing, which dxftrans only reads, but the translation of IN writes a two-dimensional drawing "
+       "names a .VX1 drawing, which the programs only read, but the translation of IN writes a two-dimensional drawing "
        "(.PL2; --3d writes .PL3)"},
       {"x.DXF", FileKind::DXF, ""},
       {"x.pl3", FileKind::DRAWING_3D, ""},
       {"plan.out", FileKind::DXF, ""},
       {"-", FileKind::DRAWING_2D, ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(wrong_output_kind(c.output, "IN", c.written), c.why) << c.output;
+  for (const auto& c : cases) {
+    const char* note = c.written == FileKind::DRAWING_2D ? "; --3d writes .PL3" : "";
+    EXPECT_EQ(wrong_output_kind(c.output, "the translation of IN", c.written, note), c.why) << c.output;
+  }
+  EXPECT_EQ(wrong_output_kind("x.dxf", "plotopt", FileKind::DRAWING_2D),
+            "names a DXF file, but plotopt writes a two-dimensional drawing (.PL2)");
 }

@@ -1,0 +1,49 @@
+#pragma once
+// One run of another program for the benchmarks that time whole commands:
+// its wall time, exit status and peak resident memory.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+struct ProgramRun {
+  double seconds = 0.0;
+  long peak_kib = 0;
+  /// -1 when it did not start or did not exit.
+  int exit_status = -1;
+};
+
+/// Runs the program with the arguments in the folder, its output and
+/// errors to /dev/null, and waits for it.
+inline ProgramRun run_program(const std::vector<std::string>& arguments, const std::string& folder) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  ProgramRun run;
+  const auto start = std::chrono::steady_clock::now();
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(child, &status, 0, &usage) == child) {
+      run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      run.peak_kib = usage.ru_maxrss;
+    }
+  }
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
