@@ -330,6 +330,53 @@ bool convert_slowly(std::string_view text, float& value) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+/// The leading digits of the 8 bytes at `at` (all 8 readable): how many
+/// there are, and their value. A byte is a digit when its value minus '0'
+/// is below 10, which adding 0x76 to it leaves below 0x80; a carry out of a
+/// byte that is no digit spoils only the bytes after it, which are not
+/// taken. The digits moved to the top of the word have zeros before them,
+/// and three multiplications join them. Little-endian machines only.
+inline int leading_digits_of_word(const char* at, uint64_t& value) {
+  constexpr uint64_t ZEROS = 0x3030303030303030u;
+  constexpr uint64_t BELOW_TEN = 0x7676767676767676u;
+  constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
+  uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  const uint64_t digit_values = word ^ ZEROS;
+  const uint64_t not_digits = ((digit_values + BELOW_TEN) | digit_values) & HIGH_BITS;
+  const int count = not_digits == 0 ? 8 : std::countr_zero(not_digits) >> 3;
+  if (count == 0) {
+    value = 0;
+    return 0;
+  }
+  uint64_t digits = digit_values << (8 * (8 - count));
+  digits = digits * 10 + (digits >> 8);
+  constexpr uint64_t PAIR_LANES = 0x000000FF000000FFu;
+  constexpr uint64_t HUNDREDS = 100 + (uint64_t{1000000} << 32);
+  constexpr uint64_t UNITS = 1 + (uint64_t{10000} << 32);
+  value = (((digits & PAIR_LANES) * HUNDREDS) + (((digits >> 16) & PAIR_LANES) * UNITS)) >> 32;
+  return count;
+}
+
+constexpr uint64_t WORD_SCALE[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+/// The digits from `at` on, a word at a time while 8 bytes are in hand,
+/// appended to `value` (which wraps past 19 digits: the caller counts
+/// them); returns where they end and adds their number to `count`.
+[[gnu::always_inline]] inline const char* read_digit_run(const char* at, const char* end, uint64_t& value,
+                                                          int& count) {
+  while (std::endian::native == std::endian::little && end - at >= 8) {
+    uint64_t run = 0;
+    const int digits = leading_digits_of_word(at, run);
+    value = value * WORD_SCALE[digits] + run;
+    at += digits;
+    count += digits;
+    if (digits < 8) return at;
+  }
+  for (; at < end && is_digit(*at); ++at, ++count) value = value * 10 + static_cast<uint64_t>(*at - '0');
+  return at;
+}
+
 /// A number's digits as the syntax check reads them: the first 19 make
 /// the significand; later ones only move the exponent (their value is
 /// below a part in 10^18 of it) and are `dropped` when not zero.
@@ -438,6 +485,27 @@ bool DxfLineSource::take_quick_number(std::string_view& text, float& value) {
   ScannedNumber number;
   number.negative = at < end && *at == '-';
   if (number.negative) ++at;
+  // Up to 19 digits in all, every digit is kept: read a word at a time.
+  int whole_digits = 0;
+  int decimals = 0;
+  const char* const digits_start = at;
+  at = read_digit_run(at, end, number.significand, whole_digits);
+  if (at < end && *at == '.') at = read_digit_run(at + 1, end, number.significand, decimals);
+  if (whole_digits + decimals <= MAX_KEPT_DIGITS) {
+    number.exponent = -decimals;
+    const auto length = static_cast<size_t>(at - start);
+    float converted = 0.0f;
+    if (whole_digits + decimals == 0 || length > QUICK_LONGEST_NUMBER || !convert_quickly(number, converted)) {
+      return false;
+    }
+    if (!at_quick_line_end(at, end)) return false;
+    text = {start, length};
+    value = converted;
+    return true;
+  }
+  // Longer numbers: digit by digit, leading zeros not counted.
+  at = digits_start;
+  number.significand = 0;
   int kept = 0;  // digits in the significand, leading zeros not counted
   bool digits = false;
   // A digit past the 19 kept, other than a trailing zero of the fraction,

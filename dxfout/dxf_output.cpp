@@ -150,6 +150,22 @@ std::string dxf_group_text(int16_t code, std::string_view value) {
   return text;
 }
 
+void dxf_lines_and_point(DxfOutput& out, std::string_view lines, long count, float x, float y) {
+  if (!make_room(out, lines.size() + 2 * LONGEST_NUMBER_GROUP)) {
+    dxf_write_lines(out, lines, count);
+    dxf_group_coord(out, dxf_code::X, x);
+    dxf_group_coord(out, dxf_code::Y, y);
+    return;
+  }
+  char* at = pending_end(out);
+  std::memcpy(at, lines.data(), lines.size());
+  at = put_code_line(at + lines.size(), dxf_code::X);
+  at = put_line_end(write_fixed_single(at, dxf_scaled(out, x), DXF_DECIMALS, SINGLE_DIGITS));
+  at = put_code_line(at, dxf_code::Y);
+  at = put_line_end(write_fixed_single(at, dxf_scaled(out, y), DXF_DECIMALS, SINGLE_DIGITS));
+  lines_built(out, at, count + 4);
+}
+
 void dxf_group_real(DxfOutput& out, int16_t code, float value) {
   number_group(out, code, [&](char* at) { return write_fixed_single(at, value, DXF_DECIMALS, SINGLE_DIGITS); });
 }

@@ -66,6 +66,10 @@ void dxf_flush(DxfOutput& out);
 void dxf_group(DxfOutput& out, int16_t code, std::string_view value);
 /// The two lines of a group with their CR LF, for dxf_write_lines.
 std::string dxf_group_text(int16_t code, std::string_view value);
+/// Lines that already end in CR LF (`count` of them, a vertex's head),
+/// then groups 10 and 20 of the point (v / drawing_scale), built in the
+/// output in one piece: the same as dxf_write_lines and two dxf_group_coord.
+void dxf_lines_and_point(DxfOutput& out, std::string_view lines, long count, float x, float y);
 /// dxf_group with the value's digits built in the output: dxf_real,
 /// dxf_coord, dxf_coord_z and dxf_int6 of the value.
 void dxf_group_real(DxfOutput& out, int16_t code, float value);

@@ -19,9 +19,7 @@ PolylineStyle polyline_style(const DxfOutput& out, const PrimitiveStyle& style) 
 
 /// A VERTEX; with a flag (that of a 3-D polyline or a mesh) also its Z and the flag.
 void write_vertex(DxfOutput& out, const PolylineStyle& style, ChainPoint p, std::string_view flag) {
-  dxf_write_lines(out, style.vertex_head, VERTEX_HEAD_LINES);
-  dxf_group_coord(out, dxf_code::X, p.x);
-  dxf_group_coord(out, dxf_code::Y, p.y);
+  dxf_lines_and_point(out, style.vertex_head, VERTEX_HEAD_LINES, p.x, p.y);
   if (!flag.empty()) {
     dxf_group_coord_z(out, dxf_code::Z, p.z);
     dxf_group(out, dxf_code::FLAGS, flag);

@@ -82,10 +82,13 @@ constexpr int32_t MOST_TEXTS = std::numeric_limits<int32_t>::max() - 1;
 constexpr int32_t FIRST_GROWING_ENTITIES = 5000;
 constexpr uint32_t FIRST_GROWING_POINTS = 16300;
 
-/// Twice as large, and at least as large as needed.
+/// An eighth larger, and at least as large as needed: the tables take room
+/// ahead when they move (resize_table_array), so small steps copy nothing
+/// and leave little unused.
 template <typename Size>
 Size grown(Size capacity, uint64_t needed, uint64_t most) {
-  return static_cast<Size>(std::min<uint64_t>(std::max<uint64_t>(2 * static_cast<uint64_t>(capacity), needed), most));
+  const uint64_t step = std::max<uint64_t>(static_cast<uint64_t>(capacity) / 8, 1);
+  return static_cast<Size>(std::min<uint64_t>(std::max<uint64_t>(capacity + step, needed), most));
 }
 
 /// A store that grows makes room for the entity: false when it cannot.
@@ -111,7 +114,7 @@ void grow_text_for(DrawingStore& store, size_t length) {
   if (!store.grows) return;
   if (store.text_count + 1 >= store.text_capacity && store.text_capacity < MOST_TEXTS) {
     store.text_capacity = grown(store.text_capacity, static_cast<uint64_t>(store.text_count) + 2, MOST_TEXTS);
-    store.text_start.resize(static_cast<size_t>(store.text_capacity) + 1, 0);
+    resize_table_array(store.text_start, static_cast<size_t>(store.text_capacity) + 1);
   }
   const uint64_t bytes = static_cast<uint64_t>(store.text_bytes_used) + std::min(length, MAX_TEXT) + 2;
   if (bytes >= static_cast<uint64_t>(store.text_byte_capacity)) {

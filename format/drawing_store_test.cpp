@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "console/screen.h"
@@ -397,4 +398,48 @@ TEST(GrowingStore, HoldsEveryTextPastTheDosIndexAndStopsAtItsBound) {
   s.entity(TYPE_LINE, 2);
   EXPECT_EQ(s.store_entity_now(), STATUS_FAILED);
   EXPECT_EQ(s.store.report[model_message::ENTITY_REFUSED], 1);
+}
+
+// A store that grows with its input takes small steps and moves its arrays
+// only when their room runs out: everything stored before a move reads back
+// the same after several of them.
+TEST(GrowingDrawingStore, KeepsEveryEntityPointAndTextAcrossItsGrowth) {
+  TestMachine t;
+  DrawingStore store;
+  store.show_messages = false;
+  make_drawing_store_grow(store);
+  clear_drawing_store(store);
+  constexpr int ENTITIES = 60000;  // past the 5000 of the start and two moves of the entity arrays
+  const auto points_of = [](int k) { return 1 + k % 5; };
+  for (int k = 1; k <= ENTITIES; ++k) {
+    CurrentEntity& e = store.current_entity;
+    e.type_code = k % 7 == 0 ? 3 : 1;
+    e.count = points_of(k);
+    e.colour = k % 16 + 1;
+    for (int i = 1; i <= e.count; ++i) {
+      e.x[i] = static_cast<float>(k) + 0.25f * static_cast<float>(i);
+      e.y[i] = -static_cast<float>(k);
+      e.z[i] = static_cast<float>(i);
+    }
+    e.text = "text " + std::to_string(k);
+    store.current_layer = k % 20;
+    ASSERT_EQ(store_entity(store, t.console), STATUS_OK) << k;
+  }
+  ASSERT_EQ(store.entity_count, ENTITIES);
+  for (int k = 1; k <= ENTITIES; ++k) {
+    load_entity(store, k);
+    const CurrentEntity& e = store.current_entity;
+    ASSERT_EQ(e.type_code, k % 7 == 0 ? 3 : 1) << k;
+    ASSERT_EQ(e.count, points_of(k)) << k;
+    ASSERT_EQ(e.colour, k % 16 + 1) << k;
+    ASSERT_EQ(e.layer, k % 20) << k;
+    for (int i = 1; i <= e.count; ++i) {
+      ASSERT_EQ(e.x[i], static_cast<float>(k) + 0.25f * static_cast<float>(i)) << k;
+      ASSERT_EQ(e.y[i], -static_cast<float>(k)) << k;
+      ASSERT_EQ(e.z[i], static_cast<float>(i)) << k;
+    }
+    if (k % 7 == 0) {
+      ASSERT_EQ(e.text, "text " + std::to_string(k)) << k;
+    }
+  }
 }

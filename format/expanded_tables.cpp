@@ -255,18 +255,18 @@ void grow_conventional_entities(RecordTables& tables, int32_t capacity) {
   EntityTable& table = tables.entities;
   table.slots = capacity + 1;
   const auto slots = static_cast<size_t>(table.slots);
-  table.type_code.resize(slots, 0);
-  table.point_count.resize(slots, 0);
-  table.line_type.resize(slots, 0);
-  table.attribute_1.resize(slots, 0.0f);
-  table.attribute_2.resize(slots, 0.0f);
-  table.colour.resize(slots, 0);
-  table.first_point_index.resize(slots, 0);
-  table.text_index.resize(slots, 0);
-  table.layer.resize(slots, 0);
+  resize_table_array(table.type_code, slots);
+  resize_table_array(table.point_count, slots);
+  resize_table_array(table.line_type, slots);
+  resize_table_array(table.attribute_1, slots);
+  resize_table_array(table.attribute_2, slots);
+  resize_table_array(table.colour, slots);
+  resize_table_array(table.first_point_index, slots);
+  resize_table_array(table.text_index, slots);
+  resize_table_array(table.layer, slots);
 }
 
 void grow_conventional_text(RecordTables& tables, int32_t positions) {
   tables.text.positions = positions;
-  tables.text.bytes.resize(static_cast<size_t>(positions), 0);
+  resize_table_array(tables.text.bytes, static_cast<size_t>(positions));
 }

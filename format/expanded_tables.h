@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "format/point_table.h"
@@ -189,6 +190,24 @@ void bind_conventional_text(RecordTables& tables);
 /// Nine field arrays of capacity + 1 records (entity numbers 1 to capacity).
 void bind_conventional_entities(RecordTables& tables, int32_t capacity);
 
+/// An array of a table made `size` long, its contents kept and new
+/// elements 0. An array that must move to grow takes room for eight times
+/// that size, which stays untouched (and costs no memory) until used: a
+/// store that grows with its input in small steps moves its arrays seldom,
+/// and holds little more than it uses.
+template <typename Value>
+void resize_table_array(std::vector<Value>& values, size_t size) {
+  constexpr size_t ROOM_AHEAD = 8;
+  if (size > values.capacity() && !values.empty() && size < values.max_size() / ROOM_AHEAD) {
+    try {
+      values.reserve(ROOM_AHEAD * size);
+    } catch (const std::bad_alloc&) {
+      // Without the room ahead: the array grows by what is needed.
+    }
+  }
+  values.resize(size, Value{});
+}
+
 /// Conventional tables made larger with their contents kept, for a store
 /// that grows with its input (the shell's --large): entity numbers 1 to
 /// capacity, and text byte positions 0 to positions - 1.
@@ -196,7 +215,7 @@ void grow_conventional_entities(RecordTables& tables, int32_t capacity);
 void grow_conventional_text(RecordTables& tables, int32_t positions);
 template <int Dimensions>
 void grow_conventional_points(StoreTables<Dimensions>& tables, uint32_t capacity) {
-  for (std::vector<float>& values : tables.points.coordinate) values.resize(capacity, 0.0f);
+  for (std::vector<float>& values : tables.points.coordinate) resize_table_array(values, capacity);
   tables.points.capacity = capacity;
 }
 

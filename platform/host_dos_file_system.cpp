@@ -580,10 +580,10 @@ int HostDosFileSystem::open(std::string_view name, uint8_t access_mode, uint16_t
   return DOS_OK;
 }
 
-int HostDosFileSystem::flush(OpenFile& file) {
+void HostDosFileSystem::hand_to_host(OpenFile& file, std::span<const uint8_t> bytes) {
   size_t done = 0;
-  while (done < file.pending.size()) {
-    const ssize_t put = ::write(file.fd, file.pending.data() + done, file.pending.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(file.fd, bytes.data() + done, bytes.size() - done);
     if (put > 0) {
       done += static_cast<size_t>(put);
       continue;
@@ -593,6 +593,10 @@ int HostDosFileSystem::flush(OpenFile& file) {
     file.disk_full = true;
     break;
   }
+}
+
+int HostDosFileSystem::flush(OpenFile& file) {
+  hand_to_host(file, file.pending);
   file.pending.clear();
   return file.disk_full ? DOS_DISK_FULL : DOS_OK;
 }
@@ -765,7 +769,12 @@ int HostDosFileSystem::write(uint16_t handle, std::span<const uint8_t> bytes, si
     const int64_t room = *drive.budget + size - position;
     allowed = static_cast<size_t>(std::clamp<int64_t>(room, 0, static_cast<int64_t>(allowed)));
   }
-  file->pending.insert(file->pending.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(allowed));
+  if (file->pending.empty() && allowed >= WRITE_BUFFER_BYTES) {
+    // A writer's own block goes to the host as it is, without a copy.
+    hand_to_host(*file, bytes.first(allowed));
+  } else {
+    file->pending.insert(file->pending.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(allowed));
+  }
   bytes_written = allowed;
   if (cache_) cache_->free_space[static_cast<size_t>(file->drive)].written_since += static_cast<int64_t>(allowed);
   if (drive.budget) {

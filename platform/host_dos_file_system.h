@@ -121,6 +121,8 @@ class HostDosFileSystem final : public DosFileSystem {
     bool disk_full = false;
   };
   static int flush(OpenFile& file);
+  /// Writes the bytes to the host file; one that does not take them all is full.
+  static void hand_to_host(OpenFile& file, std::span<const uint8_t> bytes);
   struct Location;
   /// Where a rename puts a file: the folder as the file system names it,
   /// the host name in it and the path to give ::rename.
