@@ -133,6 +133,18 @@ void store_face_or_line(DxfImport& import) {
   store_entity(import.store, import.console);
 }
 
+void store_mesh_face(DxfImport& import) {
+  CurrentEntity& e = import.store.current_entity;
+  if (e.count < 1) return;
+  if (import.is_3d) {
+    store_face_or_line(import);
+    return;
+  }
+  copy_point(e, ++e.count, 1);
+  e.type_code = TYPE_LINE;
+  store_entity(import.store, import.console);
+}
+
 bool walls_seen_edge_on(const DxfImport& import, float thickness, DxfVector direction) {
   if (import.is_3d || thickness == 0.0f) return false;
   const DxfVector offset = wall_offset(thickness, direction);

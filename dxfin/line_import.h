@@ -40,6 +40,12 @@ void dxf_face_entity(DxfImport& import, int kind);
 /// record through its distinct corners, a single point when they are one.
 void store_face_or_line(DxfImport& import);
 
+/// A face of a mesh (MESH, a proxy's shell): in a three-dimensional
+/// drawing store_face_or_line; in a two-dimensional one the closed line
+/// record of its outline, as a polyface mesh's faces are. The polygon in
+/// current_entity leaves room for its closing point.
+void store_mesh_face(DxfImport& import);
+
 /// In a two-dimensional drawing, walls that rise straight up (the offset
 /// of that thickness along the direction has no part across the drawing)
 /// are seen edge on: they are the line they stand on, which is stored

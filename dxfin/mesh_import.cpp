@@ -9,7 +9,6 @@
 #include "dxfin/line_import.h"
 #include "format/drawing_numbers.h"
 #include "format/model_messages.h"
-#include "format/record_types.h"
 
 namespace {
 constexpr int16_t VERTEX_COUNT = 92;
@@ -38,17 +37,7 @@ void store_face(DxfImport& import, const std::vector<MeshPoint>& vertices, const
     e.y[e.count] = p.y;
     e.z[e.count] = p.z;
   }
-  if (e.count < 1) return;
-  if (import.is_3d) {
-    store_face_or_line(import);
-    return;
-  }
-  ++e.count;
-  e.x[e.count] = e.x[1];
-  e.y[e.count] = e.y[1];
-  e.z[e.count] = e.z[1];
-  e.type_code = TYPE_LINE;
-  store_entity(import.store, import.console);
+  store_mesh_face(import);
 }
 }  // namespace
 

@@ -327,15 +327,7 @@ class ProxyDrawing {
         e.z[e.count] = static_cast<float>(-corners[index].z);
       }
       if (e.count == 0) continue;
-      if (!import_.is_3d) {
-        // Seen from above: its outline.
-        ++e.count;
-        e.x[e.count] = e.x[1], e.y[e.count] = e.y[1], e.z[e.count] = e.z[1];
-        e.type_code = TYPE_LINE;
-        store_entity(import_.store, import_.console);
-      } else {
-        store_face_or_line(import_);
-      }
+      store_mesh_face(import_);
       drew = true;
     }
     return drew;
