@@ -146,7 +146,7 @@ void BM_ImportMixedDxf(benchmark::State& state) {
   Bench bench;
   for (auto _ : state) {
     const DxfImportResult result =
-        import_dxf_to_drawing(bench.console, bench.store, "C:\\MIXED.DXF", "C:\\MIXED.PL2", false, "bench");
+        import_dxf_to_drawing(bench.console, bench.store, "C:\\MIXED.DXF", "C:\\MIXED.PL2", DxfImportOptions{}, "bench");
     if (!result.ok()) state.SkipWithError("translation failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

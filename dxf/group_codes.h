@@ -26,6 +26,8 @@ constexpr int16_t VARIABLE_NAME = 9;  // HEADER
 constexpr int16_t VARIABLE_INTEGER = 70;
 /// Codes from here on carry a number in their value line.
 constexpr int16_t FIRST_NUMERIC = 10;
+/// The subclass marker of current files: "AcDbEntity", "AcDbTable", ...
+constexpr int16_t SUBCLASS = 100;
 
 constexpr int16_t X = 10;
 constexpr int16_t Y = 20;
@@ -57,6 +59,8 @@ constexpr int16_t MESH_ROWS = 71;         // POLYLINE of a polygon mesh
 constexpr int16_t MESH_COLUMNS = 72;
 constexpr int16_t GENERATION_FLAGS = 71;  // TEXT
 constexpr int16_t JUSTIFICATION = 72;     // TEXT, horizontal
+constexpr int16_t TEXT_VERTICAL_JUSTIFICATION = 73;       // TEXT
+constexpr int16_t ATTRIBUTE_VERTICAL_JUSTIFICATION = 74;  // ATTRIB, ATTDEF (their 73 is a field length)
 constexpr int16_t COLUMN_SPACING = 40;    // ENDREP
 constexpr int16_t ROW_SPACING = 41;       // ENDREP
 constexpr int16_t COLUMN_COUNT = 70;      // ENDREP
@@ -118,6 +122,8 @@ constexpr int16_t POLYLINE_SPLINE_FIT = 4;
 constexpr int16_t POLYLINE_3D = 8;
 constexpr int16_t POLYGON_MESH = 16;
 constexpr int16_t POLYFACE_MESH = 64;
+// LAYER group 70, bits.
+constexpr int16_t LAYER_FROZEN = 1;
 // VERTEX group 70, bits.
 constexpr int16_t SPLINE_FRAME_POINT = 16;  // a control point of a spline-fit polyline: not drawn
 constexpr int16_t VERTEX_3D = 32;
@@ -131,6 +137,11 @@ constexpr int16_t JUSTIFY_RIGHT = 2;
 constexpr int16_t JUSTIFY_ALIGNED = 3;
 constexpr int16_t JUSTIFY_MIDDLE = 4;
 constexpr int16_t JUSTIFY_FIT = 5;
+// TEXT group 73 (ATTRIB group 74).
+constexpr int16_t JUSTIFY_BASELINE = 0;
+constexpr int16_t JUSTIFY_BOTTOM = 1;
+constexpr int16_t JUSTIFY_VERTICAL_MIDDLE = 2;
+constexpr int16_t JUSTIFY_TOP = 3;
 // TEXT group 71, bits.
 constexpr int16_t TEXT_BACKWARD = 2;
 constexpr int16_t TEXT_UPSIDE_DOWN = 4;
@@ -176,4 +187,13 @@ constexpr std::string_view ELLIPSE = "ELLIPSE";
 constexpr std::string_view SPLINE = "SPLINE";
 constexpr std::string_view HATCH = "HATCH";
 constexpr std::string_view MTEXT = "MTEXT";
+constexpr std::string_view ARC_DIMENSION = "ARC_DIMENSION";
+constexpr std::string_view LARGE_RADIAL_DIMENSION = "LARGE_RADIAL_DIMENSION";
+constexpr std::string_view TABLE = "ACAD_TABLE";
+constexpr std::string_view MESH = "MESH";
+constexpr std::string_view PROXY_ENTITY = "ACAD_PROXY_ENTITY";
+constexpr std::string_view MULTILINE = "MLINE";
+constexpr std::string_view LEADER = "LEADER";
+constexpr std::string_view MULTILEADER = "MULTILEADER";
+constexpr std::string_view TOLERANCE = "TOLERANCE";
 }  // namespace dxf_name

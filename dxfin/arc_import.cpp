@@ -69,12 +69,13 @@ void store_arc_chain(DxfImport& import, const PlaneArc& arc, const Ocs& ocs) {
     store_entity(import.store, import.console);
     e = line;
   }
-  build_walls(import, import.thickness, import.extrusion);
+  if (!walls_seen_edge_on(import, import.thickness, import.extrusion)) build_walls(import, import.thickness, import.extrusion);
 }
 }  // namespace
 
 void build_arc_walls(DxfImport& import) {
-  if (import.thickness == 0.0f) return;
+  // Seen from above the walls are the arc, which is stored on its own.
+  if (import.thickness == 0.0f || walls_seen_edge_on(import, import.thickness, import.extrusion)) return;
   CurrentEntity& e = import.store.current_entity;
   Vector2 to_start = vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]);
   if (to_start.length == 0.0f) {

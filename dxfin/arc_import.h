@@ -51,5 +51,7 @@ bool arc_points(CurrentEntity& e, ChainPoint centre, float radius, float start, 
 /// end), counter-clockwise from start to end (a circle all round), at the
 /// centre's Z, offset by import.thickness along import.extrusion. A start
 /// point on the centre makes a circle of radius 0.01. Nothing when the
-/// thickness is 0. The points of current_entity are replaced.
+/// thickness is 0, nor for walls seen edge on in a two-dimensional drawing
+/// (walls_seen_edge_on: they are the arc). The points of current_entity
+/// are replaced.
 void build_arc_walls(DxfImport& import);

@@ -69,7 +69,7 @@ TEST(ArcImport, RadiusZeroStoresNoArcButStillGetsWalls) {
                             body({{0, "ARC"}, {10, "4"}, {20, "4"}, {40, "0"}, {50, "10"}, {51, "20"}})));
   EXPECT_EQ(bare.s.store.entity_count, 0);
 
-  ImportedDxf walled(entities(body({{0, "CIRCLE"}, {10, "4"}, {20, "4"}, {40, "0"}, {39, "1"}})));
+  Imported3d walled(entities(body({{0, "CIRCLE"}, {10, "4"}, {20, "4"}, {40, "0"}, {39, "1"}})));
   const Entities walls = walled.entities();
   ASSERT_GE(walls.size(), 8u);
   // A ring of radius 0.01 around the centre, from DXF Z 0 up to 1.
@@ -86,10 +86,10 @@ TEST(ArcImport, WallsOfACircleFollowTheExtrusion) {
   const auto circle = [](std::initializer_list<std::pair<int, std::string_view>> extra) {
     return body({{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {30, "1"}, {40, "2"}, {39, "2"}, {62, "5"}}) + body(extra);
   };
-  ImportedDxf upright(entities(circle({})));
+  Imported3d upright(entities(circle({})));
   const Entities ring = upright.entities();
   ASSERT_EQ(ring.size(), 9u) << "the circle and one face per eighth of a turn";
-  EXPECT_EQ(ring[0], "16 L1 C5: 0 0 -1 | 2 0 -1 | 2 0 -1");
+  EXPECT_EQ(ring[0], "16 L1 C5: 0 0 -1 | 2 0 -1 | 2 0 -1 | 12 11 -1");
   EXPECT_EQ(ring[1].substr(0, 27), "31 L1 C5: 2 0 -1 | 1.41421 ");
   for (int32_t k = 2; k <= upright.s.store.entity_count; ++k) {
     const std::vector<Point> face = points_of(upright.s.store, k);
@@ -101,18 +101,18 @@ TEST(ArcImport, WallsOfACircleFollowTheExtrusion) {
   // short of it, leaves no wall of no width for the store to drop.
   expect_near(points_of(upright.s.store, 9)[1], {2, 0, -1});
   EXPECT_EQ(upright.s.store.report[model_message::FACES_DROPPED], 0);
-  ImportedDxf off_centre(entities(body({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "2"}, {39, "1"}})));
+  Imported3d off_centre(entities(body({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "2"}, {39, "1"}})));
   EXPECT_EQ(off_centre.s.store.entity_count, 9);
   EXPECT_EQ(off_centre.s.store.report[model_message::FACES_DROPPED], 0);
 
   // An explicit (0, 0, 1), or any length of it, gives the same walls as none.
-  EXPECT_EQ(ImportedDxf(entities(circle({{210, "0"}, {220, "0"}, {230, "1"}}))).entities(), ring);
-  EXPECT_EQ(ImportedDxf(entities(circle({{230, "4"}}))).entities(), ring);
+  EXPECT_EQ(Imported3d(entities(circle({{210, "0"}, {220, "0"}, {230, "1"}}))).entities(), ring);
+  EXPECT_EQ(Imported3d(entities(circle({{230, "4"}}))).entities(), ring);
 
   // Leaning walls: thickness 2 along (0, 3, 4) is (0, 1.2, 1.6) in DXF
   // terms. The circle lies in the plane across that direction (see
   // TiltedArcsAndCircles): a line record, then one wall per step.
-  ImportedDxf leaning(entities(circle({{210, "0"}, {220, "3"}, {230, "4"}})));
+  Imported3d leaning(entities(circle({{210, "0"}, {220, "3"}, {230, "4"}})));
   ASSERT_GT(leaning.s.store.entity_count, 100);
   EXPECT_EQ(leaning.entities()[0].substr(0, 2), "1 ");
   for (int32_t k = 2; k <= leaning.s.store.entity_count; ++k) {
@@ -122,7 +122,7 @@ TEST(ArcImport, WallsOfACircleFollowTheExtrusion) {
 }
 
 TEST(ArcImport, WallsOfAnArcRunFromItsStartToItsEnd) {
-  ImportedDxf dxf(entities(body({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "90"}, {51, "180"}, {39, "1"}})));
+  Imported3d dxf(entities(body({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "90"}, {51, "180"}, {39, "1"}})));
   ASSERT_GE(dxf.s.store.entity_count, 3);
   const std::vector<Point> first = points_of(dxf.s.store, 2);
   const std::vector<Point> last = points_of(dxf.s.store, dxf.s.store.entity_count);

@@ -48,22 +48,18 @@ class Conversion {
   DrawingStore& store_;
   /// The block of each reference name, 0 for none.
   std::vector<int> block_of_name_;
-  /// The entity numbers on each block's pseudo-layer, ascending.
-  std::array<std::vector<int32_t>, DrawingStore::LAYER_SLOTS> members_;
+  /// The entity numbers on each block's pseudo-layer, ascending; indexed by layer.
+  std::vector<std::vector<int32_t>> members_;
   std::vector<uint8_t> marked_;
   std::vector<EntityRemoval> removals_;
 };
 
 void Conversion::take_stock() {
-  std::unordered_map<std::string, int> blocks;
-  for (int b = 1; b <= import_.block_count; ++b) blocks.try_emplace(import_.block_name[static_cast<size_t>(b)], b);
-  for (const std::string& name : import_.reference_names) {
-    const auto found = blocks.find(name);
-    block_of_name_.push_back(found == blocks.end() ? 0 : found->second);
-  }
+  block_of_name_ = blocks_of_reference_names(import_);
+  members_.resize(static_cast<size_t>(block_layer(import_.block_count)) + 1);
   for (int32_t k = 1; k <= store_.entity_count; ++k) {
-    const auto layer = static_cast<int>(read_entity_field(store_.tables, k, entity_field::LAYER));
-    if (is_block_layer(layer)) members_[static_cast<size_t>(layer)].push_back(k);
+    const auto layer = static_cast<size_t>(read_entity_field(store_.tables, k, entity_field::LAYER));
+    if (is_block_layer(static_cast<int>(layer)) && layer < members_.size()) members_[layer].push_back(k);
   }
   marked_.assign(static_cast<size_t>(store_.entity_count) + 1, 0);
 }
@@ -77,7 +73,7 @@ int32_t Conversion::find_reference(int32_t from) {
 
 void Conversion::make_room(int block, int32_t& reference, int32_t& scan) {
   if (removals_.empty()) return;
-  const std::vector<int32_t>& members = members_[static_cast<size_t>(block + BLOCK_LAYER_BASE)];
+  const std::vector<int32_t>& members = members_[static_cast<size_t>(block_layer(block))];
   int64_t entities = 0, points = 0, largest = 0, texts = 0, text_bytes = 0;
   for (const int32_t e : members) {
     if (marked(e)) continue;
@@ -93,7 +89,7 @@ void Conversion::make_room(int block, int32_t& reference, int32_t& scan) {
     if (record.type_code != TYPE_MESH_HEADER) points += copy_points;
     if (carries_text(record.type_code)) {
       ++texts;
-      const int32_t length = record.text_index < store_.text_count
+      const int32_t length = static_cast<int64_t>(record.text_index) < store_.text_count
                                  ? read_text_byte(store_.tables, store_.text_start[record.text_index])
                                  : 0;
       text_bytes += length + 1;
@@ -116,7 +112,7 @@ void Conversion::prune_members() {
 }
 
 bool Conversion::expand(int block, const BlockPlacement& placement) {
-  const auto layer = static_cast<size_t>(block + BLOCK_LAYER_BASE);
+  const auto layer = static_cast<size_t>(block_layer(block));
   const int32_t before_expansion = store_.entity_count;
   // The list grows while it is read when the block's copies go to its own
   // pseudo-layer; only the entities from before the expansion are copied.
@@ -133,8 +129,10 @@ bool Conversion::expand(int block, const BlockPlacement& placement) {
       prune_members();
       return false;
     }
-    if (store_.entity_count > entities_before && is_block_layer(store_.current_layer)) {
-      members_[static_cast<size_t>(store_.current_layer)].push_back(store_.entity_count);
+    const auto copy_layer = static_cast<size_t>(store_.current_layer);
+    if (store_.entity_count > entities_before && is_block_layer(store_.current_layer) &&
+        copy_layer < members_.size()) {
+      members_[copy_layer].push_back(store_.entity_count);
     }
   }
   return true;
@@ -291,6 +289,18 @@ void place_nested_reference(CurrentEntity& e, const BlockPlacement& p) {
   e.count = FRAMED_REFERENCE_POINTS;
 }
 }  // namespace
+
+std::vector<int> blocks_of_reference_names(const DxfImport& import) {
+  std::unordered_map<std::string_view, int> blocks;
+  for (int b = 1; b <= import.block_count; ++b) blocks.try_emplace(import.block_name[static_cast<size_t>(b)], b);
+  std::vector<int> numbers;
+  numbers.reserve(import.reference_names.size());
+  for (const std::string& name : import.reference_names) {
+    const auto found = blocks.find(name);
+    numbers.push_back(found == blocks.end() ? 0 : found->second);
+  }
+  return numbers;
+}
 
 int find_block(const DxfImport& import, std::string_view name) {
   const std::string_view kept = kept_name(name);

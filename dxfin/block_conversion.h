@@ -27,6 +27,7 @@
 // what the reference-by-reference removal leaves.
 
 #include <string_view>
+#include <vector>
 
 #include "dxfin/dxf_import.h"
 
@@ -82,6 +83,10 @@ struct BlockPlacement {
 /// The block of that name (the first one defined), 0 for none. A name is
 /// compared with its first 40 characters, as block names are kept.
 int find_block(const DxfImport& import, std::string_view name);
+
+/// The block of each of import.reference_names (find_block's answer, by
+/// one table of the block names).
+std::vector<int> blocks_of_reference_names(const DxfImport& import);
 
 /// The number of the block name of the reference loaded in `reference`
 /// (in import.reference_names), -1 for none.

@@ -10,12 +10,32 @@
 #include "dxfin/text_import.h"
 #include "dxf/geometry.h"
 #include "dxf/group_codes.h"
+#include "dxfin/dimension_drawing.h"
 #include "dxfin/dxf_sections.h"
+#include "dxfin/expansion_forecast.h"
 #include "format/drawing_numbers.h"
 #include "format/model_messages.h"
 #include "format/record_types.h"
 
 namespace {
+constexpr std::string_view TABLE_SUBCLASS = "AcDbTable";
+constexpr int16_t DIMENSION_STYLE_NAME = 3;
+constexpr int DIMENSION_KINDS = 7;  // group 70 without its flags
+
+/// Groups 10, 11, 13, 14, 15 and 16 of a DIMENSION and their Y and Z.
+bool take_definition_point(DimensionDefinition& d, const DxfGroup& group) {
+  const int16_t code = group.code;
+  if (code < dxf_code::X || code > 36 || code % 10 > 6 || code % 10 == 2) return false;
+  WorldPoint* points[] = {&d.definition, &d.text_point, nullptr, &d.first, &d.second, &d.third, &d.arc_point};
+  WorldPoint* p = points[code % 10];
+  if (p == nullptr) return false;
+  if (code % 10 == 1) d.has_text_point = true;
+  if (code % 10 == 6) d.has_arc_point = true;
+  const int axis = code / 10 - 1;  // 0 X, 1 Y, 2 Z
+  (axis == 0 ? p->x : axis == 1 ? p->y : p->z) = group.value;
+  return true;
+}
+
 /// Where an INSERT puts its block, before the block's base point is known.
 struct Reference {
   std::string name;
@@ -118,6 +138,17 @@ void repeat_array(DxfImport& import, int32_t first, int32_t last, int columns, i
 }
 }  // namespace
 
+bool store_block_reference(DxfImport& import, const std::string& name, const WorldPoint& insertion, double scale,
+                           double rotation) {
+  Reference r;
+  r.name = name;
+  r.insertion = {static_cast<float>(insertion.x), static_cast<float>(insertion.y), static_cast<float>(-insertion.z)};
+  const auto s = static_cast<float>(scale);
+  r.scale = {s, s, s};
+  r.rotation = static_cast<float>(rotation);
+  return store_reference(import, r);
+}
+
 void dxf_insert_entity(DxfImport& import, int) {
   Reference r;
   int columns = 1;
@@ -154,6 +185,12 @@ void dxf_insert_entity(DxfImport& import, int) {
   // the insert's rotated axes in its own plane and not scaled.
   columns = std::max(columns, 1);
   rows = std::max(rows, 1);
+  if (columns > 1 || rows > 1) {
+    import.report.stopped = copies_refusal(import, array_copies(columns, rows, 1),
+                                           "the array of block \"" + r.name.substr(0, DxfImport::BLOCK_NAME_LENGTH) +
+                                               "\" (" + std::to_string(columns) + " by " + std::to_string(rows) + ")");
+    if (!import.report.stopped.empty()) return;
+  }
   const float c = std::cos(r.rotation);
   const float s = std::sin(r.rotation);
   std::vector<DxfVector> offsets;
@@ -170,8 +207,9 @@ void dxf_insert_entity(DxfImport& import, int) {
   if (attributes_follow && !offsets.empty()) repeat_attributes(import, offsets);
 }
 
-void dxf_dimension_entity(DxfImport& import, int) {
+void dxf_dimension_entity(DxfImport& import, int kind) {
   Reference r;
+  DimensionDefinition definition;
   import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
   read_group(import);
   while (import.group().code > 0) {
@@ -184,9 +222,25 @@ void dxf_dimension_entity(DxfImport& import, int) {
       case dxf_code::DIMENSION_BLOCK_X: r.insertion.x = group.value; break;
       case dxf_code::DIMENSION_BLOCK_Y: r.insertion.y = group.value; break;
       case dxf_code::DIMENSION_BLOCK_Z: r.insertion.z = -group.value; break;
-      default: dxf_take_extrusion(import); break;
+      case dxf_code::PRIMARY_TEXT: definition.text = group.text; break;
+      case DIMENSION_STYLE_NAME: definition.style = group.text; break;
+      case dxf_code::FLAGS: definition.kind = round_to_integer(group.value) & DIMENSION_KINDS; break;
+      case dxf_code::ROTATION: definition.rotation = radians(group.value); break;
+      default:
+        if (take_definition_point(definition, group)) break;
+        dxf_take_extrusion(import);
+        break;
     }
     read_group(import);
+  }
+  // Drawn by its block, when it has one; else, a plain DIMENSION, from its
+  // definition points. A name not defined yet may be defined by a BLOCKS
+  // section after the entities: its reference is kept then.
+  const bool no_block = r.name.empty() || (import.blocks_read && !import.defined_block_names.contains(
+                                                                     r.name.substr(0, DxfImport::BLOCK_NAME_LENGTH)));
+  if (no_block && kind == DIMENSION_KIND_PLAIN) {
+    if (import.group().code >= 0) store_dimension_without_block(import, definition);
+    return;
   }
   const Ocs ocs = entity_ocs(import);
   if (!ocs.is_world) {
@@ -194,6 +248,33 @@ void dxf_dimension_entity(DxfImport& import, int) {
     const LinearMap frame = drawing_frame(ocs);
     r.insertion = apply_map(frame, r.insertion);
   }
+  store_reference(import, r);
+}
+
+void dxf_table_entity(DxfImport& import, int) {
+  Reference r;
+  import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
+  // Only the block reference part names the block and its place; the
+  // table's own groups (rows, columns, cells) come after its subclass
+  // marker, and their 2s and 10s are no block name or point.
+  bool in_table = false;
+  read_group(import);
+  while (import.group().code > 0) {
+    const DxfGroup& group = import.group();
+    if (group.code == dxf_code::SUBCLASS && group.text == TABLE_SUBCLASS) in_table = true;
+    switch (in_table ? 0 : group.code) {
+      case dxf_code::NAME: r.name = group.text; break;
+      case dxf_code::X: r.insertion.x = group.value; break;
+      case dxf_code::Y: r.insertion.y = group.value; break;
+      case dxf_code::Z: r.insertion.z = -group.value; break;
+      case 0: break;
+      default:
+        if (!dxf_take_style_group(import)) dxf_take_extrusion(import);
+        break;
+    }
+    read_group(import);
+  }
+  r.ocs = entity_ocs(import);
   store_reference(import, r);
 }
 
@@ -230,7 +311,12 @@ void dxf_endrep_entity(DxfImport& import, int) {
   }
   if (import.repeat_depth <= DxfImport::MAX_REPEAT_LEVELS) {
     const int32_t first = import.repeat_start[static_cast<size_t>(import.repeat_depth)];
-    repeat_array(import, first, import.store.entity_count, columns, rows, column_spacing, row_spacing);
+    const int32_t last = import.store.entity_count;
+    import.report.stopped = copies_refusal(
+        import, array_copies(std::max(columns, 1), std::max(rows, 1), std::max(last - first + 1, 0)),
+        "a REPEAT array (" + std::to_string(columns) + " by " + std::to_string(rows) + ")");
+    if (!import.report.stopped.empty()) return;
+    repeat_array(import, first, last, columns, rows, column_spacing, row_spacing);
   }
   --import.repeat_depth;
 }

@@ -15,10 +15,30 @@
 // nothing; an array stops at the first copy the store refuses for lack of
 // room, since every further one would be refused too.
 
+#include <string>
+
 #include "dxfin/dxf_import.h"
+#include "dxfin/world_points.h"
 
 void dxf_insert_entity(DxfImport& import, int kind);
+/// DIMENSION (kind DIMENSION_KIND_PLAIN), and the dimensions of current
+/// files drawn by blocks alike (ARC_DIMENSION, LARGE_RADIAL_DIMENSION:
+/// DIMENSION_KIND_BLOCK_ONLY). A plain DIMENSION without a block (no group
+/// 2, or a name no BLOCK of the file defined before its entities) is drawn
+/// from its definition points (dimension_drawing.h).
+constexpr int DIMENSION_KIND_PLAIN = 0;
+constexpr int DIMENSION_KIND_BLOCK_ONLY = 1;
 void dxf_dimension_entity(DxfImport& import, int kind);
+/// ACAD_TABLE: its lines and texts lie in the anonymous block it names,
+/// drawn at its insertion point as by an INSERT.
+void dxf_table_entity(DxfImport& import, int kind);
+/// Stores a reference to the block at the insertion point (world terms),
+/// scaled alike in X, Y and Z and turned about the world Z axis (radians),
+/// as the entities drawn with blocks (arrowheads, leaders' contents) place
+/// them; false when the store refused it.
+bool store_block_reference(DxfImport& import, const std::string& name, const WorldPoint& insertion, double scale,
+                           double rotation);
+
 /// Opens a REPEAT level: the entities stored from here on are repeated.
 void dxf_repeat_entity(DxfImport& import, int kind);
 void dxf_endrep_entity(DxfImport& import, int kind);

@@ -9,13 +9,19 @@
 #include "dxf/line_types.h"
 #include "dxfin/arc_import.h"
 #include "dxfin/block_import.h"
+#include "dxfin/dimension_style_import.h"
 #include "dxfin/ellipse_import.h"
 #include "dxfin/hatch_import.h"
+#include "dxfin/leader_import.h"
 #include "dxfin/line_import.h"
+#include "dxfin/mesh_import.h"
+#include "dxfin/mline_import.h"
+#include "dxfin/proxy_graphics_import.h"
 #include "dxfin/mtext_import.h"
 #include "dxfin/polyline_import.h"
 #include "dxfin/spline_import.h"
 #include "dxfin/text_import.h"
+#include "dxfin/tolerance_import.h"
 #include "format/drawing_numbers.h"
 #include "format/model_messages.h"
 
@@ -28,7 +34,12 @@ constexpr size_t NOT_TRANSLATED_NAME_LENGTH = 40;
 constexpr std::string_view OTHER_NAMES = "(other names)";
 /// Sections of current files that hold nothing a drawing takes: passed
 /// over without their values being read as numbers.
-constexpr std::string_view PASSED_OVER_SECTIONS[] = {"CLASSES", "OBJECTS", "THUMBNAILIMAGE"};
+constexpr std::string_view PASSED_OVER_SECTIONS[] = {"CLASSES", "THUMBNAILIMAGE"};
+/// The section of the objects, of which the import reads the MLINESTYLEs.
+constexpr std::string_view OBJECTS_SECTION = "OBJECTS";
+constexpr std::string_view MULTILINE_STYLE = "MLINESTYLE";
+constexpr std::string_view DIMENSION_STYLE = "DIMSTYLE";
+constexpr std::string_view BLOCK_RECORD = "BLOCK_RECORD";
 
 std::vector<EntityImporterEntry> make_importers() {
   return {
@@ -44,7 +55,16 @@ std::vector<EntityImporterEntry> make_importers() {
       {dxf_name::ATTRIBUTE, dxf_text_entity, TEXT_KIND_ATTRIBUTE},
       {dxf_name::ATTRIBUTE_DEFINITION, dxf_attdef_entity, 0},
       {dxf_name::INSERT, dxf_insert_entity, 0},
-      {dxf_name::DIMENSION, dxf_dimension_entity, 0},
+      {dxf_name::DIMENSION, dxf_dimension_entity, DIMENSION_KIND_PLAIN},
+      {dxf_name::ARC_DIMENSION, dxf_dimension_entity, DIMENSION_KIND_BLOCK_ONLY},
+      {dxf_name::LARGE_RADIAL_DIMENSION, dxf_dimension_entity, DIMENSION_KIND_BLOCK_ONLY},
+      {dxf_name::TABLE, dxf_table_entity, 0},
+      {dxf_name::MESH, dxf_mesh_entity, 0},
+      {dxf_name::PROXY_ENTITY, dxf_proxy_entity, 0},
+      {dxf_name::MULTILINE, dxf_multiline_entity, 0},
+      {dxf_name::LEADER, dxf_leader_entity, 0},
+      {dxf_name::MULTILEADER, dxf_multileader_entity, 0},
+      {dxf_name::TOLERANCE, dxf_tolerance_entity, 0},
       {dxf_name::REPEAT, dxf_repeat_entity, 0},
       {dxf_name::END_REPEAT, dxf_endrep_entity, 0},
       {dxf_name::POLYLINE, dxf_polyline_entity, 0},
@@ -166,18 +186,94 @@ void count_not_translated(DxfImport& import, std::string_view name,
   ++last->second;
 }
 
+/// What the store held before an entity was imported: enough to take the
+/// entity out again (a LINE appended to the line record before it too).
+struct StoreMark {
+  int32_t entities = 0;
+  uint32_t points = 0;
+  int32_t texts = 0;
+  int32_t text_bytes = 0;
+  uint32_t last_entity_points = 0;
+  size_t pending_multilines = 0;
+};
+
+StoreMark mark_store(const DxfImport& import) {
+  DrawingStore& store = import.store;
+  StoreMark mark{store.entity_count, store.point_count, store.text_count, store.text_bytes_used, 0,
+                 import.pending_multilines.size()};
+  if (store.entity_count >= 1) {
+    mark.last_entity_points = read_entity_field(store.tables, store.entity_count, entity_field::POINT_COUNT);
+  }
+  return mark;
+}
+
+void roll_back(DxfImport& import, const StoreMark& mark) {
+  DrawingStore& store = import.store;
+  import.pending_multilines.resize(mark.pending_multilines);
+  store.entity_count = mark.entities;
+  store.point_count = mark.points;
+  store.text_count = mark.texts;
+  store.text_bytes_used = mark.text_bytes;
+  if (mark.entities >= 1) {
+    write_entity_field(store.tables, mark.entities, entity_field::POINT_COUNT, mark.last_entity_points);
+  }
+}
+
+/// An entity on a layer that is off or frozen: counted, with its layer's
+/// name, and taken out again when only what is visible is wanted.
+void take_hidden_entity(DxfImport& import, const StoreMark& mark) {
+  DxfImportReport& report = import.report;
+  const auto layer = static_cast<size_t>(import.entity_hidden_layer);
+  if (!import.hidden_layer_used[layer]) {
+    import.hidden_layer_used[layer] = true;
+    report.hidden_layers_used.push_back(import.hidden_layer_name[layer]);
+  }
+  if (import.visible_only) {
+    ++report.counts[model_message::HIDDEN_ENTITIES_LEFT_OUT];
+    roll_back(import, mark);
+  } else {
+    ++report.counts[model_message::HIDDEN_ENTITIES_KEPT];
+  }
+}
+
+/// The OBJECTS section: its MLINESTYLEs, every other object passed over
+/// without its values being read as numbers; stops at its ENDSEC (or a
+/// SECTION that begins before it).
+void dxf_read_objects(DxfImport& import) {
+  DxfGroupReader& reader = import.reader;
+  reader.check_numbers = false;
+  read_group(import);
+  for (;;) {
+    const DxfGroup& group = import.group();
+    if (group.code < 0) break;
+    if (group.code == dxf_code::STRUCTURE) {
+      if (group.text == dxf_name::END_SECTION || group.text == dxf_name::SECTION) break;
+      if (group.text == MULTILINE_STYLE) {
+        reader.check_numbers = true;
+        dxf_read_multiline_style(import);
+        reader.check_numbers = false;
+        continue;
+      }
+    }
+    read_group(import);
+  }
+  reader.check_numbers = true;
+}
+
 /// The HEADER variables that tell how the texts are encoded, and the unit
 /// the file declares (for the report: nothing is converted); stops at the
 /// section's ENDSEC (or any code-0 group) without passing it.
 void dxf_read_header(DxfImport& import) {
   std::string* value = nullptr;
   int16_t value_code = 0;
+  std::string variable;
   bool units_value = false;
   read_group(import);
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     if (group.code == dxf_code::VARIABLE_NAME) {
       value = nullptr;
+      variable = group.text;
       if (group.text == "$ACADVER") value = &import.dxf_version, value_code = dxf_code::PRIMARY_TEXT;
       if (group.text == "$DWGCODEPAGE") value = &import.dxf_code_page, value_code = dxf_code::CODE_PAGE_TEXT;
       units_value = group.text == "$INSUNITS";
@@ -185,6 +281,8 @@ void dxf_read_header(DxfImport& import) {
       *value = group.text;
     } else if (units_value && group.code == dxf_code::VARIABLE_INTEGER) {
       import.report.declared_units = round_to_integer(group.value);
+    } else if (group.code >= dxf_code::FIRST_NUMERIC && variable.starts_with("$")) {
+      take_dimension_variable(import, variable, group);
     }
     read_group(import);
   }
@@ -268,17 +366,24 @@ void dxf_lookup_layer(DxfImport& import) {
   const uint8_t held = import.layer_name_slots[layer_name_slot(import, stored_layer_name(name))];
   if (held == 0) return;
   const size_t i = held - 1u;
+  if (!import.entity_layer_known) {
+    import.entity_layer_known = true;
+    // In a block an entity on layer 0 is drawn on the reference's layer: only that one can hide it.
+    const bool drawn_on_reference_layer = import.in_block && import.group().text == "0";
+    if (import.layer_hidden[i] && !drawn_on_reference_layer) import.entity_hidden_layer = static_cast<int>(i);
+  }
   entity.colour = import.layer_colour[i];
   entity.line_type = import.layer_line_type[i];
   entity.attribute_1 = import.layer_scale[i];
   import.store.current_layer = i <= LAST_TABLE_MAPPED_LAYER ? static_cast<int>(i) : FALLBACK_LAYER;
-  if (import.in_block) import.store.current_layer = (import.block_count + BLOCK_LAYER_BASE) & 0xFF;
+  if (import.in_block) import.store.current_layer = block_layer(import.block_count);
 }
 
 void dxf_read_layer_entry(DxfImport& import) {
   std::string name;
   int32_t colour = 1;
   int line_type = 0;
+  bool hidden = false;
   read_group(import);
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
@@ -288,8 +393,14 @@ void dxf_read_layer_entry(DxfImport& import) {
         name = dxf_drawing_text(import, group.text, decoded);
         break;
       }
+      case dxf_code::FLAGS:
+        if ((round_to_integer(group.value) & dxf_value::LAYER_FROZEN) != 0) hidden = true;
+        break;
       // A negative colour marks a layer that is off: such a layer is colour 1.
       case dxf_code::COLOUR:
+        if (round_to_integer(group.value) < 0) hidden = true;
+        colour = colour_of_group(group);
+        break;
       case dxf_code::TRUE_COLOUR: colour = colour_of_group(group); break;
       case dxf_code::LINE_TYPE_NAME: line_type = line_type_index(group.text); break;
       default: break;
@@ -308,6 +419,8 @@ void dxf_read_layer_entry(DxfImport& import) {
   if (slot == 0) slot = static_cast<uint8_t>(index + 1);
   import.layer_colour[index] = static_cast<uint8_t>(colour);
   import.layer_line_type[index] = static_cast<uint8_t>(line_type);
+  import.layer_hidden[index] = hidden;
+  if (hidden) import.hidden_layer_name[index] = name;
   import.layer_scale[index] = LAYER_SCALE_FACTOR * import.store.current_entity.attribute_1;
 }
 
@@ -325,6 +438,14 @@ void dxf_read_tables(DxfImport& import) {
       dxf_read_layer_entry(import);
       continue;
     }
+    if (group.text == DIMENSION_STYLE) {
+      dxf_read_dimension_style(import);
+      continue;
+    }
+    if (group.text == BLOCK_RECORD) {
+      dxf_read_block_record(import);
+      continue;
+    }
     read_group(import);
   }
 }
@@ -335,17 +456,21 @@ void dxf_read_blocks(DxfImport& import) {
   for (;;) {
     skip_positive(import);
     const DxfGroup& group = import.group();
-    if (group.code < 0 || group.text == dxf_name::END_SECTION) break;
+    if (group.code < 0 || group.text == dxf_name::END_SECTION || !import.report.stopped.empty()) break;
     if (group.text != dxf_name::BLOCK) {
       read_group(import);
       continue;
     }
-    if (import.block_count < DxfImport::MAX_BLOCKS) {
+    if (import.block_count < DxfImport::MAX_BLOCKS || import.store.grows) {
       ++import.block_count;
     } else {
       ++import.report.counts[model_message::BLOCKS_SHARING_LAST_SLOT];
     }
     const auto slot = static_cast<size_t>(import.block_count);
+    if (slot >= import.block_name.size()) {
+      import.block_name.resize(2 * slot);
+      import.block_base.resize(2 * slot);
+    }
     // A BLOCK without a name or base point gets an empty name and the
     // origin, not what an earlier file or block left in its slot.
     std::string& name = import.block_name[slot];
@@ -364,10 +489,12 @@ void dxf_read_blocks(DxfImport& import) {
       }
       read_group(import);
     }
-    import.store.current_layer = (import.block_count + BLOCK_LAYER_BASE) & 0xFF;
+    import.defined_block_names.insert(name);
+    import.store.current_layer = block_layer(import.block_count);
     dxf_read_entities(import);
   }
   import.in_block = false;
+  import.blocks_read = true;
   // An entity after the BLOCKS section whose layer the table lacks would
   // otherwise stay on the last block's pseudo-layer and never be written.
   import.store.current_layer = FALLBACK_LAYER;
@@ -380,11 +507,15 @@ void dxf_read_entities(DxfImport& import) {
     skip_positive(import);
     const DxfGroup& group = import.group();
     // After the end of the file the text is stale: nothing to dispatch.
-    if (group.code < 0) return;
+    if (group.code < 0 || !import.report.stopped.empty()) return;
     if (same_name(group.text, dxf_name::END_SECTION) || same_name(group.text, dxf_name::END_BLOCK)) return;
     const EntityImporterEntry* match = importers.find(group.text);
     if (match != nullptr) {
+      const StoreMark mark = mark_store(import);
+      import.entity_layer_known = false;
+      import.entity_hidden_layer = -1;
       match->import(import, match->kind);
+      if (import.entity_hidden_layer >= 0) take_hidden_entity(import, mark);
       continue;
     }
     count_not_translated(import, group.text, last_passed_over);
@@ -392,10 +523,11 @@ void dxf_read_entities(DxfImport& import) {
   }
 }
 
-void dxf_parse_sections(DxfImport& import) {
+namespace {
+void read_sections(DxfImport& import) {
   DxfGroup& group = import.group();
   group.code = 1;
-  while (group.code >= 0) {
+  while (group.code >= 0 && import.report.stopped.empty()) {
     while (!is_structure(group, dxf_name::SECTION)) {
       read_group(import);
       if (group.code < 0) return;
@@ -417,9 +549,18 @@ void dxf_parse_sections(DxfImport& import) {
       dxf_read_blocks(import);
     } else if (group.text == dxf_name::HEADER) {
       dxf_read_header(import);
+    } else if (group.text == OBJECTS_SECTION) {
+      dxf_read_objects(import);
     } else if (std::find(std::begin(PASSED_OVER_SECTIONS), std::end(PASSED_OVER_SECTIONS), group.text) !=
                std::end(PASSED_OVER_SECTIONS)) {
       pass_over_section(import);
     }
   }
+}
+}  // namespace
+
+void dxf_parse_sections(DxfImport& import) {
+  read_sections(import);
+  // The styles are read: the MLINEs can be drawn.
+  if (import.report.stopped.empty()) store_pending_multilines(import);
 }

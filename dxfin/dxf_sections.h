@@ -28,7 +28,8 @@ struct EntityImporterEntry {
 /// entity whose name matches none is passed over (and counted).
 const std::vector<EntityImporterEntry>& entity_importers();
 
-/// Reads the whole file the import's group reader reads.
+/// Reads the whole file the import's group reader reads; at its end the
+/// MLINEs, whose styles follow them, are stored (mline_import.h).
 void dxf_parse_sections(DxfImport& import);
 
 // The section readers, each entered with the group before its first one

@@ -140,12 +140,12 @@ TEST(DxfSections, AnEndblkInTheEntitiesSectionEndsIt) {
 
 TEST(DxfSections, UnknownEntitiesAreCountedByNameAndATrailingBlankMatchesNothing) {
   ImportedDxf dxf(entities(dxf_groups({{0, "LINE "}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"},
-                                       {0, "LEADER"}, {10, "1"}, {40, "2"}, {0, "MLINE"}, {1, "x"},
-                                       {0, "LEADER"}, {0, "SEQEND"}, {0, "VERTEX"}}) +
+                                       {0, "WIPEOUT"}, {10, "1"}, {40, "2"}, {0, "IMAGE"}, {1, "x"},
+                                       {0, "WIPEOUT"}, {0, "SEQEND"}, {0, "VERTEX"}}) +
                            point_on("0", "9")) +
                   END);
   EXPECT_EQ(dxf.entities(), Entities{"1 L1 C1: 9 0 0"});
-  const std::map<std::string, int32_t> expected = {{"LINE ", 1}, {"LEADER", 2}, {"MLINE", 1}, {"VERTEX", 1}};
+  const std::map<std::string, int32_t> expected = {{"LINE ", 1}, {"WIPEOUT", 2}, {"IMAGE", 1}, {"VERTEX", 1}};
   EXPECT_EQ(dxf.report().not_translated, expected);
 }
 
@@ -264,4 +264,57 @@ TEST(DxfSections, ColoursBeyond16AndTrueColoursBecomeTheNearestDrawingColour) {
       "1 L0 C1: 0 0 0",   // not a colour
   };
   EXPECT_EQ(dxf.entities(), expected);
+}
+
+TEST(DxfSections, EntitiesOnLayersThatAreOffOrFrozenAreCountedOrLeftOut) {
+  const std::string layers = dxf_groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"},
+                                         {0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"},
+                                         {0, "LAYER"}, {2, "OFF"}, {70, "0"}, {62, "-3"},
+                                         {0, "LAYER"}, {2, "FROZEN"}, {70, "1"}, {62, "5"},
+                                         {0, "LAYER"}, {2, "LOCKED"}, {70, "6"}, {62, "2"},  // locked, frozen in new viewports
+                                         {0, "ENDTAB"}, {0, "ENDSEC"}});
+  const auto line = [](const char* layer, const char* x1, const char* x2) {
+    return dxf_groups({{0, "LINE"}, {8, layer}, {10, x1}, {20, "0"}, {11, x2}, {21, "0"}});
+  };
+  // A block's entity on layer 0 is drawn on its reference's layer; a
+  // VERTEX's own layer does not hide its polyline.
+  const std::string blocks =
+      dxf_groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "B"}}) + line("0", "0", "1") +
+      line("FROZEN", "1", "2") + dxf_groups({{0, "ENDBLK"}, {0, "ENDSEC"}});
+  const std::string entities =
+      dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}}) + line("LOCKED", "0", "1") + line("OFF", "1", "2") +
+      line("LOCKED", "2", "3") +
+      dxf_groups({{0, "POLYLINE"}, {8, "0"}, {0, "VERTEX"}, {8, "OFF"}, {10, "0"}, {20, "5"}, {0, "VERTEX"},
+                  {10, "1"}, {20, "5"}, {0, "SEQEND"}, {0, "INSERT"}, {8, "FROZEN"}, {2, "B"}, {0, "INSERT"},
+                  {8, "0"}, {2, "B"}, {10, "10"}, {0, "ENDSEC"}, {0, "EOF"}});
+  for (const bool visible_only : {false, true}) {
+    SCOPED_TRACE(visible_only ? "visible only" : "all kept");
+    TestStore s(StoreBinding::CONVENTIONAL);
+    s.store.show_messages = false;
+    const std::string text = layers + blocks + entities;
+    DxfImport import(s.store, s.t.console, DxfLineSource(text));
+    import.visible_only = visible_only;
+    start_dxf_import(import);
+    dxf_parse_sections(import);
+    convert_blocks(import);
+    const DxfImportReport& report = import.report;
+    EXPECT_EQ(report.hidden_layers_used, (std::vector<std::string>{"FROZEN", "OFF"}));
+    EXPECT_EQ(report.counts[visible_only ? model_message::HIDDEN_ENTITIES_LEFT_OUT : model_message::HIDDEN_ENTITIES_KEPT], 3);
+    std::vector<std::string> drawn;
+    for (int32_t k = 1; k <= s.store.entity_count; ++k) {
+      if (read_entity_field(s.store.tables, k, entity_field::LAYER) <= LAST_DRAWING_LAYER) {
+        drawn.push_back(entity_text(s.store, k));
+      }
+    }
+    // Kept, the LINEs join into one record, in the block too; left out, the
+    // one on OFF joins nothing and the next starts a record of its own.
+    // (The polyline lies on the layer its last VERTEX names, as ever.)
+    const std::vector<std::string> expected =
+        visible_only ? std::vector<std::string>{"1 L3 C2: 0 0 0 | 1 0 0", "1 L3 C2: 2 0 0 | 3 0 0",
+                                                "1 L1 C7: 0 5 0 | 1 5 0", "1 L0 C7: 10 0 0 | 11 0 0"}
+                     : std::vector<std::string>{"1 L3 C2: 0 0 0 | 1 0 0 | 2 0 0 | 3 0 0", "1 L1 C7: 0 5 0 | 1 5 0",
+                                                "1 L2 C5: 0 0 0 | 1 0 0 | 2 0 0",
+                                                "1 L0 C7: 10 0 0 | 11 0 0 | 12 0 0"};
+    EXPECT_EQ(drawn, expected);
+  }
 }

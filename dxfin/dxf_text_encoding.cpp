@@ -184,13 +184,21 @@ bool needs_decoding(const DxfCharacterSet& set, std::string_view raw) {
 }
 }  // namespace
 
+namespace {
+constexpr std::string_view AC1009 = "AC1009";
+}  // namespace
+
 DxfCharacterSet dxf_character_set(std::string_view acad_version, std::string_view code_page) {
   DxfCharacterSet set;
   if (is_utf8_release(acad_version)) {
     set.form = DxfByteForm::UTF8;
     return set;
   }
-  const std::string name = lower_case(code_page);
+  std::string name = lower_case(code_page);
+  // A file of release 12 or later that names no code page is Windows-1252,
+  // as the programs that write such files write it; earlier ones (and our
+  // own, AC1004) hold the drawing's bytes.
+  if (name.empty() && acad_version.size() == AC1009.size() && acad_version >= AC1009) name = "ansi_1252";
   if (std::find(std::begin(UTF8_CODE_PAGES), std::end(UTF8_CODE_PAGES), name) != std::end(UTF8_CODE_PAGES)) {
     set.form = DxfByteForm::UTF8;
     return set;

@@ -4,9 +4,11 @@
 //
 // A DXF file's bytes are read by the file's own character set: UTF-8 from
 // release 2007 on ($ACADVER AC1021 and later), otherwise the code page its
-// $DWGCODEPAGE names. A file that names none, or one we do not know, keeps
-// its bytes as they stand, as the drawing's own: our own DXF files are
-// written so. In any release a text may carry \U+XXXX (a Unicode character)
+// $DWGCODEPAGE names; a file of release 12 or later that names none is
+// Windows-1252, as the programs that write such files (and ezdxf) read it.
+// An earlier file that names none, or a code page we do not know, keeps
+// its bytes as they stand, as the drawing's own: our own DXF files
+// (AC1004) are written so. In any release a text may carry \U+XXXX (a Unicode character)
 // and \M+NXXXX (a character of an East Asian code page). A character that
 // code page 437 lacks becomes "?".
 

@@ -26,7 +26,9 @@ std::string header(const std::string& version, const std::string& code_page) {
 
 TEST(DxfTextEncoding, TextsInTheDrawingsCharacterSet) {
   const std::vector<EncodingCase> cases = {
-      {"no code page: the bytes as they stand", "AC1009", "", "Caf\x82 \xFE", "Caf\x82 \xFE"},
+      {"no code page before release 12: the bytes as they stand", "AC1006", "", "Caf\x82 \xFE", "Caf\x82 \xFE"},
+      {"our own AC1004 likewise", "AC1004", "", "\x82\xE0", "\x82\xE0"},
+      {"no code page from release 12 on: Windows-1252", "AC1009", "", "Caf\xE9 \xC4", "Caf\x82 \x8E"},
       {"DOS437 is the drawing's own", "AC1009", "DOS437", "\x82\xE0", "\x82\xE0"},
       {"a code page we do not know: the bytes as they stand", "AC1009", "ANSI_9999", "\xE9", "\xE9"},
       {"ANSI_1252", "AC1015", "ANSI_1252", "Caf\xE9 \xB0", "Caf\x82 \xF8"},

@@ -33,14 +33,20 @@ void cut_text(DrawingStore& store, int32_t index) {
   store.text_bytes_used -= size;
 }
 
-uint16_t lowered(uint16_t index, int32_t by) { return static_cast<uint16_t>(std::max<int32_t>(index - by, 0)); }
+uint32_t lowered(uint32_t index, int32_t by) {
+  return static_cast<uint32_t>(std::max<int64_t>(static_cast<int64_t>(index) - by, 0));
+}
+
+bool names_a_stored_text(const DrawingStore& store, const EntityRecord& record) {
+  return carries_text(record.type_code) && static_cast<int64_t>(record.text_index) < store.text_count;
+}
 }  // namespace
 
 bool entity_carries_text(DrawingStore& store, int32_t entity) {
   if (entity < 1 || entity > store.entity_count) return false;
   EntityRecord record;
   read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
-  return carries_text(record.type_code) && record.text_index < store.text_count;
+  return names_a_stored_text(store, record);
 }
 
 void delete_entity(DrawingStore& store, int32_t entity) {
@@ -52,7 +58,7 @@ void delete_entity(DrawingStore& store, int32_t entity) {
     for (uint32_t p = record.first_point_index + removed; p < store.point_count; ++p) move_point(store, p, p - removed);
     store.point_count -= removed;
   }
-  const bool text = carries_text(record.type_code) && record.text_index < store.text_count;
+  const bool text = names_a_stored_text(store, record);
   if (text) cut_text(store, record.text_index);
   for (int32_t k = entity + 1; k <= store.entity_count; ++k) {
     EntityRecord later;

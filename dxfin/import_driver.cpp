@@ -14,6 +14,7 @@
 #include "dxfin/block_conversion.h"
 #include "dxfin/dxf_input_check.h"
 #include "dxfin/dxf_sections.h"
+#include "dxfin/expansion_forecast.h"
 #include "format/drawing_input_check.h"
 #include "format/drawing_writer.h"
 #include "format/model_messages.h"
@@ -43,43 +44,13 @@ int drive_of(const std::string& name) {
   if (letter >= 'a' && letter <= 'z') return letter - 'a' + 1;
   return 0;
 }
-/// The references block conversion meets when it expands every reference
-/// of the file to the end: each stored reference (in the drawing or in a
-/// block) and, for each, the references its block holds, expanded in turn.
-/// A block that holds itself, directly or through others, has no end: the
-/// DOS program's limit stays then.
-int32_t references_needed(DxfImport& import) {
-  DrawingStore& store = import.store;
-  std::vector<std::vector<int>> inside(DxfImport::MAX_BLOCKS + 1);
-  std::vector<int> all;
-  for (int32_t k = 1; k <= store.entity_count; ++k) {
-    if (read_entity_field(store.tables, k, entity_field::TYPE_CODE) != TYPE_BLOCK_REFERENCE) continue;
-    load_entity(store, k);
-    const int target = find_block(import, store.current_entity.text);
-    all.push_back(target);
-    const int owner = store.current_entity.layer - BLOCK_LAYER_BASE;
-    if (owner >= 1 && owner <= DxfImport::MAX_BLOCKS) inside[static_cast<size_t>(owner)].push_back(target);
-  }
-  constexpr int64_t most = std::numeric_limits<int32_t>::max();
-  enum : int8_t { UNSEEN, OPEN, DONE };
-  std::vector<int8_t> state(inside.size(), UNSEEN);
-  std::vector<int64_t> expansions(inside.size(), 0);  // references one expansion of the block meets
-  bool endless = false;
-  const auto count = [&](auto& self, int block) -> int64_t {
-    if (block <= 0) return 0;
-    const auto b = static_cast<size_t>(block);
-    if (state[b] == OPEN) endless = true;
-    if (state[b] != UNSEEN) return expansions[b];
-    state[b] = OPEN;
-    int64_t total = 0;
-    for (const int target : inside[b]) total = std::min(most, total + 1 + self(self, target));
-    state[b] = DONE;
-    return expansions[b] = total;
-  };
-  int64_t needed = 0;
-  for (const int target : all) needed = std::min(most, needed + 1 + count(count, target));
-  if (endless) return import.reference_limit;
-  return static_cast<int32_t>(std::max<int64_t>(needed, import.reference_limit));
+/// "A, B, C", or the first ten names and "and 4 more".
+std::string named_list(const std::vector<std::string>& names) {
+  constexpr size_t NAMES_TOLD = 10;
+  std::string list;
+  for (size_t i = 0; i < names.size() && i < NAMES_TOLD; ++i) list += (i == 0 ? "" : ", ") + names[i];
+  if (names.size() > NAMES_TOLD) list += " and " + std::to_string(names.size() - NAMES_TOLD) + " more";
+  return list;
 }
 
 /// The entity names with their counts, most frequent first.
@@ -103,6 +74,9 @@ void take_counts(const DxfImport& import, DxfImportResult& result) {
   result.counts[model_message::LINES_CUT] += import.reader.source.lines_cut();
   result.counts[model_message::READ_FAILED] += import.reader.source.read_failed() ? 1 : 0;
   result.counts.add(import.report.counts);
+  for (const int kind : {model_message::HIDDEN_ENTITIES_KEPT, model_message::HIDDEN_ENTITIES_LEFT_OUT}) {
+    if (result.counts[kind] > 0) result.counts.first_text[static_cast<size_t>(kind)] = named_list(import.report.hidden_layers_used);
+  }
   if (!import.report.not_translated.empty()) {
     result.counts.note({model_message::NOT_TRANSLATED, not_translated_text(import.report.not_translated)});
   }
@@ -118,9 +92,34 @@ void start_dxf_import(DxfImport& import) {
   if (colour < 1 || colour > 16) colour = 1;
 }
 
+namespace {
+/// While a store that grows holds one file's drawing, it holds at most
+/// what the options allow; afterwards it has no bound again (a drawing
+/// read for the export has none).
+class WorkBound {
+ public:
+  WorkBound(DrawingStore& store, const DxfImportOptions& options) : store_(store) {
+    if (!store.grows) return;
+    store.most_entities = options.most_entities;
+    store.most_points = static_cast<uint32_t>(
+        std::min<int64_t>(int64_t{POINTS_PER_ENTITY} * options.most_entities, std::numeric_limits<uint32_t>::max()));
+  }
+  ~WorkBound() {
+    store_.most_entities = DrawingStore{}.most_entities;
+    store_.most_points = DrawingStore{}.most_points;
+  }
+  WorkBound(const WorkBound&) = delete;
+  WorkBound& operator=(const WorkBound&) = delete;
+
+ private:
+  DrawingStore& store_;
+};
+}  // namespace
+
 DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, const std::string& dxf_file_name,
-                                      const std::string& drawing_file_name, bool is_3d,
+                                      const std::string& drawing_file_name, const DxfImportOptions& options,
                                       std::string_view program_title, std::string_view drawing_host_path) {
+  const bool is_3d = options.is_3d;
   DxfImportResult result;
   std::string first_bytes;
   read_file_start(console, dxf_file_name, INPUT_CHECK_BYTES, first_bytes, result.open_status);
@@ -143,7 +142,9 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
 
   DxfImport import(store, console, DxfLineSource(console, input));
   import.is_3d = is_3d;
+  import.visible_only = options.visible_only;
   start_dxf_import(import);
+  const WorkBound bound(store, options);
 
   show_title(console, program_title);
   scr_goto(console, 10, MESSAGE_COLUMN);
@@ -156,14 +157,20 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
   dxf_parse_sections(import);
   close_file(console, input);
   take_counts(import, result);
-  result.input_problem = dxf_sections_problem(import.report);
+  result.input_problem = import.report.stopped.empty() ? dxf_sections_problem(import.report) : import.report.stopped;
+  if (result.input_problem.empty() && store.grows) {
+    // Every reference expanded to the end, unless that outgrows the bound.
+    const ExpansionForecast forecast = forecast_expansion(import);
+    result.input_problem = expansion_refusal(import, forecast);
+    import.reference_limit = static_cast<int32_t>(
+        std::clamp<int64_t>(forecast.references, import.reference_limit, std::numeric_limits<int32_t>::max()));
+  }
   if (!result.input_problem.empty()) {
     abandon_output_file(console, output);
     return result;
   }
 
   show_step(console, 12, "Converting Blocks...");
-  if (store.grows) import.reference_limit = references_needed(import);
   convert_blocks(import);
   take_counts(import, result);
   show_step(console, 14, "Saving Plancraft Drawing...");

@@ -30,7 +30,9 @@ struct Translation {
   }
   DxfImportResult run(bool is_3d, const std::string& output = "") {
     const std::string name = output.empty() ? (is_3d ? "C:\\OUT.PL3" : "C:\\OUT.PL2") : output;
-    return import_dxf_to_drawing(s.t.console, s.store, "C:\\IN.DXF", name, is_3d, TITLE);
+    DxfImportOptions options;
+    options.is_3d = is_3d;
+    return import_dxf_to_drawing(s.t.console, s.store, "C:\\IN.DXF", name, options, TITLE);
   }
   ScopedTempDir dir;
   TestStore s;
@@ -142,7 +144,7 @@ TEST(ImportDriver, FailuresComeBackAndLoseNothing) {
   Translation missing(SAMPLE);
   missing.dir.write("OUT.PL2", "keep me");
   DxfImportResult result =
-      import_dxf_to_drawing(missing.s.t.console, missing.s.store, "C:\\NONE.DXF", "C:\\OUT.PL2", false, TITLE);
+      import_dxf_to_drawing(missing.s.t.console, missing.s.store, "C:\\NONE.DXF", "C:\\OUT.PL2", DxfImportOptions{}, TITLE);
   EXPECT_NE(result.open_status, 0);
   EXPECT_EQ(missing.dir.read("OUT.PL2"), "keep me") << "no output is created for an input that cannot be opened";
 
@@ -171,10 +173,10 @@ TEST(ImportDriver, NothingLeaksFromOneFileIntoTheNext) {
 
 TEST(ImportDriver, TheEntitiesNotTranslatedAreNamedMostFrequentFirst) {
   Translation t(SAMPLE);
-  t.dir.write("IN.DXF", dxf_entities({{0, "WIPEOUT"}, {0, "IMAGE"}, {0, "WIPEOUT"}, {0, "ACAD_TABLE"},
+  t.dir.write("IN.DXF", dxf_entities({{0, "WIPEOUT"}, {0, "IMAGE"}, {0, "WIPEOUT"}, {0, "XLINE"},
                                       {0, "IMAGE"}, {0, "IMAGE"}}));
   const DxfImportResult result = t.run(false);
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.counts[model_message::NOT_TRANSLATED], 1);
-  EXPECT_EQ(result.counts.first_text[model_message::NOT_TRANSLATED], "IMAGE: 3, WIPEOUT: 2, ACAD_TABLE: 1");
+  EXPECT_EQ(result.counts.first_text[model_message::NOT_TRANSLATED], "IMAGE: 3, WIPEOUT: 2, XLINE: 1");
 }

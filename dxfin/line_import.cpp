@@ -58,7 +58,7 @@ bool same_corner(const CurrentEntity& e, int a, int b) {
          std::fabs(e.z[a] - e.z[b]) <= CORNER_TOLERANCE;
 }
 
-bool in_block_definition(int layer) { return layer > LAST_DRAWING_LAYER; }
+bool in_block_definition(int64_t layer) { return layer > LAST_DRAWING_LAYER; }
 
 /// Appends points 2 to count of the LINE in current_entity to the line
 /// record stored last, when the LINE continues it.
@@ -74,7 +74,7 @@ bool join_to_last_line(DxfImport& import) {
   // The first LINE after a REPEAT starts what the REPEAT copies.
   if (import.repeat_depth > 0 && last < innermost_repeat_start(import)) return false;
   if (in_block_definition(record.layer) != in_block_definition(store.current_layer)) return false;
-  if (in_block_definition(record.layer) && record.layer != store.current_layer) return false;
+  if (in_block_definition(record.layer) && static_cast<int64_t>(record.layer) != store.current_layer) return false;
   const uint32_t appended = static_cast<uint32_t>(line.count - 1);
   // The record's points must end the point table for the new ones to follow them.
   if (record.point_count == 0 || record.first_point_index + record.point_count != store.point_count) return false;
@@ -89,24 +89,75 @@ bool join_to_last_line(DxfImport& import) {
   return true;
 }
 
-void store_face(DxfImport& import) {
-  import.store.current_entity.type_code = TYPE_FACE;
-  store_entity(import.store, import.console);
+bool same_corner_seen(const CurrentEntity& e, int a, int b, bool from_above) {
+  if (!from_above) return same_corner(e, a, b);
+  return std::fabs(e.x[a] - e.x[b]) <= CORNER_TOLERANCE && std::fabs(e.y[a] - e.y[b]) <= CORNER_TOLERANCE;
 }
-}  // namespace
 
-void build_walls(DxfImport& import, float thickness, DxfVector direction) {
-  if (thickness == 0.0f) return;
-  CurrentEntity& e = import.store.current_entity;
+/// The offset of a wall of that thickness along the direction, in drawing terms.
+DxfVector wall_offset(float thickness, DxfVector direction) {
   float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
   if (!(length > 0.0f) || !std::isfinite(length)) {
     direction = DxfVector{0.0f, 0.0f, 1.0f};
     length = 1.0f;
   }
   const float dxf_thickness = -thickness;
-  const float dx = dxf_thickness * direction.x / length;
-  const float dy = dxf_thickness * direction.y / length;
-  const float dz = -(dxf_thickness * direction.z / length);
+  return {dxf_thickness * direction.x / length, dxf_thickness * direction.y / length,
+          -(dxf_thickness * direction.z / length)};
+}
+}  // namespace
+
+void store_face_or_line(DxfImport& import) {
+  CurrentEntity& e = import.store.current_entity;
+  const bool from_above = !import.is_3d;
+  // The corners as the store counts them: each that differs from the one
+  // kept before it, and the last not when it closes the polygon.
+  int kept = e.count > 0 ? 1 : 0;
+  int last = 1;
+  for (int i = 2; i <= e.count; ++i) {
+    if (!same_corner_seen(e, i, last, from_above)) ++kept, last = i;
+  }
+  if (kept > 1 && same_corner_seen(e, last, 1, from_above)) --kept;
+  if (kept >= 3) {
+    e.type_code = TYPE_FACE;
+    store_entity(import.store, import.console);
+    return;
+  }
+  if (e.count < 1) return;
+  int chain = 1;
+  for (int i = 2; i <= e.count && chain < kept; ++i) {
+    if (!same_corner_seen(e, i, chain, from_above)) copy_point(e, ++chain, i);
+  }
+  e.count = chain;
+  e.type_code = TYPE_LINE;
+  store_entity(import.store, import.console);
+}
+
+void store_mesh_face(DxfImport& import) {
+  CurrentEntity& e = import.store.current_entity;
+  if (e.count < 1) return;
+  if (import.is_3d) {
+    store_face_or_line(import);
+    return;
+  }
+  copy_point(e, ++e.count, 1);
+  e.type_code = TYPE_LINE;
+  store_entity(import.store, import.console);
+}
+
+bool walls_seen_edge_on(const DxfImport& import, float thickness, DxfVector direction) {
+  if (import.is_3d || thickness == 0.0f) return false;
+  const DxfVector offset = wall_offset(thickness, direction);
+  return std::fabs(offset.x) <= CORNER_TOLERANCE && std::fabs(offset.y) <= CORNER_TOLERANCE;
+}
+
+void build_walls(DxfImport& import, float thickness, DxfVector direction) {
+  if (thickness == 0.0f) return;
+  CurrentEntity& e = import.store.current_entity;
+  const DxfVector offset = wall_offset(thickness, direction);
+  const float dx = offset.x;
+  const float dy = offset.y;
+  const float dz = offset.z;
 
   const int n = std::min(e.count, CurrentEntity::POINT_ROOM);
   std::array<float, CurrentEntity::POINT_ROOM + 1> x{}, y{}, z{};
@@ -129,7 +180,7 @@ void build_walls(DxfImport& import, float thickness, DxfVector direction) {
       e.z[c + 1] = corner_z[c];
     }
     e.count = 5;
-    store_face(import);
+    store_face_or_line(import);
   }
 }
 
@@ -171,8 +222,12 @@ void dxf_line_entity(DxfImport& import, int kind) {
   }
   if (kind == LINE_KIND_LINE && import.thickness == 0.0f && join_to_last_line(import)) return;
   e.type_code = kind == LINE_KIND_SOLID ? TYPE_FACE : TYPE_LINE;
-  if (import.thickness != 0.0f) {
+  if (import.thickness != 0.0f && !walls_seen_edge_on(import, import.thickness, import.extrusion)) {
     build_walls(import, import.thickness, import.extrusion);
+    return;
+  }
+  if (kind == LINE_KIND_SOLID) {
+    store_face_or_line(import);
     return;
   }
   store_entity(import.store, import.console);
@@ -199,21 +254,21 @@ void dxf_face_entity(DxfImport& import, int kind) {
   // Three corners and the closing point: the split's second face would
   // hold only corners 1 and 3, so the face is one triangle either way.
   if (e.count <= CORNERS) {
-    store_face(import);
+    store_face_or_line(import);
     return;
   }
   const Normal a = plane_normal(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2], e.x[3], e.y[3], e.z[3]);
   const Normal b = plane_normal(e.x[1], e.y[1], e.z[1], e.x[2], e.y[2], e.z[2], e.x[4], e.y[4], e.z[4]);
   const float difference = std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
   if (!(difference > PLANE_TOLERANCE)) {
-    store_face(import);
+    store_face_or_line(import);
     return;
   }
   // Not plane: the triangle 1, 2, 3, then 1, 3, 4 and the points after 4.
   // The store cleans each face in place, so both start from a copy.
   const CurrentEntity whole = e;
   e.count = 3;
-  store_face(import);
+  store_face_or_line(import);
   e = whole;
   // Corners 1, 3, 4 and the closing point: when two of the three are one
   // corner (a triangle whose fourth corner repeats the first), the store
@@ -221,5 +276,5 @@ void dxf_face_entity(DxfImport& import, int kind) {
   if (same_corner(e, 1, 3) || same_corner(e, 3, 4) || same_corner(e, 4, 1)) return;
   for (int i = 2; i < whole.count; ++i) copy_point(e, i, i + 1);
   e.count = whole.count - 1;
-  store_face(import);
+  store_face_or_line(import);
 }

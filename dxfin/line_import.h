@@ -12,7 +12,10 @@
 // DXF default), not what the entity before left; a LINE is not appended
 // when its points would not fit the point table (it is stored on its own,
 // which the store then refuses with its message), nor across the boundary
-// of a block definition, so no entity moves into or out of a block.
+// of a block definition, so no entity moves into or out of a block. A face
+// of two distinct corners is the line it draws (store_face_or_line), and a
+// two-dimensional drawing keeps a thick line, seen from above, as its line
+// rather than as upright walls, which would be drawn as nothing.
 
 #include "dxfin/dxf_import.h"
 
@@ -29,6 +32,25 @@ void dxf_line_entity(DxfImport& import, int kind);
 /// 3DLINE or 3DFACE; a face whose fourth corner leaves the plane of the
 /// first three becomes two triangles.
 void dxf_face_entity(DxfImport& import, int kind);
+
+/// Stores the polygon in current_entity as a face record (type 31). One of
+/// fewer than three distinct corners (in a two-dimensional drawing: seen
+/// from above, as the drawing keeps it) would be dropped, by the store or
+/// when the drawing is read again; it is the line it draws instead: a line
+/// record through its distinct corners, a single point when they are one.
+void store_face_or_line(DxfImport& import);
+
+/// A face of a mesh (MESH, a proxy's shell): in a three-dimensional
+/// drawing store_face_or_line; in a two-dimensional one the closed line
+/// record of its outline, as a polyface mesh's faces are. The polygon in
+/// current_entity leaves room for its closing point.
+void store_mesh_face(DxfImport& import);
+
+/// In a two-dimensional drawing, walls that rise straight up (the offset
+/// of that thickness along the direction has no part across the drawing)
+/// are seen edge on: they are the line they stand on, which is stored
+/// instead. False in a three-dimensional drawing and without a thickness.
+bool walls_seen_edge_on(const DxfImport& import, float thickness, DxfVector direction);
 
 /// Replaces the chain of points in current_entity by one face record per
 /// segment, each offset by the thickness along the direction. `thickness`

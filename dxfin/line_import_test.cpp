@@ -92,12 +92,13 @@ TEST(LineImport, PointsTracesAndSolids) {
                                 "1 L1 C1: 0 0 0 | 1 0 0 | 1 1 0 | 0 1 0 | 0 0 0",
                                 "31 L1 C1: 0 0 0 | 2 0 0 | 0 2 0 | 0 0 0",
                                 "1 L1 C1: 0 0 0 | 2 0 0 | 0 2 0",
-                                // a POINT with a thickness adds nothing
+                                // a POINT with a thickness, seen from above: the point
+                                "1 L1 C1: 1 1 0",
                             }));
 }
 
 TEST(LineImport, ElevationAndThickness) {
-  ImportedDxf dxf(entities(
+  Imported3d dxf(entities(
       body({{0, "LINE"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}, {39, "2"}}) +
       body({{0, "LINE"}, {38, "1"}, {10, "5"}, {20, "5"}, {30, "2"}, {11, "6"}, {21, "5"}, {31, "2"}})));
   EXPECT_EQ(dxf.entities(), (Entities{
@@ -111,6 +112,7 @@ TEST(LineImport, WallsFollowTheDirectionAndPassOverRepeatedPoints) {
   TestStore s(StoreBinding::CONVENTIONAL);
   const std::string no_text;
   DxfImport import(s.store, s.t.console, DxfLineSource(no_text));
+  import.is_3d = true;
   CurrentEntity& e = s.entity(1, 3);
   e.x[1] = 0, e.y[1] = 0, e.z[1] = 0;
   e.x[2] = 0, e.y[2] = 0, e.z[2] = 0;
@@ -145,10 +147,11 @@ TEST(LineImport, FacesAreSplitWhenNotPlane) {
                                 "31 L1 C1: 0 0 0 | 1 0 0 | 1 1 0 | 0 0 0",
                                 // three corners only
                                 "31 L1 C1: 0 0 0 | 1 0 0 | 1 1 0 | 0 0 0",
-                                // two corners add nothing
+                                // two corners: the line they draw
+                                "1 L1 C1: 0 0 0 | 1 0 0",
                                 "1 L1 C1: 0 0 -1 | 1 1 -1",
                             }));
-  EXPECT_EQ(dxf.s.store.report[model_message::FACES_DROPPED], 1);
+  EXPECT_EQ(dxf.s.store.report[model_message::FACES_DROPPED], 0);
 }
 
 TEST(LineImport, CornersInAnyOrderAndSolidsInTheirOwnPlane) {
@@ -162,7 +165,7 @@ TEST(LineImport, CornersInAnyOrderAndSolidsInTheirOwnPlane) {
                                            "31 L1 C1: 0 0 0 | 1 0 0 | 1 1 0 | 0 1 0 | 0 0 0"}));
   // A solid and a trace whose Z points down: mirrored in X, at their
   // elevation along that axis; a thick LINE's walls follow its extrusion.
-  ImportedDxf mirrored(entities(
+  Imported3d mirrored(entities(
       body({{0, "SOLID"}, {10, "1"}, {20, "0"}, {30, "2"}, {11, "2"}, {21, "0"}, {31, "2"}, {12, "1"}, {22, "1"},
             {32, "2"}, {230, "-1"}}) +
       body({{0, "TRACE"}, {38, "2"}, {10, "1"}, {20, "0"}, {11, "2"}, {21, "0"}, {12, "1"}, {22, "1"}, {230, "-1"}}) +
@@ -170,4 +173,41 @@ TEST(LineImport, CornersInAnyOrderAndSolidsInTheirOwnPlane) {
   EXPECT_EQ(mirrored.entities(), (Entities{"31 L1 C1: -1 0 2 | -2 0 2 | -1 1 2 | -1 0 2",
                                            "1 L1 C1: -1 0 2 | -2 0 2 | -1 1 2",
                                            "31 L1 C1: 0 0 0 | 1 0 0 | 1 0 2 | 0 0 2 | 0 0 0"}));
+}
+
+TEST(LineImport, SeenFromAboveThickLinesAreTheirLinesAndUprightFacesLines) {
+  struct Case {
+    const char* what;
+    std::string dxf;
+    Entities two_d;  // what a two-dimensional drawing keeps
+  };
+  const std::vector<Case> cases = {
+      {"a thick LINE", body({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"}, {39, "3"}}),
+       {"1 L1 C1: 0 0 0 | 10 0 0"}},
+      {"a thick polyline, one chain", body({{0, "LWPOLYLINE"}, {39, "2"}, {10, "0"}, {20, "5"}, {10, "10"}, {20, "5"},
+                                            {10, "10"}, {20, "10"}}),
+       {"1 L1 C1: 0 5 0 | 10 5 0 | 10 10 0"}},
+      {"a thick CIRCLE, the circle alone", body({{0, "CIRCLE"}, {10, "20"}, {20, "0"}, {40, "2"}, {39, "1"}}),
+       {"16 L1 C1: 20 0 0 | 22 0 0 | 22 0 0"}},
+      {"a thick SOLID, the solid", body({{0, "SOLID"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"},
+                                         {22, "1"}, {39, "1"}}),
+       {"31 L1 C1: 0 0 0 | 1 0 0 | 0 1 0 | 0 0 0"}},
+      {"an upright face", body({{0, "3DFACE"}, {10, "0"}, {20, "30"}, {11, "10"}, {21, "30"}, {12, "10"}, {22, "30"},
+                                {32, "5"}, {13, "0"}, {23, "30"}, {33, "5"}}),
+       {"1 L1 C1: 0 30 0 | 10 30 0"}},
+      // Walls that lean show their width from above: they stay walls.
+      {"leaning walls", body({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {39, "2"}, {220, "3"},
+                              {230, "4"}}),
+       {"31 L1 C1: 0 0 0 | 1 0 0 | 1 1.2 -1.6 | 0 1.2 -1.6 | 0 0 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImportedDxf from_above(entities(c.dxf));
+    EXPECT_EQ(from_above.entities(), c.two_d);
+    EXPECT_EQ(from_above.s.store.report[model_message::FACES_DROPPED], 0);
+  }
+  // In three dimensions an upright face is a face and a thick line its walls.
+  Imported3d in_space(entities(cases[0].dxf + cases[4].dxf));
+  EXPECT_EQ(in_space.entities(), (Entities{"31 L1 C1: 0 0 0 | 10 0 0 | 10 0 -3 | 0 0 -3 | 0 0 0",
+                                           "31 L1 C1: 0 30 0 | 10 30 0 | 10 30 -5 | 0 30 -5 | 0 30 0"}));
 }

@@ -12,6 +12,7 @@
 #include "dxfin/mtext_plain_text.h"
 #include "dxfin/text_import.h"
 #include "dxfin/world_points.h"
+#include "dxfin/world_text.h"
 #include "format/drawing_numbers.h"
 #include "format/record_types.h"
 
@@ -25,7 +26,6 @@ constexpr int16_t EMBEDDED_OBJECT = 101;
 constexpr double LINE_PITCH = 5.0 / 3.0;
 constexpr int TOP_LEFT = 1;
 constexpr int BOTTOM_RIGHT = 9;
-constexpr size_t MAX_TEXT_LENGTH = 255;
 constexpr double DEGREES = M_PI / 180.0;
 
 /// The most characters whose drawing text is no longer than `width`.
@@ -36,48 +36,12 @@ size_t characters_within(double width, double height) {
   return static_cast<size_t>(std::max(1.0, std::floor((width - one) / each + 1.0 + 1e-9)));
 }
 
-struct MtextPlacement {
-  WorldPoint insert;
-  WorldPoint along;  // unit vectors in world terms
-  WorldPoint up;
-  double height = 0.0;
-  double pitch = 0.0;
-  int attachment = TOP_LEFT;
-};
-
-void store_lines(DxfImport& import, const MtextPlacement& at, const std::vector<std::u32string>& lines) {
-  CurrentEntity& e = import.store.current_entity;
-  const int column = (at.attachment - 1) % 3;  // left, centre, right
-  const int row = (at.attachment - 1) / 3;     // top, middle, bottom
-  const double block = at.height + at.pitch * static_cast<double>(lines.size() - 1);
-  const double first_baseline = row == 0 ? -at.height : row == 1 ? block / 2 - at.height : block - at.height;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::u32string line = lines[i];
-    while (!line.empty() && line.back() == U' ') line.pop_back();
-    if (line.empty()) continue;
-    std::string text = unicode_to_drawing(line).substr(0, MAX_TEXT_LENGTH);
-    const double length = drawing_text_length(static_cast<float>(at.height), text.size());
-    const double shift = column == 0 ? 0.0 : column == 1 ? -length / 2 : -length;
-    const WorldPoint start =
-        at.insert + shift * at.along + (first_baseline - at.pitch * static_cast<double>(i)) * at.up;
-    const WorldPoint corners[] = {start, start + length * at.along, start + at.height * at.up};
-    for (int k = 0; k < 3; ++k) {
-      e.x[k + 1] = static_cast<float>(corners[k].x);
-      e.y[k + 1] = static_cast<float>(corners[k].y);
-      e.z[k + 1] = static_cast<float>(-corners[k].z);
-    }
-    e.count = 3;
-    e.type_code = TYPE_TEXT;
-    e.text = std::move(text);
-    store_entity(import.store, import.console);
-  }
-}
 }  // namespace
 
 void dxf_mtext_entity(DxfImport& import, int /*kind*/) {
   read_group(import);
   import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
-  MtextPlacement at;
+  ParagraphPlacement at;
   at.height = import.store.settings.default_text_size;
   std::string head_chunks;
   std::string last_chunk;
@@ -134,5 +98,5 @@ void dxf_mtext_entity(DxfImport& import, int /*kind*/) {
   for (const std::u32string& line : mtext_plain_lines(dxf_unicode_text(import, head_chunks + last_chunk))) {
     for (std::u32string& part : wrap_line(line, characters)) lines.push_back(std::move(part));
   }
-  store_lines(import, at, lines);
+  store_paragraph(import, at, lines);
 }

@@ -67,3 +67,18 @@ TEST(MtextImport, TextsOfAUtf8FileInTheDrawingsCharacterSet) {
   EXPECT_EQ(import({{1, "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC 12%%d\\U+00B1"}}, r2018),
             std::vector<std::string>{"3 L1 C1 \"\x82t\x82 ? 12\xF8\xF1\": 0 -6 0 | 53.6 -6 0 | 0 0 0"});
 }
+
+TEST(MtextImport, ChunksLongerThan255BytesAreReadWhole) {
+  // A chunk of 260 characters, half of them two bytes each in UTF-8 (an
+  // R2007 file): 520 bytes.
+  std::string chunk;
+  for (int i = 0; i < 130; ++i) chunk += "\xC3\xA4 ";  // "ä "
+  const std::vector<std::string> lines =
+      import({{3, chunk}, {1, "END"}}, dxf_groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1021"},
+                                                  {0, "ENDSEC"}}));
+  ASSERT_EQ(lines.size(), 2u) << "one line of 263 characters: 255 in the first text, the rest in the next";
+  std::string drawn;
+  for (const std::string& line : lines) drawn += line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1);
+  EXPECT_EQ(drawn.size(), 263u);
+  EXPECT_EQ(drawn.substr(drawn.size() - 3), "END");
+}

@@ -159,7 +159,7 @@ class PolylineBuilder {
     const int type = curve_ ? TYPE_CURVE : TYPE_LINE;
     e.type_code = type;
     stored_any_ = true;
-    if (import_.thickness == 0.0f) {
+    if (import_.thickness == 0.0f || walls_seen_edge_on(import_, import_.thickness, import_.extrusion)) {
       store_entity(import_.store, import_.console);
     } else if (type == TYPE_LINE) {
       build_walls(import_, import_.thickness, import_.extrusion);

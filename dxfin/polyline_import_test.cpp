@@ -132,7 +132,7 @@ TEST(PolylineImport, ThicknessCountsOnlyWhenAVertexCarriesIt) {
                               seqend()));
   EXPECT_EQ(header.entities(), Entities{"1 L1 C1: 0 0 0 | 1 0 0"});
 
-  ImportedDxf on_vertex(entities(polyline() + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "2"}}) +
+  Imported3d on_vertex(entities(polyline() + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "2"}}) +
                                  vertex("1", "0") + vertex("1", "1") + seqend()));
   EXPECT_EQ(on_vertex.entities(), (Entities{"31 L1 C1: 0 0 0 | 1 0 0 | 1 0 -2 | 0 0 -2 | 0 0 0",
                                             "31 L1 C1: 1 0 0 | 1 1 0 | 1 1 -2 | 1 0 -2 | 1 0 0"}));
@@ -162,11 +162,11 @@ TEST(PolylineImport, ThePlaneOfA2dPolylineIsAtItsHeadersElevation) {
 TEST(PolylineImport, ABulgedSegmentWithThicknessGetsTheWallsOfItsArc) {
   // A half circle of radius 2 from (0, 0) to (4, 0), below its chord: the
   // arc, then one wall per step of the arc's approximation, 1 high.
-  ImportedDxf dxf(entities(polyline() + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "1"}, {42, "1"}}) +
-                           vertex("4", "0") + seqend()));
+  Imported3d dxf(entities(polyline() + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "1"}, {42, "1"}}) +
+                          vertex("4", "0") + seqend()));
   const Entities stored = dxf.entities();
   ASSERT_GE(stored.size(), 3u);
-  EXPECT_EQ(stored[0], "16 L1 C1: 2 0 0 | 0 0 0 | 4 0 0");
+  EXPECT_EQ(stored[0], "16 L1 C1: 2 0 0 | 0 0 0 | 4 0 0 | 14 11 0");
   for (size_t k = 1; k < stored.size(); ++k) {
     load_entity(dxf.s.store, static_cast<int32_t>(k + 1));
     const CurrentEntity& e = dxf.s.store.current_entity;
@@ -178,8 +178,8 @@ TEST(PolylineImport, ABulgedSegmentWithThicknessGetsTheWallsOfItsArc) {
 }
 
 TEST(PolylineImport, AFittedPolylineWithThicknessGetsWallsAlongItsSampledCurve) {
-  ImportedDxf dxf(entities(body({{0, "POLYLINE"}, {70, "4"}}) + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "1"}}) +
-                           vertex("1", "1") + vertex("2", "0") + seqend()));
+  Imported3d dxf(entities(body({{0, "POLYLINE"}, {70, "4"}}) + body({{0, "VERTEX"}, {10, "0"}, {20, "0"}, {39, "1"}}) +
+                          vertex("1", "1") + vertex("2", "0") + seqend()));
   // 12 points a span from each knot on and the last point: 25 points, 24 walls.
   ASSERT_EQ(dxf.s.store.entity_count, 24);
   EXPECT_EQ(dxf.entities().front().substr(0, 16), "31 L1 C1: 0 0 0 ");
@@ -280,7 +280,7 @@ TEST(PolylineImport, AnLwpolylineGivesWhatThePolylineOfItsVerticesGives) {
   EXPECT_EQ(ImportedDxf(entities(light)).entities(), expected);
   EXPECT_EQ(ImportedDxf(entities(heavy)).entities(), expected);
   // A thickness of its own gives walls, as a VERTEX's does.
-  ImportedDxf thick(entities(body({{0, "LWPOLYLINE"}, {8, "0"}, {39, "1"}, {10, "0"}, {20, "0"}, {10, "1"},
-                                   {20, "0"}})));
+  Imported3d thick(entities(body({{0, "LWPOLYLINE"}, {8, "0"}, {39, "1"}, {10, "0"}, {20, "0"}, {10, "1"},
+                                  {20, "0"}})));
   EXPECT_EQ(thick.entities(), Entities{"31 L1 C1: 0 0 0 | 1 0 0 | 1 0 -1 | 0 0 -1 | 0 0 0"});
 }

@@ -7,6 +7,7 @@
 #include "dxf/geometry.h"
 #include "dxf/group_codes.h"
 #include "dxfin/dxf_sections.h"
+#include "dxfin/world_text.h"
 #include "format/drawing_numbers.h"
 #include "format/record_types.h"
 
@@ -18,8 +19,6 @@ constexpr float CELL_HEIGHT = 6.0f;
 constexpr float LAST_CELL_GAP = 3.0f;
 
 constexpr int BACKWARD_AND_UPSIDE_DOWN = dxf_value::TEXT_BACKWARD | dxf_value::TEXT_UPSIDE_DOWN;
-
-constexpr size_t MAX_TEXT_LENGTH = 255;
 
 void swap_points(CurrentEntity& e, int a, int b) {
   std::swap(e.x[a], e.x[b]);
@@ -36,6 +35,29 @@ void add_difference(CurrentEntity& e, int to, int head, int tail) {
 
 void reset_points(CurrentEntity& e, int last) {
   for (int i = 1; i <= last; ++i) e.x[i] = e.y[i] = e.z[i] = 0.0f;
+}
+
+/// A justified text is fixed by its alignment point (point 2 as read):
+/// the start, middle or end of its baseline, or of the line half its
+/// height or its height above it. Its group 10 is not used, as programs
+/// built on dxflib write a meaningless one there. The drawing's characters
+/// have no descenders: a bottom-aligned text stands on the point.
+void place_by_alignment_point(CurrentEntity& e, int justification, int vertical, float rotation, float height,
+                              float length) {
+  if (justification == dxf_value::JUSTIFY_MIDDLE) vertical = dxf_value::JUSTIFY_VERTICAL_MIDDLE;
+  const float drop = vertical == dxf_value::JUSTIFY_TOP                ? height
+                     : vertical == dxf_value::JUSTIFY_VERTICAL_MIDDLE ? height / 2
+                                                                       : 0.0f;
+  const float back = justification == dxf_value::JUSTIFY_RIGHT ? length
+                     : justification == dxf_value::JUSTIFY_LEFT ? 0.0f
+                                                                : length / 2;
+  const float c = std::cos(rotation);
+  const float s = std::sin(rotation);
+  e.x[1] = e.x[2] - back * c + drop * s;
+  e.y[1] = e.y[2] - back * s - drop * c;
+  e.z[1] = e.z[2];
+  e.x[2] = e.x[1] + length * c;
+  e.y[2] = e.y[1] + length * s;
 }
 }  // namespace
 
@@ -57,13 +79,16 @@ void dxf_text_entity(DxfImport& import, int kind) {
   float oblique = 0.0f;
   int flags = 0;
   int justification = 0;
+  int vertical = dxf_value::JUSTIFY_BASELINE;
+  const int16_t vertical_code = kind == TEXT_KIND_TEXT ? dxf_code::TEXT_VERTICAL_JUSTIFICATION
+                                                       : dxf_code::ATTRIBUTE_VERTICAL_JUSTIFICATION;
   bool has_alignment_point = false;
   while (import.group().code > 0) {
     const DxfGroup& group = import.group();
     switch (group.code) {
       case dxf_code::PRIMARY_TEXT: {
         std::string decoded;
-        text = dxf_drawing_text(import, group.text, decoded).substr(0, MAX_TEXT_LENGTH);
+        text = dxf_drawing_text(import, group.text, decoded);
         break;
       }
       case dxf_code::X: e.x[1] = group.value; break;
@@ -83,6 +108,10 @@ void dxf_text_entity(DxfImport& import, int kind) {
       case dxf_code::GENERATION_FLAGS: flags = round_to_integer(group.value); break;
       case dxf_code::JUSTIFICATION: justification = round_to_integer(group.value); break;
       default:
+        if (group.code == vertical_code) {
+          vertical = round_to_integer(group.value);
+          break;
+        }
         // 39 among the others: a text has no walls.
         if (!dxf_take_style_group(import)) dxf_take_extrusion(import);
         break;
@@ -95,19 +124,18 @@ void dxf_text_entity(DxfImport& import, int kind) {
   e.z[1] += import.elevation;
   e.z[2] += import.elevation;
 
-  const bool by_alignment_point = justification == dxf_value::JUSTIFY_CENTER ||
-                                  justification == dxf_value::JUSTIFY_RIGHT || justification == dxf_value::JUSTIFY_FIT;
+  const bool justified = justification == dxf_value::JUSTIFY_CENTER || justification == dxf_value::JUSTIFY_RIGHT ||
+                         justification == dxf_value::JUSTIFY_MIDDLE ||
+                         (justification == dxf_value::JUSTIFY_LEFT && vertical != dxf_value::JUSTIFY_BASELINE);
   const bool has_direction = has_alignment_point && (e.x[2] != e.x[1] || e.y[2] != e.y[1]);
-  if (justification == dxf_value::JUSTIFY_LEFT || justification == dxf_value::JUSTIFY_MIDDLE || !has_direction) {
+  if (justified && has_alignment_point) {
+    place_by_alignment_point(e, justification, vertical, rotation, height, length);
+  } else if (justification == dxf_value::JUSTIFY_LEFT || justified || !has_direction) {
     e.x[2] = e.x[1] + length * std::cos(rotation);
     e.y[2] = e.y[1] + length * std::sin(rotation);
     e.z[2] = e.z[1];
-  } else if (by_alignment_point) {
-    const float dx = e.x[2] - e.x[1];
-    const float dy = e.y[2] - e.y[1];
-    // A centred text's alignment point is the middle of its baseline.
-    if (justification == dxf_value::JUSTIFY_CENTER) add_difference(e, 2, 2, 1);
-    rotation = direction_angle(dx, dy);
+  } else if (justification == dxf_value::JUSTIFY_FIT) {
+    rotation = direction_angle(e.x[2] - e.x[1], e.y[2] - e.y[1]);
   }
   // Aligned (3) and unknown values keep the alignment point and group 50.
 
@@ -127,8 +155,35 @@ void dxf_text_entity(DxfImport& import, int kind) {
   }
   ocs_to_drawing(entity_ocs(import), e, 1, e.count);
   e.type_code = kind == TEXT_KIND_TEXT ? TYPE_TEXT : TYPE_ATTRIBUTE;
-  e.text = std::move(text);
-  store_entity(import.store, import.console);
+  store_text_pieces(import, text, height, width_factor, length);
+}
+
+void store_text_pieces(DxfImport& import, const std::string& text, float height, float width_factor, float length) {
+  CurrentEntity& e = import.store.current_entity;
+  const std::vector<std::string> pieces = drawing_text_pieces(text);
+  if (pieces.size() == 1) {
+    e.text = text;
+    store_entity(import.store, import.console);
+    return;
+  }
+  // Each piece on its stretch of the whole text's baseline, from point 1 to point 2.
+  const CurrentEntity whole = e;
+  const float baseline[] = {whole.x[2] - whole.x[1], whole.y[2] - whole.y[1], whole.z[2] - whole.z[1]};
+  size_t before = 0;
+  for (const std::string& piece : pieces) {
+    const auto from = length > 0.0f ? static_cast<float>(character_offset(height, before, width_factor) / length) : 0.0f;
+    before += piece.size();
+    const float to = length > 0.0f ? from + drawing_text_length(height, piece.size(), width_factor) / length : 0.0f;
+    e = whole;
+    for (const auto& [point, share] : {std::pair{1, from}, std::pair{2, to}, std::pair{3, from}}) {
+      const int base = point == 2 ? 1 : point;
+      e.x[point] = whole.x[base] + share * baseline[0];
+      e.y[point] = whole.y[base] + share * baseline[1];
+      e.z[point] = whole.z[base] + share * baseline[2];
+    }
+    e.text = piece;
+    store_entity(import.store, import.console);
+  }
 }
 
 void dxf_attdef_entity(DxfImport& import, int /*kind*/) {
@@ -160,9 +215,14 @@ void dxf_attdef_entity(DxfImport& import, int /*kind*/) {
     read_group(import);
   }
   if (import.group().code < 0) return;
-  e.text = (tag + ": " + default_value).substr(0, MAX_TEXT_LENGTH);
+  // A text longer than a drawing text holds goes on in further ones at the same point.
   e.type_code = TYPE_ATTRIBUTE;
   e.count = 1;
   ocs_to_drawing(entity_ocs(import), e, 1, 1);
-  store_entity(import.store, import.console);
+  const CurrentEntity at = e;
+  for (const std::string& piece : drawing_text_pieces(tag + ": " + default_value)) {
+    e = at;
+    e.text = piece;
+    store_entity(import.store, import.console);
+  }
 }

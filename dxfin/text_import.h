@@ -16,13 +16,18 @@
 //
 // Beyond the file's rules: a text without its groups 1, 40, 10 or 20 is
 // empty, has the drawing's default text size, and starts at X or Y 0 (the
-// DXF default), not what the entity before left. A text that is not
-// left-aligned but has no alignment point (group 11), or one on its
-// insertion point, has no baseline direction: it runs from its insertion
-// point along its rotation, as a left-aligned text. An entity
-// cut short by the end of the file is not kept.
+// DXF default), not what the entity before left. A centred, middle, right
+// or vertically justified text (groups 72, 73; 74 of an ATTRIB) is placed
+// by its alignment point (group 11) and the rotation of group 50 alone, as
+// CAD programs place it; its group 10 is not used, for programs built on
+// dxflib write a meaningless one there. A text without an alignment point,
+// and an aligned or fitted one whose two points coincide, has no baseline
+// direction: it runs from its insertion point along its rotation, as a
+// left-aligned text. An entity cut short by the end of the file is not
+// kept.
 
 #include <cstddef>
+#include <string>
 
 #include "dxfin/dxf_import.h"
 
@@ -40,6 +45,12 @@ constexpr int TEXT_KIND_ATTRIBUTE = 2;
 /// TEXT (type 3) or ATTRIB (type 15): every justification, the oblique
 /// angle, and the backward and upside-down flags.
 void dxf_text_entity(DxfImport& import, int kind);
+
+/// Stores current_entity, whose points 1 to 3 place the whole text, with
+/// the text; a text longer than the 255 characters of a drawing text goes
+/// on in further texts, each on its stretch of the baseline (`length` is
+/// the drawing's length of the whole text, from point 1 to point 2).
+void store_text_pieces(DxfImport& import, const std::string& text, float height, float width_factor, float length);
 
 /// ATTDEF: an attribute (type 15) of one point holding "tag: default". It
 /// does no layer lookup and takes no colour: those of the entity before

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "format/model_messages.h"
 #include "tests/fixtures/dxf_import.h"
 
 namespace {
@@ -57,14 +58,24 @@ TEST(TextImport, TheThreePointsOfEveryPlacement) {
       {"plain: 1 x 18 x 0.8 long", abc({}), {0, 0, 0}, {14.4f, 0, 0}, {0, 6, 0}},
       {"width factor 1.25", abc({{41, "1.25"}}), {0, 0, 0}, {18, 0, 0}, {0, 6, 0}},
       {"rotation 90", abc({{50, "90"}}), {0, 0, 0}, {0, 14.4f, 0}, {-6, 0, 0}},
-      {"centred: the alignment point is the middle, group 50 gives way",
-       abc({{72, "1"}, {11, "5"}, {21, "0"}, {50, "30"}}), {0, 0, 0}, {10, 0, 0}, {0, 6, 0}},
-      {"right-aligned", abc({{72, "2"}, {11, "0"}, {21, "5"}}), {0, 0, 0}, {0, 5, 0}, {-6, 0, 0}},
+      // A justified text hangs on its alignment point alone: the group 10
+      // that programs built on dxflib write for it means nothing.
+      {"centred: the alignment point is the middle", abc({{72, "1"}, {11, "5"}, {21, "0"}, {10, "100"}}),
+       {-2.2f, 0, 0}, {12.2f, 0, 0}, {-2.2f, 6, 0}},
+      {"right-aligned", abc({{72, "2"}, {11, "0"}, {21, "5"}}), {-14.4f, 5, 0}, {0, 5, 0}, {-14.4f, 11, 0}},
       {"fitted", abc({{72, "5"}, {11, "10"}, {21, "10"}}), {0, 0, 0}, {10, 10, 0}, {-h45, h45, 0}},
       {"aligned: the alignment point and group 50 as they stand", abc({{72, "3"}, {11, "20"}, {21, "0"}}),
        {0, 0, 0}, {20, 0, 0}, {0, 6, 0}},
-      {"middle runs from the insertion point", abc({{72, "4"}, {11, "5"}, {21, "5"}}), {0, 0, 0},
-       {14.4f, 0, 0}, {0, 6, 0}},
+      {"middle: centred along and across", abc({{72, "4"}, {11, "5"}, {21, "5"}}), {-2.2f, 2, 0},
+       {12.2f, 2, 0}, {-2.2f, 8, 0}},
+      {"top left, turned by 90: the alignment point is the top of the first character",
+       abc({{73, "3"}, {11, "5"}, {21, "5"}, {50, "90"}}), {11, 5, 0}, {11, 19.4f, 0}, {5, 5, 0}},
+      {"bottom stands on its alignment point", abc({{72, "2"}, {73, "1"}, {11, "0"}, {21, "0"}}),
+       {-14.4f, 0, 0}, {0, 0, 0}, {-14.4f, 6, 0}},
+      {"an attribute's vertical justification is its group 74; its 73 is a field length",
+       {{0, "ATTRIB"}, {1, "ABC"}, {2, "T"}, {40, "6"}, {10, "100"}, {20, "100"}, {72, "1"}, {73, "9"}, {74, "3"},
+        {11, "0"}, {21, "0"}},
+       {-7.2f, -6, 0}, {7.2f, -6, 0}, {-7.2f, 0, 0}},
       {"centred without an alignment point runs as left-aligned", abc({{72, "1"}}), {0, 0, 0}, {14.4f, 0, 0},
        {0, 6, 0}},
       {"aligned on its insertion point runs as left-aligned", abc({{72, "3"}, {11, "0"}, {21, "0"}}), {0, 0, 0},
@@ -76,8 +87,8 @@ TEST(TextImport, TheThreePointsOfEveryPlacement) {
       {"flag 3 counts as none", abc({{71, "3"}}), {0, 0, 0}, {14.4f, 0, 0}, {0, 6, 0}},
       {"Z without an alignment point", abc({{30, "4"}}), {0, 0, -4}, {14.4f, 0, -4}, {0, 6, -4}},
       {"the elevation raises the alignment point too",
-       abc({{30, "4"}, {38, "1"}, {72, "2"}, {11, "10"}, {21, "0"}, {31, "2"}}), {0, 0, -5}, {10, 0, -3},
-       {0, 6, -5}},
+       abc({{30, "4"}, {38, "1"}, {72, "2"}, {11, "10"}, {21, "0"}, {31, "2"}}), {-4.4f, 0, -3}, {10, 0, -3},
+       {-4.4f, 6, -3}},
       {"empty: the baseline runs back", {{0, "TEXT"}, {1, ""}, {40, "6"}, {10, "1"}, {20, "0"}}, {1, 0, 0},
        {-1.4f, 0, 0}, {1, 6, 0}},
       // In a plane whose Z points down the text is mirrored, seen from above:
@@ -128,15 +139,39 @@ TEST(TextImport, AnAttributeDefinitionIsItsTagAndDefaultAtOnePoint) {
                                       {3, "Height?"}, {40, "2"}, {10, "3"}, {20, "4"}, {30, "1"},
                                       {0, "ATTDEF"}, {2, long_tag}, {1, long_default}})));
   const Entities seen = dxf.entities();
-  ASSERT_EQ(seen.size(), 3u);
+  ASSERT_EQ(seen.size(), 4u);
   // No layer lookup and no colour: those of the entity before.
   EXPECT_EQ(seen[1], "15 L0 C7 \"HEIGHT: 12 m\": 3 4 -1");
+  // Longer than a drawing text: cut at the blank, both pieces at the point.
   load_entity(dxf.s.store, 3);
-  EXPECT_EQ(dxf.s.store.current_entity.text, (long_tag + ": " + long_default).substr(0, 255));
+  EXPECT_EQ(dxf.s.store.current_entity.text, long_tag + ":");
   EXPECT_EQ(dxf.s.store.current_entity.count, 1);
+  load_entity(dxf.s.store, 4);
+  EXPECT_EQ(dxf.s.store.current_entity.text, " " + long_default);
 }
 
 TEST(TextImport, AnAttributeDefinitionCutShortByTheEndOfTheFileIsNotKept) {
   ImportedDxf dxf(dxf_groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "ATTDEF"}, {2, "TAG"}, {1, "EOF"}}));
   EXPECT_EQ(dxf.s.store.entity_count, 0);
+}
+
+TEST(TextImport, ATextLongerThanADrawingTextGoesOnInFurtherTextsAlongItsBaseline) {
+  // 60 words of 4 characters and their blanks: 299 characters, cut at the
+  // blank before character 255; height 6, so a character's cell is 5.6 long.
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += (i == 0 ? "" : " ") + std::string(4, static_cast<char>('a' + i % 26));
+  ImportedDxf dxf(entities(as_dxf({{0, "TEXT"}, {1, words}, {40, "6"}, {10, "0"}, {20, "0"}, {50, "90"}})));
+  ASSERT_EQ(dxf.s.store.entity_count, 2);
+  load_entity(dxf.s.store, 1);
+  const std::string first = dxf.s.store.current_entity.text;
+  EXPECT_EQ(first.size(), 254u);
+  EXPECT_NEAR(dxf.s.store.current_entity.y[2], 254 * 5.6 - 2.4, 1e-2) << "the first piece's own length";
+  load_entity(dxf.s.store, 2);
+  const CurrentEntity& second = dxf.s.store.current_entity;
+  EXPECT_EQ(first + second.text, words) << "no character lost, the blank starts the second piece";
+  EXPECT_NEAR(second.x[1], 0, 1e-3);
+  EXPECT_NEAR(second.y[1], 254 * 5.6, 1e-2) << "where its first character's cell starts";
+  EXPECT_NEAR(second.y[2], 299 * 5.6 - 2.4, 1e-2) << "the whole text's end";
+  EXPECT_NEAR(second.x[3], -6, 1e-3);
+  EXPECT_EQ(dxf.read_counts()[model_message::INVALID_NUMBER], 0);
 }

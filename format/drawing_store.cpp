@@ -77,8 +77,8 @@ void remove_partial_mesh(DrawingStore& store) {
   }
 }
 
-/// The most texts a 16-bit text index numbers.
-constexpr int32_t MOST_TEXTS = 65535;
+/// A store that grows numbers its texts with 32 bits.
+constexpr int32_t MOST_TEXTS = std::numeric_limits<int32_t>::max() - 1;
 constexpr int32_t FIRST_GROWING_ENTITIES = 5000;
 constexpr uint32_t FIRST_GROWING_POINTS = 16300;
 
@@ -121,6 +121,14 @@ void grow_text_for(DrawingStore& store, size_t length) {
     store.text_byte_capacity = grown(store.text_byte_capacity, bytes, std::numeric_limits<int32_t>::max() - 1);
     grow_conventional_text(store.tables, store.text_byte_capacity + 1);
   }
+}
+
+/// A store that grows holds the entity and its points within the bound of its work.
+bool within_work_bound(const DrawingStore& store, const CurrentEntity& entity) {
+  if (!store.grows) return true;
+  const uint64_t points = entity.type_code == TYPE_MESH_HEADER ? 0 : static_cast<uint64_t>(entity.count);
+  return static_cast<uint64_t>(store.entity_count) + 1 <= static_cast<uint64_t>(store.most_entities) &&
+         static_cast<uint64_t>(store.point_count) + points <= store.most_points;
 }
 
 bool has_room(const DrawingStore& store, const CurrentEntity& entity) {
@@ -169,7 +177,7 @@ int16_t store_entity(DrawingStore& store, Console& console) {
     ++store.report[model_message::FACES_DROPPED];
     return STORE_FACE_DROPPED;
   }
-  if (!has_room(store, entity) && !grow_for(store, entity)) {
+  if (!within_work_bound(store, entity) || (!has_room(store, entity) && !grow_for(store, entity))) {
     tell_out_of_memory(store, console);
     if (entity.type_code == TYPE_MESH_ROW) remove_partial_mesh(store);
     return STATUS_FAILED;

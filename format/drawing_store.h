@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,9 +85,14 @@ struct DrawingStore {
   int32_t text_capacity = TEXT_CAPACITY;
   int32_t text_byte_capacity = TEXT_BYTE_CAPACITY;
   /// The shell's --large: every table is a host array that grows to what
-  /// the input needs, beyond the DOS machine's memory (texts up to the
-  /// 65535 a text index numbers).
+  /// the input needs, beyond the DOS machine's memory, up to the limits
+  /// below (and numbers of 32 bits).
   bool grows = false;
+  /// A store that grows holds at most this many entities and points: the
+  /// bound of the work the DXF import may do (--max-entities); no limit
+  /// otherwise.
+  int32_t most_entities = std::numeric_limits<int32_t>::max();
+  uint32_t most_points = std::numeric_limits<uint32_t>::max();
 
   int32_t entity_count = 0;
   uint32_t point_count = 0;

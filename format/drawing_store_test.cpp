@@ -7,6 +7,7 @@
 
 #include "console/screen.h"
 #include "console/status.h"
+#include "format/record_types.h"
 #include "format/model_messages.h"
 #include "tests/fixtures/test_store.h"
 
@@ -374,6 +375,30 @@ INSTANTIATE_TEST_SUITE_P(Memories, DrawingStoreTest,
                          [](const testing::TestParamInfo<StoreBinding>& binding) {
                            return binding_name(binding.param);
                          });
+
+TEST(GrowingStore, HoldsEveryTextPastTheDosIndexAndStopsAtItsBound) {
+  TestStore s(StoreBinding::CONVENTIONAL);
+  make_drawing_store_grow(s.store);
+  s.store.show_messages = false;
+  constexpr int32_t TEXTS = 70000;
+  for (int32_t i = 0; i < TEXTS; ++i) {
+    CurrentEntity& e = s.entity(TYPE_TEXT, 1);
+    e.text = "T" + std::to_string(i);
+    ASSERT_EQ(s.store_entity_now(), STATUS_OK) << i;
+  }
+  EXPECT_EQ(s.store.text_count, TEXTS);
+  for (const int32_t k : {1, 65535, 65536, 65537, TEXTS}) {
+    load_entity(s.store, k);
+    EXPECT_EQ(s.store.current_entity.text, "T" + std::to_string(k - 1));
+  }
+  // The bound of the work: the entity past it is refused as by a full store.
+  s.store.most_entities = TEXTS + 1;
+  s.entity(TYPE_LINE, 2);
+  EXPECT_EQ(s.store_entity_now(), STATUS_OK);
+  s.entity(TYPE_LINE, 2);
+  EXPECT_EQ(s.store_entity_now(), STATUS_FAILED);
+  EXPECT_EQ(s.store.report[model_message::ENTITY_REFUSED], 1);
+}
 
 // A store that grows with its input takes small steps and moves its arrays
 // only when their room runs out: everything stored before a move reads back

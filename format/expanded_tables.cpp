@@ -1,5 +1,6 @@
 #include "format/expanded_tables.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -29,15 +30,20 @@ uint8_t* expanded_record(RecordTables& tables, int32_t entity) {
 
 bool selected(uint16_t mask, int field) { return (mask >> field) & 1u; }
 
+// An expanded-memory field holds the low bytes of a record field that may
+// be wider (the text index and the layer).
+static_assert(std::endian::native == std::endian::little);
+
 template <typename Value>
 void copy_out(const uint8_t* record, int field, Value& value) {
   static_assert(sizeof(Value) <= 4);
-  std::memcpy(&value, record + ENTITY_FIELD_OFFSET[field], sizeof value);
+  value = Value{};
+  std::memcpy(&value, record + ENTITY_FIELD_OFFSET[field], std::min(sizeof value, size_t(ENTITY_FIELD_WIDTH[field])));
 }
 
 template <typename Value>
 void copy_in(uint8_t* record, int field, const Value& value) {
-  std::memcpy(record + ENTITY_FIELD_OFFSET[field], &value, sizeof value);
+  std::memcpy(record + ENTITY_FIELD_OFFSET[field], &value, std::min(sizeof value, size_t(ENTITY_FIELD_WIDTH[field])));
 }
 
 // A record seen as its nine raw field values, zero-extended to 32 bits; the
@@ -66,8 +72,8 @@ void set_raw_field(EntityRecord& record, int field, uint32_t value) {
     case entity_field::ATTRIBUTE_2: record.attribute_2 = std::bit_cast<float>(value); break;
     case entity_field::COLOUR: record.colour = static_cast<uint8_t>(value); break;
     case entity_field::FIRST_POINT_INDEX: record.first_point_index = value; break;
-    case entity_field::TEXT_INDEX: record.text_index = static_cast<uint16_t>(value); break;
-    case entity_field::LAYER: record.layer = static_cast<uint8_t>(value); break;
+    case entity_field::TEXT_INDEX: record.text_index = value; break;
+    case entity_field::LAYER: record.layer = value; break;
     default: break;
   }
 }

@@ -28,13 +28,18 @@ struct EntityRecord {
   float attribute_2 = 0.0f;
   uint8_t colour = 0;
   uint32_t first_point_index = 0;
-  uint16_t text_index = 0;
-  uint8_t layer = 0;
+  /// 16 bits in expanded memory, where the store holds 2000 texts; wider
+  /// in conventional memory, for a store that grows past 65535 texts.
+  uint32_t text_index = 0;
+  /// 8 bits in expanded memory; wider in conventional memory, for the
+  /// pseudo-layers of more than 234 blocks in a store that grows.
+  uint32_t layer = 0;
 };
 
 /// The fields of an entity as its record keeps them, cut to their widths:
-/// type, count, line type (its low 8 bits), colour and layer of 8 bits, the
-/// text index of 16.
+/// type, count, line type (its low 8 bits) and colour of 8 bits; the text
+/// index and the layer whole (expanded memory keeps their low 16 and 8
+/// bits, conventional memory all of them).
 inline EntityRecord pack_entity_record(int type_code, int count, int line_type, float attribute_1, float attribute_2,
                                        int colour, uint32_t first_point_index, int32_t text_index, int layer) {
   EntityRecord record;
@@ -45,8 +50,8 @@ inline EntityRecord pack_entity_record(int type_code, int count, int line_type, 
   record.attribute_2 = attribute_2;
   record.colour = static_cast<uint8_t>(colour);
   record.first_point_index = first_point_index;
-  record.text_index = static_cast<uint16_t>(text_index);
-  record.layer = static_cast<uint8_t>(layer);
+  record.text_index = static_cast<uint32_t>(text_index);
+  record.layer = static_cast<uint32_t>(layer);
   return record;
 }
 
@@ -100,8 +105,8 @@ struct EntityTable {
   std::vector<float> attribute_2;
   std::vector<uint8_t> colour;
   std::vector<uint32_t> first_point_index;
-  std::vector<uint16_t> text_index;
-  std::vector<uint8_t> layer;
+  std::vector<uint32_t> text_index;
+  std::vector<uint32_t> layer;
 };
 
 struct TextBytes {

@@ -274,6 +274,24 @@ TEST_P(TableBindings, NumbersOutsideATableReadZeroAndWritesAreDropped) {
   EXPECT_EQ(read_text_byte(tables, -5), 0);
 }
 
+TEST_P(TableBindings, TextIndexAndLayerAreWiderInConventionalMemoryOnly) {
+  // Expanded memory keeps the DOS record: 16 bits of text index, 8 of
+  // layer; conventional memory, where a store grows, keeps more.
+  EntityRecord record;
+  record.text_index = 70000;
+  record.layer = 300;
+  record.colour = 7;
+  write_entity(tables, 5, ENTITY_ALL_FIELDS, record);
+  EntityRecord out;
+  read_entity(tables, 5, ENTITY_ALL_FIELDS, out);
+  const bool expanded = GetParam();
+  EXPECT_EQ(out.text_index, expanded ? 70000u & 0xFFFF : 70000u);
+  EXPECT_EQ(out.layer, expanded ? 300u & 0xFF : 300u);
+  EXPECT_EQ(out.colour, 7) << "the field after the layer is its own";
+  write_entity_field(tables, 5, entity_field::LAYER, 1000);
+  EXPECT_EQ(read_entity_field(tables, 5, entity_field::LAYER), expanded ? 1000u & 0xFF : 1000u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Memories, TableBindings, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& memory) {
                            return memory.param ? "Expanded" : "Conventional";

@@ -37,5 +37,7 @@ enum Kind : int {
   NOT_TRANSLATED,  // text: the entity names with their counts
   HATCHES_AS_OUTLINES,
   TEXTS_PASSED_OVER,  // the export: a text of size 0 or of no finite size
+  HIDDEN_ENTITIES_KEPT,      // text: the layers' names
+  HIDDEN_ENTITIES_LEFT_OUT,  // text: the layers' names
 };
 }  // namespace model_message

@@ -132,8 +132,10 @@ void translate_one(const uint8_t* data, size_t size) {
   store.show_messages = false;
   allocations_bounded = true;
   try {
+    DxfImportOptions options;
+    options.is_3d = is_3d;
     const DxfImportResult result = import_dxf_to_drawing(console, store, "C:\\FUZZ.DXF",
-                                                         is_3d ? "C:\\FUZZ.PL3" : "C:\\FUZZ.PL2", is_3d, "FUZZ");
+                                                         is_3d ? "C:\\FUZZ.PL3" : "C:\\FUZZ.PL2", options, "FUZZ");
     check_store(store, {.packed_texts = true});
     if (result.ok()) check_read_back(console, is_3d, entities_written(store));
   } catch (const std::bad_alloc&) {

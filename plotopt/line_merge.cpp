@@ -21,7 +21,7 @@ LineEnds read_line_ends(PlotStore& store, int32_t entity, bool backwards) {
   read_entity(store.tables, entity, ENTITY_ALL_FIELDS, record);
   LineEnds ends;
   ends.line = record.type_code == TYPE_LINE && record.point_count > 0 && record.line_type >= 0;
-  ends.layer = record.layer;
+  ends.layer = static_cast<uint8_t>(record.layer);  // plotopt keeps layers 0 to 255
   ends.colour = record.colour;
   ends.line_type = record.line_type;
   ends.attribute_1 = record.attribute_1;

@@ -327,7 +327,8 @@ void optimize_plot_order(Optimizer& optimizer) {
     EntityRecord record;
     read_entity(store.tables, e, (1u << entity_field::LAYER) | (1u << entity_field::COLOUR), record);
     optimizer.plot_order[static_cast<size_t>(e)] = e;
-    optimizer.plot_key[static_cast<size_t>(e)] = plot_key_of(record.layer, record.colour);
+    // plotopt's layers are 0 to 255, as its reader keeps them.
+    optimizer.plot_key[static_cast<size_t>(e)] = plot_key_of(static_cast<uint8_t>(record.layer), record.colour);
   }
   sort_plot_order(optimizer.plot_order, optimizer.plot_key);
 

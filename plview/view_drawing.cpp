@@ -53,7 +53,7 @@ bool import_view_drawing(Console& console, DrawingStore& store, const std::strin
   ShellOutput temporary;
   bool read = prepare_shell_output(console, folder.file(), temporary, problem);
   if (read) {
-    drawing.import = import_dxf_to_drawing(console, store, dos_name, temporary.dos_name, false, "plview",
+    drawing.import = import_dxf_to_drawing(console, store, dos_name, temporary.dos_name, DxfImportOptions{}, "plview",
                                            temporary.host_path);
     const DxfImportResult& result = drawing.import;
     if (result.open_status != STATUS_OK) {

@@ -1,10 +1,14 @@
 #include "translator/command_line.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "console/shell_options.h"
 
 namespace {
 enum Option {
-  OUTPUT, DIRECTORY, TEMPLATE, DXF, UNITS, TWO_D, THREE_D, QUIET, LARGE, JOBS, RECURSIVE, REPORT, HELP, VERSION
+  OUTPUT, DIRECTORY, TEMPLATE, DXF, UNITS, TWO_D, THREE_D, QUIET, LARGE, MAX_ENTITIES, VISIBLE_ONLY, JOBS, RECURSIVE,
+  REPORT, HELP, VERSION
 };
 
 constexpr OptionRule OPTIONS[] = {
@@ -13,8 +17,20 @@ constexpr OptionRule OPTIONS[] = {
     {TWO_D, 0, "2d"},               {THREE_D, 0, "3d"},                   {QUIET, 'q', "quiet"},
     {LARGE, 0, "large"},            jobs_option(JOBS),                    recursive_option(RECURSIVE),
     report_option(REPORT),          {HELP, 'h', "help"},                  {VERSION, 0, "version"},
+    {MAX_ENTITIES, 0, "max-entities", true}, {VISIBLE_ONLY, 0, "visible-only"},
 };
 constexpr BatchOptionIds BATCH_OPTIONS{JOBS, RECURSIVE, REPORT};
+
+/// A whole number from 1 to the most a store numbers; 0 for anything else.
+int32_t entity_count_of(const std::string& text) {
+  if (text.empty() || text.size() > 10) return 0;
+  int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value < std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(value) : 0;
+}
 
 std::string refused_value(const GivenOption& option, std::string_view values) {
   return "option " + option.spelled + " takes " + std::string(values) + ", not \"" + option.value + "\"";
@@ -53,6 +69,13 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
       case THREE_D: command.three_d = true; break;
       case QUIET: command.quiet = true; break;
       case LARGE: command.large = true; break;
+      case VISIBLE_ONLY: command.visible_only = true; break;
+      case MAX_ENTITIES:
+        command.most_entities = entity_count_of(option.value);
+        if (command.most_entities == 0 && command.usage_error.empty()) {
+          command.usage_error = refused_value(option, "a whole number of entities from 1 to 2147483646");
+        }
+        break;
       case HELP: command.help = true; break;
       case VERSION: command.version = true; break;
     }
@@ -75,7 +98,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
 
 std::string usage_text() {
   return "Usage: dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [--dxf R12]\n"
-         "                [--units UNIT] [-q] [--large] [-j N] [-r] [--report FILE] FILE...\n"
+         "                [--units UNIT] [-q] [--large] [--max-entities N] [--visible-only]\n"
+         "                [-j N] [-r] [--report FILE] FILE...\n"
          "Translates Plancraft drawings to DXF files and DXF files to drawings.\n"
          "Without arguments dxftrans shows its menu.\n"
          "\n"
@@ -100,7 +124,13 @@ std::string usage_text() {
          "  --large          size the drawing store to each FILE instead of the DOS\n"
          "                   machine's memory, so a file of any size translates whole;\n"
          "                   such a drawing may be larger than the CAD program loads:\n"
-         "                   breakpl splits it into parts it loads\n" +
+         "                   breakpl splits it into parts it loads\n"
+         "  --max-entities=N with --large, the most entities a DXF file's drawing may\n"
+         "                   grow to (default 10000000, and five points each): a file\n"
+         "                   whose arrays or blocks would make more is not translated\n"
+         "  --visible-only   leave out the entities of a DXF file that lie on layers\n"
+         "                   that are off or frozen (they are kept and counted unless\n"
+         "                   this is given)\n" +
          batch_usage_lines("drawings and DXF files", 19) +
          "  -h, --help       this text\n"
          "  --version        the version\n"

@@ -1,11 +1,13 @@
 #pragma once
 // The shell form of dxftrans:
 //   dxftrans [--2d|--3d] [-o OUTPUT | -d DIRECTORY] [--template FILE] [--dxf R12] [--units UNIT]
-//            [-q] [--large] [-j N] [-r] [--report FILE] FILE...
+//            [-q] [--large] [--max-entities N] [--visible-only] [-j N] [-r] [--report FILE] FILE...
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "dxfin/import_driver.h"
 #include "console/shell_batch.h"
 #include "dxfout/dxf_form.h"
 
@@ -19,6 +21,10 @@ struct CommandLine {
   bool quiet = false;
   /// The store sized to each input instead of the DOS machine's memory.
   bool large = false;
+  /// --max-entities: the bound of a DXF import's work under --large.
+  int32_t most_entities = DEFAULT_MOST_ENTITIES;
+  /// --visible-only: entities on layers that are off or frozen are left out.
+  bool visible_only = false;
   /// -j, -r and --report.
   BatchOptions batch;
   bool help = false;

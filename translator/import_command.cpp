@@ -59,12 +59,21 @@ DxfTranslation translate_dxf_to_drawing(Translator& t) {
   int existed = FILE_NOT_FOUND;
   file_exists(t.console, t.drawing_file_name, existed);
   translation.result =
-      import_dxf_to_drawing(t.console, t.store, t.dxf_file_name, t.drawing_file_name, t.is_3d, t.program_title);
+      import_dxf_to_drawing(t.console, t.store, t.dxf_file_name, t.drawing_file_name, dxf_import_options(t),
+                            t.program_title);
   if (translation.result.ok()) note_written_file(t.console, t.written_files, t.drawing_file_name);
   t.last_translation = {true, t.drawing_file_name, translation.result.ok(), t.store.entity_count,
                         translation_warnings(translation.result.counts)};
   if (t.store.show_messages && !translation.result.ok()) report_failure(t, translation.result, existed == FILE_FOUND);
   return translation;
+}
+
+DxfImportOptions dxf_import_options(const Translator& t) {
+  DxfImportOptions options;
+  options.is_3d = t.is_3d;
+  options.most_entities = t.most_entities;
+  options.visible_only = t.visible_only;
+  return options;
 }
 
 std::string declared_units_text(const DxfImportReport& report) {

@@ -21,6 +21,8 @@ struct DxfTranslation {
 };
 DxfTranslation translate_dxf_to_drawing(Translator& translator);
 
+/// The import's options as the translation state sets them.
+DxfImportOptions dxf_import_options(const Translator& translator);
 /// The unit the DXF file declares, for the shell's line after the file:
 /// "millimetres ($INSUNITS 4)", "$INSUNITS 99, which names no unit"; empty
 /// when it declares none.

@@ -60,6 +60,10 @@ constexpr MessageText TEXTS[] = {
     {REFERENCES_LEFT, "references_not_expanded", {}, "{count} block references not expanded"},
     {HATCHES_AS_OUTLINES, "hatches_as_outlines", {}, "HATCH: {count} imported as outlines"},
     {NOT_TRANSLATED, "", {}, "{text} not translated"},
+    {HIDDEN_ENTITIES_KEPT, "entities_on_hidden_layers_kept", {},
+     "{count} entities on layers that are off or frozen kept (--visible-only leaves them out): {text}"},
+    {HIDDEN_ENTITIES_LEFT_OUT, "entities_on_hidden_layers_left_out", {},
+     "{count} entities on layers that are off or frozen left out: {text}"},
 };
 }  // namespace
 

@@ -78,7 +78,7 @@ std::string output_path(const CommandLine& command, const ShellInput& input, con
 bool lost_at_store_limit(const MessageCounts& counts) {
   using namespace model_message;
   for (const int kind : {ENTITY_REFUSED, TEXT_NOT_STORED, READING_STOPPED_FULL, CONVERSION_STOPPED_FULL,
-                         ARRAYS_CUT_SHORT, REFERENCES_LEFT}) {
+                         ARRAYS_CUT_SHORT, REFERENCES_LEFT, BLOCKS_SHARING_LAST_SLOT}) {
     if (counts[kind] > 0) return true;
   }
   return false;
@@ -289,7 +289,7 @@ struct Shell {
     translator.drawing_file_name = target.dos_name;
     translator.is_3d = command.three_d;
     const DxfImportResult result = import_dxf_to_drawing(translator.console, translator.store, dos_input,
-                                                         target.dos_name, translator.is_3d,
+                                                         target.dos_name, dxf_import_options(translator),
                                                          translator.program_title, target.host_path);
     if (!told(plan, shown_output, output_existed, result)) return false;
     not_translated = result.report.not_translated;
@@ -320,6 +320,8 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
   DrawingStore store;
   store.show_messages = false;
   Translator translator(console, store);
+  translator.most_entities = command.most_entities;
+  translator.visible_only = command.visible_only;
   if (command.large) {
     make_drawing_store_grow(store);
   } else if (!reserve_drawing_store(translator)) {

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/file_selector.h"
 #include "console/message_screen.h"
+#include "dxfin/import_driver.h"
 #include "console/written_files.h"
 #include "dxfout/export_driver.h"
 #include "format/drawing_store.h"
@@ -37,6 +38,11 @@ struct Translator {
   /// Where start-up looks for the template after the current folder.
   InstalledFiles installed;
   bool is_3d = false;
+  /// The shell's --max-entities: the bound of a DXF import's work in a
+  /// store that grows (dxfin/import_driver.h).
+  int32_t most_entities = DEFAULT_MOST_ENTITIES;
+  /// The shell's --visible-only: entities on layers that are off or frozen are left out.
+  bool visible_only = false;
   /// A batch runs: the translations take their names from the two below
   /// and do not prompt.
   bool batch_mode = false;

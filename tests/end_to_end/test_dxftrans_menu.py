@@ -525,12 +525,12 @@ class ResultAndStoreFull(MenuSession):
         # entities the import does not translate.
         points = "".join("  0\r\nPOINT\r\n  8\r\n0\r\n 10\r\n%d\r\n 20\r\n%d\r\n" % (i % 1000, i // 1000)
                          for i in range(30300))
-        (self.dir / "BIG.DXF").write_bytes(dxf_of(points + "  0\r\nMLINE\r\n  0\r\nXLINE\r\n  0\r\nMLINE\r\n"))
+        (self.dir / "BIG.DXF").write_bytes(dxf_of(points + "  0\r\nWIPEOUT\r\n  0\r\nXLINE\r\n  0\r\nWIPEOUT\r\n"))
         shell = subprocess.run([program_path("dxftrans"), "-q", "-o", "SHELL.PL2", "BIG.DXF"], cwd=self.dir,
                                capture_output=True, text=True, timeout=60)
         warnings = [line.split("BIG.DXF: ", 1)[1] for line in shell.stderr.splitlines() if "warning" in line]
         self.assertEqual(warnings, ["131 entities not stored: the drawing store is full",
-                                    "MLINE: 2, XLINE: 1 not translated"])
+                                    "WIPEOUT: 2, XLINE: 1 not translated"])
         t = self.start()
         t.send_keys("3", "Enter")
         t.wait_for('Enter the input DXF file name (or press "ENTER").')
