@@ -21,7 +21,7 @@
 #include "dxfin/block_conversion.h"
 #include "dxfin/dxf_sections.h"
 #include "dxfin/import_driver.h"
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 #include "platform/machine.h"
 #include "tests/fixtures/block_conversion_reference.h"
 

@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "console/dos_files.h"
-#include "console/message_screen.h"
+#include "ui/message_screen.h"
 #include "console/status.h"
 #include "dxfout/export_driver.h"
-#include "format/drawing_reader.h"
-#include "format/drawing_store.h"
+#include "store/drawing_reader.h"
+#include "store/drawing_store.h"
 #include "platform/machine.h"
 #include "translator/model_message_texts.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/shell_options.h"
+#include "shell/shell_options.h"
 
 namespace {
 enum Option { DIRECTORY, QUIET, JOBS, RECURSIVE, REPORT, HELP, VERSION };

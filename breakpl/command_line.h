@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/shell_batch.h"
+#include "shell/shell_batch.h"
 
 struct BreakplCommand {
   bool quiet = false;

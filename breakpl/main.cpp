@@ -11,7 +11,7 @@
 #include "breakpl/shell.h"
 #include "console/console.h"
 #include "console/out_of_memory.h"
-#include "console/shell_batch.h"
+#include "shell/shell_batch.h"
 #include "console/text.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"

@@ -11,7 +11,7 @@
 
 #include "console/dos_files.h"
 #include "console/status.h"
-#include "format/drawing_reader.h"
+#include "store/drawing_reader.h"
 #include "tests/fixtures/memory_split.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 #include "tests/fixtures/test_store.h"

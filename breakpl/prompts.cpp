@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "console/file_selector.h"
+#include "ui/file_selector.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
-#include "console/menu.h"
+#include "ui/menu.h"
 #include "console/text.h"
 #include "format/printed_numbers.h"
 #include "platform/dos_file_system.h"

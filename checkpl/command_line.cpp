@@ -1,7 +1,7 @@
 #include "checkpl/command_line.h"
 
 #include "checkpl/text_report.h"
-#include "console/shell_options.h"
+#include "shell/shell_options.h"
 #include "console/console.h"
 #include "platform/batch_terminal.h"
 #include "platform/machine.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/machine_queries.h"
+#include "checkpl/machine_queries.h"
 
 inline constexpr std::string_view REPORT_TITLE = "Plancraft System Check";
 inline constexpr std::string_view MAKER_LINE = "Plancraft Utilities for Linux - the machine the programs see";

@@ -2,7 +2,7 @@
 // Elliptical arcs in the drawing plane as chains of points: the export draws
 // the drawing's ellipses with them, the import the walls of a thick arc.
 
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 
 /// An elliptical arc in the drawing plane: centre (cx, cy), first semi-axis
 /// a along (cos_theta, sin_theta), second semi-axis a * k across it, and the

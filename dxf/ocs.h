@@ -12,7 +12,7 @@
 // points the other way.
 
 #include "dxf/geometry.h"
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 
 struct Ocs {
   /// The unit axes in world coordinates.

@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 
 /// Knots and per-knot values, indexed from 1 as the entity's points are.
 using SplineArray = std::array<float, CurrentEntity::MAX_POINTS + 1>;

@@ -25,8 +25,8 @@
 #include "dxf/ocs.h"
 #include "dxfin/dxf_group_reader.h"
 #include "dxfin/dxf_text_encoding.h"
-#include "format/drawing_store.h"
-#include "format/drawing_writer.h"
+#include "store/drawing_store.h"
+#include "store/drawing_writer.h"
 
 /// Entities of block k are stored on the pseudo-layer 21 + k (22 to 255).
 constexpr int BLOCK_LAYER_BASE = LAST_DRAWING_LAYER;

@@ -6,7 +6,7 @@
 #include "dxf/ellipse_approximation.h"
 #include "dxf/group_codes.h"
 #include "dxfin/dxf_sections.h"
-#include "format/drawing_writer.h"
+#include "store/drawing_writer.h"
 
 namespace {
 constexpr double FULL_TURN = 2.0 * M_PI;

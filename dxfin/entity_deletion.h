@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 
 /// Removes entity n: every later point moves down by its point count, a
 /// text it carries is cut out of the text store (later texts move down one

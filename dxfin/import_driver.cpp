@@ -16,7 +16,7 @@
 #include "dxfin/dxf_sections.h"
 #include "dxfin/expansion_forecast.h"
 #include "format/drawing_input_check.h"
-#include "format/drawing_writer.h"
+#include "store/drawing_writer.h"
 #include "format/model_messages.h"
 #include "format/record_types.h"
 #include "platform/dos_file_system.h"

@@ -17,7 +17,7 @@
 #include "console/console.h"
 #include "console/status.h"
 #include "dxfin/dxf_import.h"
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 
 /// The entities a store that grows (the shell's --large) may hold while it
 /// holds one DXF file's drawing, and the points: five an entity. The bound

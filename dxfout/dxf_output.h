@@ -15,7 +15,7 @@
 #include "console/status.h"
 #include "dxf/group_codes.h"
 #include "dxfout/dxf_form.h"
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 #include "format/number_forms.h"
 
 struct DxfOutput {

@@ -9,7 +9,7 @@
 
 #include "console/messages.h"
 #include "dxfout/primitive_sink.h"
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 
 /// What an exporter draws into and reads besides its entity.
 struct ExportTarget {

@@ -12,9 +12,9 @@
 #include "console/status.h"
 #include "dxfout/dxf_form.h"
 #include "dxfout/dxf_output.h"
-#include "format/drawing_extents.h"
-#include "format/drawing_reader.h"
-#include "format/drawing_store.h"
+#include "store/drawing_extents.h"
+#include "store/drawing_reader.h"
+#include "store/drawing_store.h"
 
 /// Program title, written at row 1, column 27 of the translator's screens.
 constexpr const char* PROGRAM_TITLE = "Plancraft DXF Translator";

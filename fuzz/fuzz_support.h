@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 #include "format/record_types.h"
 #include "platform/terminal.h"
 

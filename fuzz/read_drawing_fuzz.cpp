@@ -21,10 +21,10 @@
 
 #include "console/console.h"
 #include "console/dos_files.h"
-#include "console/message_screen.h"
+#include "ui/message_screen.h"
 #include "console/status.h"
-#include "format/drawing_reader.h"
-#include "format/drawing_store.h"
+#include "store/drawing_reader.h"
+#include "store/drawing_store.h"
 #include "platform/machine.h"
 #include "translator/model_message_texts.h"
 #include "fuzz/fuzz_support.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "console/shell_options.h"
+#include "shell/shell_options.h"
 
 namespace {
 enum Option {

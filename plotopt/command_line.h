@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/shell_batch.h"
+#include "shell/shell_batch.h"
 #include "plotopt/pen_travel.h"
 
 struct PlotCommandLine {

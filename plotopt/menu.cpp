@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/menu.h"
+#include "ui/menu.h"
 #include "console/screen.h"
 #include "plotopt/optimize_drawings.h"
 #include "plotopt/prompts.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/file_selector.h"
-#include "console/menu.h"
-#include "console/message_screen.h"
+#include "ui/file_selector.h"
+#include "ui/menu.h"
+#include "ui/message_screen.h"
 #include "console/written_files.h"
 #include "plotopt/pen_travel.h"
 #include "plotopt/plot_message_texts.h"

@@ -8,7 +8,7 @@
 #include "format/drawing_numbers.h"
 #include "format/model_messages.h"
 #include "format/record_types.h"
-#include "format/text_store.h"
+#include "store/text_store.h"
 
 namespace {
 void tell_store_full(PlotStore& store, Console& console) {

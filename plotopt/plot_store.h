@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "console/messages.h"
-#include "format/expanded_tables.h"
+#include "store/expanded_tables.h"
 
 /// The drawing settings as the reader finds them and the writer writes them;
 /// the values are those at program start.

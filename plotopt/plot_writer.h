@@ -29,7 +29,7 @@ struct PlotExtents {
 
 /// Over every stored point, but the first three of types 2, 5, 7 and 16;
 /// all 0 when the store holds no point. Unlike the extents of dxftrans
-/// (format/drawing_extents.h) those types always leave out three points,
+/// (store/drawing_extents.h) those types always leave out three points,
 /// and no type is left out whole: plotopt reads point lines for every
 /// entity record, mesh headers and faces by edges included.
 PlotExtents plot_extents(PlotStore& store);

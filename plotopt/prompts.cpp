@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/dos_files.h"
-#include "console/file_name_check.h"
-#include "console/file_selector.h"
+#include "ui/file_name_check.h"
+#include "ui/file_selector.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"

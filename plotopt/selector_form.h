@@ -6,7 +6,7 @@
 // mode, an edit's ending key acts as if pressed in the fields, and a typed
 // name with an extension that does not exist is refused.
 
-#include "console/selector_form.h"
+#include "ui/selector_form.h"
 
 /// The modes plotopt calls the selector in.
 constexpr int SELECT_LISTING = 0;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/file_selector.h"
+#include "ui/file_selector.h"
 #include "plotopt/prompts.h"
 #include "tests/fixtures/optimizer_session.h"
 

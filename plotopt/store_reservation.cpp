@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "format/store_reservation.h"
+#include "store/store_reservation.h"
 
 namespace {
 /// Where plotopt's reservation differs from dxftrans's: it takes expanded

@@ -1,6 +1,6 @@
 #pragma once
 // The reservation of plotopt's drawing store, as start-up makes it from the
-// memory of the machine (format/store_reservation.h with the figures of
+// memory of the machine (store/store_reservation.h with the figures of
 // plotopt), and its messages. The menu program's start-up and the shell
 // form share it; the shell's --large binds host arrays sized to the input
 // instead.

@@ -1,6 +1,6 @@
 #include "plview/command_line.h"
 
-#include "console/shell_options.h"
+#include "shell/shell_options.h"
 
 namespace {
 enum Option { OUTPUT, INFO, JSON, TRAVEL, HELP, VERSION };

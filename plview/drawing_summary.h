@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "format/drawing_extents.h"
-#include "format/drawing_store.h"
+#include "store/drawing_extents.h"
+#include "store/drawing_store.h"
 #include "plview/view_drawing.h"
 
 /// What the drawing store of dxftrans holds on the DOS machine (the

@@ -7,10 +7,10 @@
 
 #include "console/console.h"
 #include "console/out_of_memory.h"
-#include "console/shell_files.h"
+#include "shell/shell_files.h"
 #include "console/text.h"
 #include "dxfout/entity_export.h"
-#include "format/drawing_extents.h"
+#include "store/drawing_extents.h"
 #include "platform/batch_terminal.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"

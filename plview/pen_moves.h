@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dxf/geometry.h"
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 
 struct TravelMove {
   ChainPoint from;

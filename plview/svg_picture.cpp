@@ -8,10 +8,10 @@
 #include "console/dos_files.h"
 #include "platform/dos_file_system.h"
 #include "console/output_file.h"
-#include "console/shell_files.h"
+#include "shell/shell_files.h"
 #include "console/status.h"
 #include "dxfout/entity_export.h"
-#include "format/drawing_extents.h"
+#include "store/drawing_extents.h"
 #include "plview/pen_moves.h"
 #include "plview/svg_writer.h"
 

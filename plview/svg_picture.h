@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 
 /// The document; with_travel adds the pen-up moves between the entities.
 std::string drawing_svg(DrawingStore& store, bool with_travel);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "dxfout/primitive_sink.h"
-#include "format/drawing_extents.h"
-#include "format/drawing_store.h"
+#include "store/drawing_extents.h"
+#include "store/drawing_store.h"
 #include "plview/pen_moves.h"
 
 class SvgWriter final : public PrimitiveSink {

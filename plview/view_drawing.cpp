@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "console/dos_files.h"
-#include "console/shell_files.h"
+#include "shell/shell_files.h"
 #include "format/drawing_input_check.h"
 #include "platform/dos_file_system.h"
 #include "platform/unfinished_files.h"

@@ -9,8 +9,8 @@
 
 #include "console/console.h"
 #include "dxfin/import_driver.h"
-#include "format/drawing_reader.h"
-#include "format/drawing_store.h"
+#include "store/drawing_reader.h"
+#include "store/drawing_store.h"
 
 struct ViewDrawing {
   /// The host path given.

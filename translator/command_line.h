@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dxfin/import_driver.h"
-#include "console/shell_batch.h"
+#include "shell/shell_batch.h"
 #include "dxfout/dxf_form.h"
 
 struct CommandLine {

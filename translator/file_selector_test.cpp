@@ -1,4 +1,4 @@
-#include "console/file_selector.h"
+#include "ui/file_selector.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 
 #include "console/console.h"
 #include "console/out_of_memory.h"
-#include "console/shell_batch.h"
+#include "shell/shell_batch.h"
 #include "console/text.h"
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 #include "platform/curses_terminal.h"
 #include "platform/machine.h"
 #include "translator/command_line.h"

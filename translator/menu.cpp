@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/menu.h"
+#include "ui/menu.h"
 #include "console/screen.h"
 #include "translator/export_command.h"
 #include "translator/import_command.h"

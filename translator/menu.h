@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/menu.h"
+#include "ui/menu.h"
 #include "translator/startup.h"
 #include "translator/translator.h"
 

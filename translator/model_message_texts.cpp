@@ -1,7 +1,7 @@
 #include "translator/model_message_texts.h"
 
 #include "dxfin/dxf_import.h"
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 #include "format/model_messages.h"
 
 namespace {

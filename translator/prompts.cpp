@@ -1,7 +1,7 @@
 #include "translator/prompts.h"
 
 #include "console/dos_files.h"
-#include "console/file_selector.h"
+#include "ui/file_selector.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/screen.h"

@@ -4,7 +4,7 @@
 // batch, with an output path) and 2 (DXF files for a batch, with an output
 // path).
 
-#include "console/selector_form.h"
+#include "ui/selector_form.h"
 
 /// The remembered entries: the listing, the drawings, the DXF files. The
 /// output path of a batch is the input path of the other direction.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "format/store_reservation.h"
+#include "store/store_reservation.h"
 
 namespace {
 /// Where dxftrans's reservation differs from plotopt's: it takes expanded

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up's reservation of the drawing store of dxftrans, made as
-// format/store_reservation.h makes it with the figures of dxftrans, and its
+// store/store_reservation.h makes it with the figures of dxftrans, and its
 // messages.
 
 #include "translator/translator.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/file_selector.h"
-#include "console/message_screen.h"
+#include "ui/file_selector.h"
+#include "ui/message_screen.h"
 #include "dxfin/import_driver.h"
 #include "console/written_files.h"
 #include "dxfout/export_driver.h"
-#include "format/drawing_store.h"
+#include "store/drawing_store.h"
 #include "translator/model_message_texts.h"
 #include "translator/installed_template.h"
 #include "translator/prompts.h"
