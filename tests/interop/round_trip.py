@@ -361,9 +361,11 @@ def compare(reference_doc, output_dxf, three_d=True):
     reference = Reference(reference_doc, tolerance / 4)
     primitives = adapt(reference.primitives)
     output = read_document(output_dxf)
-    # An output ezdxf cannot read keeps nothing.
-    grid = SegmentGrid(1.0) if output is None else output_geometry(output, max(size / 256, tolerance * 2),
-                                                                   tolerance / 4)
+    # An output ezdxf cannot read keeps nothing. Without a primitive to look
+    # for, the output's geometry is not needed (and a reference without
+    # extents would grid it in cells of its fallback size: minutes of work).
+    grid = SegmentGrid(1.0) if output is None or not primitives else output_geometry(
+        output, max(size / 256, tolerance * 2), tolerance / 4)
     if not three_d:
         grid.texts = {text: flat(points) for text, points in grid.texts.items()}
         flat_grid = SegmentGrid(grid.cell)
