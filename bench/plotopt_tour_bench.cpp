@@ -15,13 +15,8 @@
 // drawings in DIR and leave them there; --no-million: leave out the
 // 1,000,000 lines.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,42 +28,20 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/program_run.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Run {
-  double seconds = 0.0;
-  long peak_kib = 0;
-  int exit_status = -1;
+/// A run of a command with its standard output.
+struct Run : ProgramRun {
   std::string output;
 };
 
 /// Runs the program in `folder`, its standard output kept, its errors dropped.
 Run run_program(const std::vector<std::string>& arguments, const fs::path& folder) {
   const fs::path captured = folder / "bench-output.txt";
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  Run run;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(child, &status, 0, &usage) == child) {
-      run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      run.peak_kib = usage.ru_maxrss;
-    }
-  }
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
+  Run run{::run_program(arguments, folder.string(), captured.string()), {}};
   std::ifstream in(captured);
   std::ostringstream text;
   text << in.rdbuf();

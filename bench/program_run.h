@@ -21,15 +21,18 @@ struct ProgramRun {
   int exit_status = -1;
 };
 
-/// Runs the program with the arguments in the folder, its output and
-/// errors to /dev/null, and waits for it.
-inline ProgramRun run_program(const std::vector<std::string>& arguments, const std::string& folder) {
+/// Runs the program with the arguments in the folder, its errors to
+/// /dev/null and its output to `standard_output` (made anew), and waits
+/// for it.
+inline ProgramRun run_program(const std::vector<std::string>& arguments, const std::string& folder,
+                              const std::string& standard_output = "/dev/null") {
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, standard_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   ProgramRun run;

@@ -22,15 +22,10 @@
 // The translations run with --large where dxftrans has it, so every size
 // translates whole; without it the export reads what fits the store.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +35,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/program_run.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -49,43 +44,9 @@ constexpr int DRAWING_POINTS_PER_LINE = 10;
 constexpr int DRAWING_LAYERS = 10;
 constexpr double BYTES_PER_MB = 1e6;
 
-/// One run of a command: its wall time and the peak resident memory.
-struct Run {
-  double seconds = 0.0;
-  long peak_kib = 0;
-  /// It ran to its end: exit status 0, or 1 for a translation that
-  /// dropped what did not fit the store.
-  bool ok = false;
-  int exit_status = -1;
-};
-
-/// Runs the program with the arguments, its output and errors to
-/// /dev/null, and waits for it.
-Run run_program(const std::vector<std::string>& arguments, const std::string& folder) {
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  Run run;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(child, &status, 0, &usage) == child) {
-      run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      run.ok = run.exit_status == 0 || run.exit_status == 1;
-      run.peak_kib = usage.ru_maxrss;
-    }
-  }
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  return run;
-}
+/// A translation that dropped what did not fit the store ends with 1: it
+/// still ran to its end.
+bool ran_to_its_end(const ProgramRun& run) { return run.exit_status == 0 || run.exit_status == 1; }
 
 /// The rounds of one command: their times, the largest peak memory, and
 /// the first run that did not end as it should.
@@ -95,10 +56,10 @@ struct Timing {
   bool ok = true;
   int exit_status = 0;
 
-  void add(const Run& run) {
+  void add(const ProgramRun& run) {
     seconds.push_back(run.seconds);
     peak_kib = std::max(peak_kib, run.peak_kib);
-    if (ok && !run.ok) ok = false;
+    if (ok && !ran_to_its_end(run)) ok = false;
     if (run.exit_status != 0 && exit_status == 0) exit_status = run.exit_status;
   }
   double median() const {

@@ -298,6 +298,17 @@ bool begins_like_dxf(std::string_view first_bytes) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string output_usage_error(const std::vector<std::string>& files, const OutputChoice& choice) {
+  if (files.empty()) return "no FILE given";
+  if ((choice.output_given && choice.output.empty()) || (choice.directory_given && choice.directory.empty())) {
+    return "an empty name is no output";
+  }
+  if (choice.output_given && choice.directory_given) return "-o and -d exclude each other";
+  if (choice.output_given && files.size() > 1) return "-o takes one FILE only";
+  if (choice.output == "-" && choice.report == "-") return "-o - and --report - both write to standard output";
+  return {};
+}
+
 int tell_usage_error(std::string_view program, std::string_view why, std::ostream& err) {
   err << program << ": " << why << "\nTry '" << program << " --help' for more information.\n";
   return 2;

@@ -36,6 +36,19 @@ int start_shell_command(const ShellStart& start, const MachineProfile& profile, 
 /// "PROGRAM: WHY" and the hint to --help on err; the exit status of a usage error, 2.
 int tell_usage_error(std::string_view program, std::string_view why, std::ostream& err);
 
+/// Where the outputs go, as the options gave it.
+struct OutputChoice {
+  const std::string& output;     // -o; "-" standard output
+  bool output_given;
+  const std::string& directory;  // -d
+  bool directory_given;
+  const std::string& report;     // --report; "-" standard output
+};
+
+/// Why the FILEs and the output options make no command ("no FILE given",
+/// "-o takes one FILE only", ...), or an empty text.
+std::string output_usage_error(const std::vector<std::string>& files, const OutputChoice& choice);
+
 /// The DOS name of an existing host file or folder (a hidden one's alias);
 /// false when no drive holds it.
 bool shell_dos_name(Console& console, const std::string& host_path, std::string& dos_name);

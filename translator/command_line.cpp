@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "shell/shell_files.h"
 #include "shell/shell_options.h"
 
 namespace {
@@ -82,17 +83,8 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
   }
   if (!command.usage_error.empty()) return command;
   if (command.help || command.version) return command;
-  if (command.files.empty()) {
-    command.usage_error = "no FILE given";
-  } else if ((command.output_given && command.output.empty()) || (command.directory_given && command.directory.empty())) {
-    command.usage_error = "an empty name is no output";
-  } else if (command.output_given && command.directory_given) {
-    command.usage_error = "-o and -d exclude each other";
-  } else if (command.output_given && command.files.size() > 1) {
-    command.usage_error = "-o takes one FILE only";
-  } else if (command.output == "-" && command.batch.report == "-") {
-    command.usage_error = "-o - and --report - both write to standard output";
-  }
+  command.usage_error = output_usage_error(command.files, {command.output, command.output_given, command.directory,
+                                                           command.directory_given, command.batch.report});
   return command;
 }
 
