@@ -64,6 +64,6 @@ TEST(LeaderImport, AMultileaderIsItsTextAndEachLeaderLineToItsLanding) {
   EXPECT_EQ(drawn[1].substr(0, 3), "31 ") << "the closed filled arrowhead at the line's start";
   // The line begins behind the arrowhead, 2 from the tip, and ends on the
   // landing point and its dogleg, 2 long towards the text.
-  const std::string line = drawn[2];
+  const std::string& line = drawn[2];
   EXPECT_EQ(line.substr(line.find('|')), "| -2 -0.5 0 | 0 -0.5 0");
 }

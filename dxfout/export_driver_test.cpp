@@ -201,7 +201,7 @@ TEST(ExportDriver, TheR12FormDeclaresCode1252AndWritesTextsAndLayerNamesInIt) {
   EXPECT_NE(dxf.find(dxf_lines({"  0", "LAYER", "  2", layer, " 70", " 64"})), std::string::npos);
   EXPECT_NE(dxf.find(dxf_lines({"  0", "TEXT", "  8", layer})), std::string::npos);
   EXPECT_NE(dxf.find(dxf_lines({"  1", "K\xFC" "che \\U+250C\\U+2500", " 72"})), std::string::npos);
-  EXPECT_EQ(dxf.find("\xE1"), std::string::npos) << "no byte of the drawing's own code page is left";
+  EXPECT_EQ(dxf.find('\xE1'), std::string::npos) << "no byte of the drawing's own code page is left";
 }
 
 TEST(ExportDriver, UnitsGoAfterTheTemplatesHeaderVariablesInEitherForm) {
