@@ -140,13 +140,14 @@ struct Bench {
   Machine machine;
   Console console;
   DrawingStore store;
+  NoProgress progress;
 };
 
 void BM_ImportMixedDxf(benchmark::State& state) {
   Bench bench;
   for (auto _ : state) {
     const DxfImportResult result =
-        import_dxf_to_drawing(bench.console, bench.store, "C:\\MIXED.DXF", "C:\\MIXED.PL2", DxfImportOptions{}, "bench");
+        import_dxf_to_drawing(bench.console, bench.store, "C:\\MIXED.DXF", "C:\\MIXED.PL2", DxfImportOptions{}, bench.progress);
     if (!result.ok()) state.SkipWithError("translation failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

@@ -114,6 +114,7 @@ struct BigDrawings {
   SilentTerminal terminal;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<Console> console;
+  NoProgress progress;
   std::unique_ptr<ScreenMessages> messages;
 };
 
@@ -154,7 +155,7 @@ const std::string& exported_bytes(bool is_3d) {
     ExpandedStore expanded(drawings.machine->ems);
     const std::string name = is_3d ? "FLOOR.DXF" : "FLOOR2.DXF";
     translate_drawing_to_dxf(*drawings.console, expanded.store, drawings.dos(is_3d ? "BIG.PL3" : "BIG.PL2"),
-                             drawings.dos(name), drawings.dos(TEMPLATE_NAME), is_3d);
+                             drawings.dos(name), drawings.dos(TEMPLATE_NAME), is_3d, drawings.progress);
     bytes = read_host_file(drawings.host(name));
   }
   return bytes;
@@ -175,7 +176,7 @@ void BM_ExportDrawing(benchmark::State& state) {
   for (auto _ : state) {
     const DxfExportResult result = translate_drawing_to_dxf(*drawings.console, expanded.store,
                                                             drawings.dos(drawing_name(state)), drawings.dos("BIG.DXF"),
-                                                            drawings.dos(TEMPLATE_NAME), is_3d);
+                                                            drawings.dos(TEMPLATE_NAME), is_3d, drawings.progress);
     if (!result.ok() || expanded.store.entity_count != ENTITIES) state.SkipWithError("export failed");
   }
   report_bytes(state, static_cast<size_t>(std::filesystem::file_size(drawings.host("BIG.DXF"))));

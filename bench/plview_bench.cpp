@@ -105,6 +105,7 @@ struct Drawings {
   BatchTerminal terminal;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<Console> console;
+  NoProgress progress;
   std::map<int, std::string> names;
 };
 
@@ -128,7 +129,7 @@ void BM_DxfExport(benchmark::State& state) {
     store.show_messages = false;
     make_drawing_store_grow(store);
     const DxfExportResult result =
-        translate_drawing_to_dxf(*d.console, store, d.dos(name), d.dos("OUT.DXF"), d.dos(TEMPLATE_NAME), false);
+        translate_drawing_to_dxf(*d.console, store, d.dos(name), d.dos("OUT.DXF"), d.dos(TEMPLATE_NAME), false, d.progress);
     if (!result.ok()) state.SkipWithError("export failed");
   }
   count_entities(state);

@@ -9,7 +9,6 @@
 
 #include "console/dos_files.h"
 #include "console/output_file.h"
-#include "console/screen.h"
 #include "console/status.h"
 #include "dxfin/block_conversion.h"
 #include "dxfin/dxf_input_check.h"
@@ -22,19 +21,7 @@
 #include "platform/dos_file_system.h"
 
 namespace {
-constexpr int MESSAGE_COLUMN = 10;
 constexpr int FIRST_LAYER = 1;
-
-void show_title(Console& console, std::string_view title) {
-  scr_fill(console, 0, 0, 24, 79, console.ATTR_NORMAL);
-  scr_goto(console, 1, 27);
-  scr_write(console, title, 0, console.ATTR_BRIGHT);
-}
-
-void show_step(Console& console, int row, std::string_view text) {
-  scr_goto(console, row, MESSAGE_COLUMN);
-  scr_write(console, text, 0, console.ATTR_NORMAL);
-}
 
 /// The drive a DOS name is on: 0 the current one, 1 A, 2 B, ...
 int drive_of(const std::string& name) {
@@ -118,7 +105,7 @@ class WorkBound {
 
 DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, const std::string& dxf_file_name,
                                       const std::string& drawing_file_name, const DxfImportOptions& options,
-                                      std::string_view program_title, std::string_view drawing_host_path) {
+                                      TranslationProgress& progress, std::string_view drawing_host_path) {
   const bool is_3d = options.is_3d;
   DxfImportResult result;
   std::string first_bytes;
@@ -146,13 +133,7 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
   start_dxf_import(import);
   const WorkBound bound(store, options);
 
-  show_title(console, program_title);
-  scr_goto(console, 10, MESSAGE_COLUMN);
-  scr_write(console, "Translating ", 0, console.ATTR_NORMAL);
-  scr_write(console, dxf_file_name, 0, console.ATTR_BRIGHT);
-  scr_write(console, " to ", 0, console.ATTR_NORMAL);
-  scr_write(console, drawing_file_name, 0, console.ATTR_BRIGHT);
-  scr_write(console, "...", 0, console.ATTR_NORMAL);
+  progress.reading_dxf(dxf_file_name, drawing_file_name);
 
   dxf_parse_sections(import);
   close_file(console, input);
@@ -170,10 +151,10 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
     return result;
   }
 
-  show_step(console, 12, "Converting Blocks...");
+  progress.converting_blocks();
   convert_blocks(import);
   take_counts(import, result);
-  show_step(console, 14, "Saving Plancraft Drawing...");
+  progress.saving_drawing();
   result.write_status = write_drawing(out);
   // A full drive keeps the old drawing whole rather than a part of the new one.
   finish_output_file(console, output, result.create_status, result.write_status);

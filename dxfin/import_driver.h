@@ -1,7 +1,8 @@
 #pragma once
 // Translates one DXF file into one drawing file, the names given: reads the
 // whole file into the store, converts the block references and saves the
-// drawing, two- or three-dimensional, showing each step on the screen.
+// drawing, two- or three-dimensional, telling each step to the program's
+// progress (console/progress.h).
 //
 // Beyond the file's rules: an output replaces a drawing of its name only
 // once it is complete, so an input that cannot be opened or is no DXF file
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/progress.h"
 #include "console/status.h"
 #include "dxfin/dxf_import.h"
 #include "store/drawing_store.h"
@@ -71,4 +73,4 @@ void start_dxf_import(DxfImport& import);
 /// (drawing_host_path).
 DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, const std::string& dxf_file_name,
                                       const std::string& drawing_file_name, const DxfImportOptions& options,
-                                      std::string_view program_title, std::string_view drawing_host_path = {});
+                                      TranslationProgress& progress, std::string_view drawing_host_path = {});

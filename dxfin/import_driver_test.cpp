@@ -12,11 +12,10 @@
 #include "format/model_messages.h"
 #include "tests/fixtures/dxf_import.h"
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/progress_log.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 
 namespace {
-constexpr const char* TITLE = "Plancraft DXF Translator";
-
 /// A DXF file in a temporary drive C:, translated into C:\OUT.PL2 or .PL3.
 struct Translation {
   explicit Translation(const std::string& dxf, std::optional<int64_t> free_bytes = std::nullopt)
@@ -32,10 +31,11 @@ struct Translation {
     const std::string name = output.empty() ? (is_3d ? "C:\\OUT.PL3" : "C:\\OUT.PL2") : output;
     DxfImportOptions options;
     options.is_3d = is_3d;
-    return import_dxf_to_drawing(s.t.console, s.store, "C:\\IN.DXF", name, options, TITLE);
+    return import_dxf_to_drawing(s.t.console, s.store, "C:\\IN.DXF", name, options, progress);
   }
   ScopedTempDir dir;
   TestStore s;
+  ProgressLog progress;
 };
 
 const std::string SAMPLE =
@@ -68,10 +68,8 @@ TEST(ImportDriver, ThreeDimensionalDrawingOfTheSample) {
                        // The door's copy keeps its own colour and line type, on the reference's layer.
                        "1 2 2.0000 0.0000 0 7 0", "32 48 0", "32 64 0"}) +
                 "\x1a");
-  EXPECT_EQ(t.s.t.row_text(1, 27, 24), TITLE);
-  EXPECT_EQ(t.s.t.row_text(10, 10, 38), "Translating C:\\IN.DXF to C:\\OUT.PL3...");
-  EXPECT_EQ(t.s.t.row_text(12, 10, 20), "Converting Blocks...");
-  EXPECT_EQ(t.s.t.row_text(14, 10, 27), "Saving Plancraft Drawing...");
+  EXPECT_EQ(t.progress.steps,
+            (std::vector<std::string>{"reading_dxf C:\\IN.DXF C:\\OUT.PL3", "converting_blocks", "saving_drawing"}));
 }
 
 TEST(ImportDriver, TwoDimensionalDrawingHasTwoNumbersAPoint) {
@@ -144,9 +142,11 @@ TEST(ImportDriver, FailuresComeBackAndLoseNothing) {
   Translation missing(SAMPLE);
   missing.dir.write("OUT.PL2", "keep me");
   DxfImportResult result =
-      import_dxf_to_drawing(missing.s.t.console, missing.s.store, "C:\\NONE.DXF", "C:\\OUT.PL2", DxfImportOptions{}, TITLE);
+      import_dxf_to_drawing(missing.s.t.console, missing.s.store, "C:\\NONE.DXF", "C:\\OUT.PL2", DxfImportOptions{},
+                            missing.progress);
   EXPECT_NE(result.open_status, 0);
   EXPECT_EQ(missing.dir.read("OUT.PL2"), "keep me") << "no output is created for an input that cannot be opened";
+  EXPECT_TRUE(missing.progress.steps.empty()) << "no step is told before the files are open";
 
   Translation no_folder(SAMPLE);
   EXPECT_NE(no_folder.run(false, "C:\\NO\\OUT.PL2").create_status, 0);

@@ -5,7 +5,6 @@
 
 #include "console/dos_files.h"
 #include "console/output_file.h"
-#include "console/screen.h"
 #include "console/status.h"
 #include "dxf/line_types.h"
 #include "dxfout/dxf_primitive_writer.h"
@@ -85,23 +84,6 @@ void copy_template(DxfOutput& out, const std::string& dxfhead_path, const std::o
   });
   if (!units_written) write_units(out, *units);
 }
-
-void show_loading_screen(Console& console) {
-  scr_fill(console, 0, 0, 24, 79, console.ATTR_NORMAL);
-  scr_goto(console, 1, 27);
-  scr_write(console, PROGRAM_TITLE, 0, console.ATTR_BRIGHT);
-  scr_goto(console, 10, 10);
-}
-
-void show_translating(Console& console, const std::string& drawing_file_name, const std::string& dxf_file_name) {
-  scr_goto(console, 10, 10);
-  scr_repeat(console, ' ', 69, console.ATTR_NORMAL);
-  scr_write(console, "Translating ", 0, console.ATTR_NORMAL);
-  scr_write(console, drawing_file_name, 0, console.ATTR_BRIGHT);
-  scr_write(console, " to ", 0, console.ATTR_NORMAL);
-  scr_write(console, dxf_file_name, 0, console.ATTR_BRIGHT);
-  scr_write(console, "...", 0, console.ATTR_NORMAL);
-}
 }  // namespace
 
 void write_dxf_header(DxfOutput& out, const DrawingExtents& extents) {
@@ -179,7 +161,8 @@ void write_entities(DxfOutput& out) {
 
 DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, const std::string& drawing_file_name,
                                          const std::string& dxf_file_name, const std::string& dxfhead_path,
-                                         bool is_3d, std::string_view dxf_host_path, const DxfForm& form) {
+                                         bool is_3d, TranslationProgress& progress, std::string_view dxf_host_path,
+                                         const DxfForm& form) {
   DxfExportResult result;
   std::string first_bytes;
   read_file_start(console, drawing_file_name, INPUT_CHECK_BYTES, first_bytes, result.open_status);
@@ -201,10 +184,10 @@ DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, 
   out.handle = output.handle;
 
   clear_drawing_store(store);
-  show_loading_screen(console);
+  progress.reading_drawing();
   result.read_end = read_drawing(store, console, input, drawing_file_name);
   close_file(console, input);
-  show_translating(console, drawing_file_name, dxf_file_name);
+  progress.writing_dxf(drawing_file_name, dxf_file_name);
 
   write_dxf_header(out, compute_extents(store));
   copy_template(out, dxfhead_path, form.units);

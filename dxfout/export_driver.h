@@ -3,21 +3,20 @@
 // store, writes HEADER with the extents, copies the header template, writes
 // one LAYER entry per used layer 0 to 20, an empty BLOCKS section and the
 // ENTITIES section, in which each entity goes to the exporter of its type.
+// The steps are told to the program's progress (console/progress.h).
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/progress.h"
 #include "console/status.h"
 #include "dxfout/dxf_form.h"
 #include "dxfout/dxf_output.h"
 #include "store/drawing_extents.h"
 #include "store/drawing_reader.h"
 #include "store/drawing_store.h"
-
-/// Program title, written at row 1, column 27 of the translator's screens.
-constexpr const char* PROGRAM_TITLE = "Plancraft DXF Translator";
 
 /// What one translation did with its files, for the caller to report. A DOS
 /// status other than 0 names the step that failed.
@@ -45,8 +44,8 @@ struct DxfExportResult {
 /// template contributes no lines when it cannot be opened.
 DxfExportResult translate_drawing_to_dxf(Console& console, DrawingStore& store, const std::string& drawing_file_name,
                                          const std::string& dxf_file_name, const std::string& dxfhead_path,
-                                         bool is_3d, std::string_view dxf_host_path = {},
-                                         const DxfForm& form = {});
+                                         bool is_3d, TranslationProgress& progress,
+                                         std::string_view dxf_host_path = {}, const DxfForm& form = {});
 
 /// A header variable that the form writes and the template's HEADER sets
 /// as well ("$INSUNITS"), empty when there is none: the template keeps its

@@ -8,6 +8,7 @@
 
 #include "console/dos_files.h"
 #include "tests/fixtures/dxf_lines.h"
+#include "tests/fixtures/progress_log.h"
 #include "tests/fixtures/scoped_temp_dir.h"
 #include "tests/fixtures/test_store.h"
 
@@ -26,11 +27,12 @@ struct Translation {
   }
   DxfExportResult run(const std::string& input = "C:\\IN.PL3", const std::string& output = "C:\\OUT.DXF") {
     return translate_drawing_to_dxf(s.t.console, s.store, input, output, "C:\\HEAD.SYS",
-                                    input.find(".PL3") != std::string::npos, {}, form);
+                                    input.find(".PL3") != std::string::npos, progress, {}, form);
   }
   DxfForm form;
   ScopedTempDir dir;
   TestStore s;
+  ProgressLog progress;
 };
 
 const std::string LAYER_OPENING = dxf_lines({"  0", "TABLE", "  2", "LAYER", " 70", "     1"});
@@ -41,6 +43,7 @@ TEST(ExportDriver, GoldenDrawingWithLinesMeshAndLayers) {
   const DxfExportResult result = t.run();
   EXPECT_TRUE(result.ok());
   EXPECT_EQ(t.dir.read("OUT.DXF"), fixture("LINES.DXF"));
+  EXPECT_EQ(t.progress.steps, (std::vector<std::string>{"reading_drawing", "writing_dxf C:\\IN.PL3 C:\\OUT.DXF"}));
 }
 
 TEST(ExportDriver, NoPointsGivesZeroExtentsAndAnEmptyTemplateAddsNothing) {
@@ -109,6 +112,7 @@ TEST(ExportDriver, MissingInputCreatesNothingAndFailuresAreReported) {
   DxfExportResult missing = t.run("C:\\NONE.PL2", "C:\\OUT.DXF");
   EXPECT_EQ(missing.open_status, 2);
   EXPECT_FALSE(std::filesystem::exists(t.dir.host("OUT.DXF")));
+  EXPECT_TRUE(t.progress.steps.empty()) << "no step is told before the files are open";
 
   DxfExportResult bad_output = t.run("C:\\IN.PL3", "C:\\NO\\OUT.DXF");
   EXPECT_EQ(bad_output.create_status, 3);
@@ -122,7 +126,8 @@ TEST(ExportDriver, FullDriveIsAShortWrite) {
   TestStore s(StoreBinding::CONVENTIONAL, 3000, 10000, profile);
   dir.write("IN.PL2", "0 0 10 10 0\r\n1 2 1 0 0 7 0\r\n0 0\r\n1 1\r\n");
   dir.write("OUT.DXF", "the old DXF file");
-  const DxfExportResult result = translate_drawing_to_dxf(s.t.console, s.store, "C:\\IN.PL2", "C:\\OUT.DXF", "", false);
+  NoProgress progress;
+  const DxfExportResult result = translate_drawing_to_dxf(s.t.console, s.store, "C:\\IN.PL2", "C:\\OUT.DXF", "", false, progress);
   EXPECT_EQ(result.write_status, 27);
   EXPECT_FALSE(result.ok());
   EXPECT_EQ(dir.read("OUT.DXF"), "the old DXF file") << "no part of the new file replaces it";

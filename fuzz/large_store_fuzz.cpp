@@ -134,8 +134,9 @@ void translate_one(const uint8_t* data, size_t size) {
   try {
     DxfImportOptions options;
     options.is_3d = is_3d;
+    NoProgress progress;
     const DxfImportResult result = import_dxf_to_drawing(console, store, "C:\\FUZZ.DXF",
-                                                         is_3d ? "C:\\FUZZ.PL3" : "C:\\FUZZ.PL2", options, "FUZZ");
+                                                         is_3d ? "C:\\FUZZ.PL3" : "C:\\FUZZ.PL2", options, progress);
     check_store(store, {.packed_texts = true});
     if (result.ok()) check_read_back(console, is_3d, entities_written(store));
   } catch (const std::bad_alloc&) {

@@ -53,8 +53,9 @@ bool import_view_drawing(Console& console, DrawingStore& store, const std::strin
   ShellOutput temporary;
   bool read = prepare_shell_output(console, folder.file(), temporary, problem);
   if (read) {
-    drawing.import = import_dxf_to_drawing(console, store, dos_name, temporary.dos_name, DxfImportOptions{}, "plview",
-                                           temporary.host_path);
+    NoProgress no_progress;
+    drawing.import = import_dxf_to_drawing(console, store, dos_name, temporary.dos_name, DxfImportOptions{},
+                                           no_progress, temporary.host_path);
     const DxfImportResult& result = drawing.import;
     if (result.open_status != STATUS_OK) {
       problem = "cannot be opened: " + dos_status_words(result.open_status);

@@ -4,6 +4,7 @@
 #include "console/output_file.h"
 #include "console/status.h"
 #include "console/written_files.h"
+#include "translator/translation_screens.h"
 
 namespace {
 constexpr int FAILURE_ROW = 12;
@@ -49,9 +50,9 @@ DxfExportResult export_drawing_to_dxf(Translator& t) {
   if (!t.batch_mode && !ask_export_names(t)) return {};
   int existed = FILE_NOT_FOUND;
   file_exists(t.console, t.dxf_file_name, existed);
-  const DxfExportResult result =
-      translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name, t.dxfhead_path, t.is_3d, {},
-                               t.dxf_form);
+  TranslationScreens screens(t.console, t.program_title);
+  const DxfExportResult result = translate_drawing_to_dxf(t.console, t.store, t.drawing_file_name, t.dxf_file_name,
+                                                          t.dxfhead_path, t.is_3d, screens, {}, t.dxf_form);
   if (result.ok()) note_written_file(t.console, t.written_files, t.dxf_file_name);
   t.last_translation = {true, t.dxf_file_name, result.ok(), t.store.entity_count, translation_warnings(result.counts)};
   if (t.store.show_messages && !result.ok()) report_failure(t, result, existed == FILE_FOUND);

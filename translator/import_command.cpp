@@ -9,6 +9,7 @@
 #include "translator/menu.h"
 #include "translator/model_message_texts.h"
 #include "translator/prompts.h"
+#include "translator/translation_screens.h"
 
 namespace {
 constexpr int OPEN_FAILURE_ROW = 12;
@@ -58,9 +59,9 @@ DxfTranslation translate_dxf_to_drawing(Translator& t) {
   }
   int existed = FILE_NOT_FOUND;
   file_exists(t.console, t.drawing_file_name, existed);
+  TranslationScreens screens(t.console, t.program_title);
   translation.result =
-      import_dxf_to_drawing(t.console, t.store, t.dxf_file_name, t.drawing_file_name, dxf_import_options(t),
-                            t.program_title);
+      import_dxf_to_drawing(t.console, t.store, t.dxf_file_name, t.drawing_file_name, dxf_import_options(t), screens);
   if (translation.result.ok()) note_written_file(t.console, t.written_files, t.drawing_file_name);
   t.last_translation = {true, t.drawing_file_name, translation.result.ok(), t.store.entity_count,
                         translation_warnings(translation.result.counts)};

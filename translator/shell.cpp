@@ -155,6 +155,8 @@ struct Shell {
   MessageCounts counts;
   std::map<std::string, int32_t> not_translated;
   std::optional<int32_t> declared_units;
+  /// The shell form shows no progress screens.
+  NoProgress no_progress;
 
   /// A failure line; the first is the file's reason in the report.
   bool fail(const std::string& file, const std::string& why, FileStatus status = FileStatus::FAILED) {
@@ -276,7 +278,8 @@ struct Shell {
     translator.is_3d = file_kind_of(plan.input) == FileKind::DRAWING_3D;
     const DxfExportResult result =
         translate_drawing_to_dxf(translator.console, translator.store, dos_input, target.dos_name,
-                                 translator.dxfhead_path, translator.is_3d, target.host_path, translator.dxf_form);
+                                 translator.dxfhead_path, translator.is_3d, no_progress, target.host_path,
+                                 translator.dxf_form);
     if (!told(plan, shown_output, output_existed, result)) return false;
     for (const std::string& warning : translation_warnings(result.counts)) warn(plan.shown, warning);
     return whole(plan, lost_at_store_limit(result.counts));
@@ -290,7 +293,7 @@ struct Shell {
     translator.is_3d = command.three_d;
     const DxfImportResult result = import_dxf_to_drawing(translator.console, translator.store, dos_input,
                                                          target.dos_name, dxf_import_options(translator),
-                                                         translator.program_title, target.host_path);
+                                                         no_progress, target.host_path);
     if (!told(plan, shown_output, output_existed, result)) return false;
     not_translated = result.report.not_translated;
     declared_units = result.report.declared_units;
@@ -406,7 +409,7 @@ int run_shell(const CommandLine& command, const InstalledFiles& installed, std::
                progress_columns.has_value() && !command.quiet, progress_columns.value_or(80), report.stream()};
   const auto work = [&](size_t file, std::ostream& file_out, std::ostream& file_err) {
     return naming_out_of_memory(plans[file].input, [&] {
-      return Shell{command, file_out, file_err, console, translator, {}, {}, {}, {}}.run(plans[file]);
+      return Shell{command, file_out, file_err, console, translator, {}, {}, {}, {}, {}}.run(plans[file]);
     });
   };
   const bool all_translated = run_batch(run, work, lines, err) && !walk_failed;

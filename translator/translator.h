@@ -15,6 +15,7 @@
 #include "translator/model_message_texts.h"
 #include "translator/installed_template.h"
 #include "translator/prompts.h"
+#include "translator/translation_screens.h"
 #include "translator/translation_summary.h"
 
 struct Translator {

@@ -60,15 +60,16 @@ TEST(DxfR12Form, ADrawingComesBackByteForByte) {
   }
   drawing += dxf_lines({"21 2 0 0 0 0"}) + text_record(600, "C:\\U+0041 \\M+18140 C:\\PLANS");
   dir.write("IN.PL2", drawing);
-  ASSERT_TRUE(translate_drawing_to_dxf(s.t.console, s.store, "C:\\IN.PL2", "C:\\A.DXF", "C:\\HEAD.SYS", false).ok());
-  ASSERT_TRUE(import_dxf_to_drawing(s.t.console, s.store, "C:\\A.DXF", "C:\\OURS.PL2", DxfImportOptions{}, PROGRAM_TITLE).ok());
+  NoProgress progress;
+  ASSERT_TRUE(translate_drawing_to_dxf(s.t.console, s.store, "C:\\IN.PL2", "C:\\A.DXF", "C:\\HEAD.SYS", false, progress).ok());
+  ASSERT_TRUE(import_dxf_to_drawing(s.t.console, s.store, "C:\\A.DXF", "C:\\OURS.PL2", DxfImportOptions{}, progress).ok());
 
   DxfForm r12;
   r12.release = DxfRelease::R12;
   ASSERT_TRUE(
-      translate_drawing_to_dxf(s.t.console, s.store, "C:\\OURS.PL2", "C:\\R12.DXF", "C:\\HEAD.SYS", false, {}, r12).ok());
+      translate_drawing_to_dxf(s.t.console, s.store, "C:\\OURS.PL2", "C:\\R12.DXF", "C:\\HEAD.SYS", false, progress, {}, r12).ok());
   const DxfImportResult back =
-      import_dxf_to_drawing(s.t.console, s.store, "C:\\R12.DXF", "C:\\BACK.PL2", DxfImportOptions{}, PROGRAM_TITLE);
+      import_dxf_to_drawing(s.t.console, s.store, "C:\\R12.DXF", "C:\\BACK.PL2", DxfImportOptions{}, progress);
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(back.counts[model_message::LINES_CUT], 0);
   EXPECT_EQ(dir.read("BACK.PL2"), dir.read("OURS.PL2"));

@@ -29,8 +29,9 @@ TEST(DxfRoundTrip, LinesThroughTheExportAndBack) {
   dir.write("LINES.PL2", dxf_lines({"0 0 100 100 0", "23 3 0 0 0 0", "", "", "ROOF", "21 2 0 0 0 0",
                                     "1 2 1 0 -1 5 0", "0 0", "10 0", "1 2 1 0 -1 5 0", "10 0", "10 7.5",
                                     "1 2 1 0 -1 5 0", "3 3", "4 -4"}));
-  ASSERT_TRUE(translate_drawing_to_dxf(s.t.console, s.store, "C:\\LINES.PL2", "C:\\IN.DXF", "C:\\HEAD.SYS", false).ok());
-  ASSERT_TRUE(import_dxf_to_drawing(s.t.console, s.store, "C:\\IN.DXF", "C:\\OUT.PL2", DxfImportOptions{}, PROGRAM_TITLE).ok());
+  NoProgress progress;
+  ASSERT_TRUE(translate_drawing_to_dxf(s.t.console, s.store, "C:\\LINES.PL2", "C:\\IN.DXF", "C:\\HEAD.SYS", false, progress).ok());
+  ASSERT_TRUE(import_dxf_to_drawing(s.t.console, s.store, "C:\\IN.DXF", "C:\\OUT.PL2", DxfImportOptions{}, progress).ok());
   EXPECT_EQ(dir.read("OUT.PL2"),
             dxf_lines({"0.0000 -64.0000 160.0000 184.0000 0", "40 1 0 0 0 0", "16 16 1", "23 1 0 0 0 0", "ROOF",
                        "1 3 2.0000 0.0000 0 5 0", "0 0", "160 0", "160 120", "1 2 2.0000 0.0000 0 5 0", "48 48",
@@ -47,8 +48,9 @@ TEST(DxfRoundTrip, ALayerAndATextNamedEofComeBackWithEverythingAfterThem) {
   dir.write("EOF.PL2", dxf_lines({"0 0 100 100 0", "23 3 0 0 0 0", "", "EOF", "ROOF", "21 1 0 0 0 0",
                                   "3 1 1.0000 0.0000 0 3 0", "16 32 0", "EOF", "21 2 0 0 0 0", "1 2 1 0 -1 5 0",
                                   "0 0", "16 0"}));
-  ASSERT_TRUE(translate_drawing_to_dxf(s.t.console, s.store, "C:\\EOF.PL2", "C:\\EOF.DXF", "C:\\HEAD.SYS", false).ok());
-  ASSERT_TRUE(import_dxf_to_drawing(s.t.console, s.store, "C:\\EOF.DXF", "C:\\BACK.PL2", DxfImportOptions{}, PROGRAM_TITLE).ok());
+  NoProgress progress;
+  ASSERT_TRUE(translate_drawing_to_dxf(s.t.console, s.store, "C:\\EOF.PL2", "C:\\EOF.DXF", "C:\\HEAD.SYS", false, progress).ok());
+  ASSERT_TRUE(import_dxf_to_drawing(s.t.console, s.store, "C:\\EOF.DXF", "C:\\BACK.PL2", DxfImportOptions{}, progress).ok());
   // The layers, the text on layer EOF and the line on ROOF after it, in the import's layer order.
   EXPECT_EQ(dir.read("BACK.PL2"),
             dxf_lines({"0.0000 0.0000 544.0000 608.0000 0", "40 1 0 0 0 0", "16 16 1", "23 2 0 0 0 0", "EOF", "ROOF",
