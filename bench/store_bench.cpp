@@ -215,9 +215,10 @@ void BM_LoadEveryEntity(benchmark::State& state) {
   close_file(*drawing.console, handle);
   for (auto _ : state) {
     float sum = 0.0f;
+    Entity entity;
     for (int32_t k = 1; k <= store.entity_count; ++k) {
-      load_entity(store, k);
-      sum += store.current_entity.x[1];
+      load_entity(store, k, entity);
+      sum += entity.x[1];
     }
     benchmark::DoNotOptimize(sum);
   }

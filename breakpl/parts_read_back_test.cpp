@@ -114,8 +114,8 @@ std::vector<ReadEntity> read_back(const ScopedTempDir& folder, const std::string
   if (layer_name) *layer_name = t.store.layer_names[2];
   std::vector<ReadEntity> entities;
   for (int32_t k = 1; k <= t.store.entity_count; ++k) {
-    load_entity(t.store, k);
-    const CurrentEntity& e = t.store.current_entity;
+    Entity e;
+    load_entity(t.store, k, e);
     ReadEntity read{e.type_code, e.count, e.line_type, e.colour, e.layer, {}, {}};
     for (int p = 1; e.type_code != 32 && p <= e.count; ++p) read.points.insert(read.points.end(), {e.x[p], e.y[p], e.z[p]});
     if (carries_text(e.type_code)) read.text = load_text(t.store, e.text_index);

@@ -68,6 +68,12 @@ std::vector<std::string> counted_warnings(MessageTable table, const MessageCount
   return warnings;
 }
 
+MessageSink& message_sink(Console& console) {
+  // Stateless, so one serves every console without one.
+  static NoMessages no_messages;
+  return console.messages != nullptr ? *console.messages : no_messages;
+}
+
 bool tell_user(Console& console, const Message& message) {
   return console.messages != nullptr && console.messages->tell(message);
 }

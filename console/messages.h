@@ -115,6 +115,17 @@ std::vector<std::string> counted_warnings(MessageTable table, const MessageCount
 
 // --- what the work calls ------------------------------------------------------
 
+/// The sink of a console that has none: tells nothing, never asks to stop.
+class NoMessages final : public MessageSink {
+ public:
+  bool tell(const Message&) override { return false; }
+  bool stop_requested() override { return false; }
+  void forget_stop_requests() override {}
+};
+
+/// The console's sink, or one that tells nothing when it has none.
+MessageSink& message_sink(Console& console);
+
 /// Tells the console's sink; false (no stop asked) without one.
 bool tell_user(Console& console, const Message& message);
 bool stop_requested(Console& console);

@@ -23,12 +23,12 @@ float ellipse_step(float a) {
   return step;
 }
 
-bool approximate_ellipse_arc(const EllipseArc& arc, CurrentEntity& e) {
+bool approximate_ellipse_arc(const EllipseArc& arc, Entity& e) {
   if (!(arc.a > 0.0f)) return false;
   const float step = ellipse_step(arc.a);
   constexpr double full_turn = PI_10 + PI_10;
   // The last slot is kept for the point at the end.
-  constexpr int last_step_point = CurrentEntity::MAX_POINTS - 1;
+  constexpr int last_step_point = Entity::MAX_POINTS - 1;
   int m = 0;
   auto add_point = [&](float angle) {
     ++m;

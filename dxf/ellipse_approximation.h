@@ -32,4 +32,4 @@ float ellipse_step(float a);
 /// 2 pi / a below a = 190, 6 pi / a from 190 to 570 (a jump at 190), pi / 95
 /// from 570, never more than pi / 4; angles and sums are single precision.
 /// At most 200 points. Returns false, and leaves `e` alone, when a <= 0.
-bool approximate_ellipse_arc(const EllipseArc& arc, CurrentEntity& e);
+bool approximate_ellipse_arc(const EllipseArc& arc, Entity& e);

@@ -6,7 +6,7 @@
 
 TEST(ApproximateEllipseArc, ChainWithoutWritingForTheImport) {
   TestStore s(StoreBinding::CONVENTIONAL);
-  CurrentEntity& e = s.store.current_entity;
+  Entity& e = s.working;
   EllipseArc arc;
   arc.cx = 1;
   arc.cy = 2;

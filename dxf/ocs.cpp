@@ -48,7 +48,7 @@ ChainPoint ocs_to_world(const Ocs& ocs, ChainPoint p) {
           static_cast<float>(x * a.z + y * b.z + z * c.z)};
 }
 
-void ocs_to_drawing(const Ocs& ocs, CurrentEntity& e, int first, int last) {
+void ocs_to_drawing(const Ocs& ocs, Entity& e, int first, int last) {
   if (ocs.is_world) return;
   for (int i = first; i <= last; ++i) {
     const ChainPoint world = ocs_to_world(ocs, {e.x[i], e.y[i], -e.z[i]});

@@ -38,4 +38,4 @@ ChainPoint ocs_to_world(const Ocs& ocs, ChainPoint p);
 /// Points first to last of a drawing entity, given in the system, to world
 /// coordinates; the drawing's Z is negated on the way in and out. Nothing
 /// changes for the world system.
-void ocs_to_drawing(const Ocs& ocs, CurrentEntity& e, int first, int last);
+void ocs_to_drawing(const Ocs& ocs, Entity& e, int first, int last);

@@ -41,7 +41,7 @@ TEST(Ocs, WorldAndLevelSystems) {
 }
 
 TEST(Ocs, DrawingPointsKeepTheirZTheDrawingsWay) {
-  CurrentEntity e;
+  Entity e;
   e.x[1] = 10.0f;
   e.y[1] = 5.0f;
   e.z[1] = -2.0f;  // DXF Z 2

@@ -10,26 +10,26 @@ constexpr int SAMPLES_PER_SPAN = 12;
 /// span has a length.
 constexpr float REPEATED_POINT_CHORD = 0.1f;
 /// A batch is full one point short of the most an entity holds.
-constexpr int BATCH_POINTS = CurrentEntity::MAX_POINTS - 1;
+constexpr int BATCH_POINTS = Entity::MAX_POINTS - 1;
 
 struct Knots {
   int count = 0;
   SplineArray t{}, x{}, y{}, z{};
 };
 
-void set_knot(Knots& k, int i, const CurrentEntity& e, int point) {
+void set_knot(Knots& k, int i, const Entity& e, int point) {
   k.x[i] = e.x[point];
   k.y[i] = e.y[point];
   k.z[i] = e.z[point];
 }
 
-bool same_point(const CurrentEntity& e, int a, int b) {
+bool same_point(const Entity& e, int a, int b) {
   return e.x[a] == e.x[b] && e.y[a] == e.y[b] && e.z[a] == e.z[b];
 }
 }  // namespace
 
 void spline_second_derivatives(int n, const SplineArray& t, const SplineArray& values, SplineArray& m) {
-  n = std::min(n, CurrentEntity::MAX_POINTS);
+  n = std::min(n, Entity::MAX_POINTS);
   if (n < 1) return;
   SplineArray w{}, u{};
   for (int i = 2; i <= n - 1; ++i) {
@@ -59,12 +59,12 @@ float spline_value(int j, float s, const SplineArray& t, const SplineArray& valu
   return static_cast<float>(value);
 }
 
-void sample_spline(CurrentEntity& e, const SplineBatch& take_batch) {
-  const int n = std::min(e.count, CurrentEntity::MAX_POINTS);
+void sample_spline(Entity& e, const SplineBatch& take_batch) {
+  const int n = std::min(e.count, Entity::MAX_POINTS);
   if (n < 3) return;
 
   Knots k;
-  const bool closed = same_point(e, n, 1) && n + 2 <= CurrentEntity::MAX_POINTS;
+  const bool closed = same_point(e, n, 1) && n + 2 <= Entity::MAX_POINTS;
   if (closed) {
     // Knots: the point before the closing point, points 1 .. n, point 2.
     k.count = n + 2;

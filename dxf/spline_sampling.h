@@ -13,7 +13,7 @@
 #include "store/drawing_store.h"
 
 /// Knots and per-knot values, indexed from 1 as the entity's points are.
-using SplineArray = std::array<float, CurrentEntity::MAX_POINTS + 1>;
+using SplineArray = std::array<float, Entity::MAX_POINTS + 1>;
 
 /// Second derivatives m[1..n] of the natural cubic spline (m[1] = m[n] = 0)
 /// through values[1..n] at the increasing knots t[1..n], n <= 200; the
@@ -25,13 +25,13 @@ void spline_second_derivatives(int n, const SplineArray& t, const SplineArray& v
 /// extended precision and rounded to single.
 float spline_value(int span, float s, const SplineArray& t, const SplineArray& values, const SplineArray& m);
 
-/// Receives current_entity holding one batch of sampled points (1 .. count).
+/// Receives the entity at hand holding one batch of sampled points (1 .. count).
 /// It may use the point arrays; the sampler keeps what it needs elsewhere.
-using SplineBatch = std::function<void(CurrentEntity&)>;
+using SplineBatch = std::function<void(Entity&)>;
 
 /// Samples the curve in `e` and hands the points over in batches: 12 points
 /// a span from each knot on, then the curve's own last point. A batch is
 /// handed over whenever 199 points are held, and the next one starts on the
 /// last point of the batch before. Fewer than 3 points give no batch. A
 /// closed curve of 199 or 200 points is sampled as open (no room to wrap).
-void sample_spline(CurrentEntity& e, const SplineBatch& take_batch);
+void sample_spline(Entity& e, const SplineBatch& take_batch);

@@ -13,10 +13,10 @@ using Batches = std::vector<std::vector<Point>>;
 
 Batches sample(const std::vector<Point>& points) {
   TestStore s(StoreBinding::CONVENTIONAL);
-  CurrentEntity& e = s.store.current_entity;
+  Entity& e = s.working;
   set_points(e, points);
   Batches batches;
-  sample_spline(e, [&batches](CurrentEntity& batch) {
+  sample_spline(e, [&batches](Entity& batch) {
     batches.emplace_back();
     for (int k = 1; k <= batch.count; ++k) batches.back().push_back({batch.x[k], batch.y[k], batch.z[k]});
     batch.x[1] = batch.y[1] = 1e9f;  // a taker may use the arrays

@@ -24,7 +24,7 @@ constexpr float PLANE_POINT_DY = 11.0f;
 
 /// The angle steps add up in single precision, so the last step may fall a
 /// hair short of the end: that point goes, the end stays.
-void drop_step_at_end(CurrentEntity& e) {
+void drop_step_at_end(Entity& e) {
   const int last = e.count;
   if (last < 3) return;
   const int before = last - 1;
@@ -38,13 +38,13 @@ void drop_step_at_end(CurrentEntity& e) {
   e.count = before;
 }
 
-void set_point(CurrentEntity& e, int i, ChainPoint p) {
+void set_point(Entity& e, int i, ChainPoint p) {
   e.x[i] = p.x;
   e.y[i] = p.y;
   e.z[i] = p.z;
 }
 
-void swap_points(CurrentEntity& e, int a, int b) {
+void swap_points(Entity& e, int a, int b) {
   std::swap(e.x[a], e.x[b]);
   std::swap(e.y[a], e.y[b]);
   std::swap(e.z[a], e.z[b]);
@@ -55,7 +55,7 @@ void swap_points(CurrentEntity& e, int a, int b) {
 /// line also gets walls; like a three-point arc of radius 0, one of radius
 /// 0 gives only walls, around a circle of radius 0.01.
 void store_arc_chain(DxfImport& import, const PlaneArc& arc, const Ocs& ocs) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   const bool no_radius = !(arc.radius > 0.0f);
   if (no_radius && import.thickness == 0.0f) return;
   if (!arc_points(e, arc.centre, no_radius ? SMALLEST_WALL_RADIUS : arc.radius, arc.start_angle,
@@ -65,8 +65,8 @@ void store_arc_chain(DxfImport& import, const PlaneArc& arc, const Ocs& ocs) {
   ocs_to_drawing(ocs, e, 1, e.count);
   e.type_code = TYPE_LINE;
   if (!no_radius) {
-    const CurrentEntity line = e;
-    store_entity(import.store, import.console);
+    const Entity line = e;
+    store_entity(import.store, import.entity, import.messages);
     e = line;
   }
   if (!walls_seen_edge_on(import, import.thickness, import.extrusion)) build_walls(import, import.thickness, import.extrusion);
@@ -76,7 +76,7 @@ void store_arc_chain(DxfImport& import, const PlaneArc& arc, const Ocs& ocs) {
 void build_arc_walls(DxfImport& import) {
   // Seen from above the walls are the arc, which is stored on its own.
   if (import.thickness == 0.0f || walls_seen_edge_on(import, import.thickness, import.extrusion)) return;
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   Vector2 to_start = vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]);
   if (to_start.length == 0.0f) {
     e.x[2] += SMALLEST_WALL_RADIUS;
@@ -96,7 +96,7 @@ void build_arc_walls(DxfImport& import) {
   build_walls(import, import.thickness, import.extrusion);
 }
 
-bool arc_points(CurrentEntity& e, ChainPoint centre, float radius, float start, float end) {
+bool arc_points(Entity& e, ChainPoint centre, float radius, float start, float end) {
   if (!(radius > 0.0f)) return false;
   // The steps of an ellipse this large, on a circle of the arc's radius.
   EllipseArc fine;
@@ -115,7 +115,7 @@ bool arc_points(CurrentEntity& e, ChainPoint centre, float radius, float start, 
 }
 
 void store_plane_arc(DxfImport& import, const PlaneArc& arc, const Ocs& ocs) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   if (!ocs.is_level) {
     store_arc_chain(import, arc, ocs);
     return;
@@ -138,7 +138,7 @@ void store_plane_arc(DxfImport& import, const PlaneArc& arc, const Ocs& ocs) {
   if (!on_centre) {
     e.type_code = TYPE_ARC;
     // The store keeps the points of an arc as they are: the walls start from them.
-    store_entity(import.store, import.console);
+    store_entity(import.store, import.entity, import.messages);
   }
   build_arc_walls(import);
 }

@@ -37,7 +37,7 @@ struct PlaneArc {
 
 /// Stores the arc as the ARC importer does (a three-point arc, or a line
 /// record in a tilted plane), with walls when import.thickness is not 0,
-/// on the current layer with current_entity's colour and line type.
+/// on the current layer with the colour and line type of the entity at hand.
 void store_plane_arc(DxfImport& import, const PlaneArc& arc, const Ocs& ocs);
 
 /// Replaces the points of `e` with points along a circular arc in the
@@ -45,13 +45,13 @@ void store_plane_arc(DxfImport& import, const PlaneArc& arc, const Ocs& ocs);
 /// when they are equal), in the export's finest ellipse step (pi / 95, at
 /// most 191 points a turn), each at the centre's Z. False, and `e` left alone, for a
 /// radius not above 0.
-bool arc_points(CurrentEntity& e, ChainPoint centre, float radius, float start, float end);
+bool arc_points(Entity& e, ChainPoint centre, float radius, float start, float end);
 
-/// The walls of the arc in points 1 to 3 of current_entity (centre, start,
+/// The walls of the arc in points 1 to 3 of the entity at hand (centre, start,
 /// end), counter-clockwise from start to end (a circle all round), at the
 /// centre's Z, offset by import.thickness along import.extrusion. A start
 /// point on the centre makes a circle of radius 0.01. Nothing when the
 /// thickness is 0, nor for walls seen edge on in a two-dimensional drawing
-/// (walls_seen_edge_on: they are the arc). The points of current_entity
+/// (walls_seen_edge_on: they are the arc). The points of the entity at hand
 /// are replaced.
 void build_arc_walls(DxfImport& import);

@@ -24,8 +24,8 @@ struct Point {
 };
 
 std::vector<Point> points_of(DrawingStore& store, int32_t k) {
-  load_entity(store, k);
-  const CurrentEntity& e = store.current_entity;
+  Entity e;
+  load_entity(store, k, e);
   std::vector<Point> points;
   for (int i = 1; i <= e.count; ++i) points.push_back({e.x[i], e.y[i], e.z[i]});
   return points;
@@ -164,8 +164,8 @@ TEST(ArcImport, TiltedArcsAndCirclesBecomeLinesInTheirPlane) {
   Imported3d dxf(entities(body({{0, "CIRCLE"}, {10, "1"}, {20, "2"}, {30, "3"}, {40, "2"}, {210, "1"},
                                 {220, "0"}, {230, "0"}})));
   ASSERT_EQ(dxf.s.store.entity_count, 1);
-  load_entity(dxf.s.store, 1);
-  const CurrentEntity& e = dxf.s.store.current_entity;
+  dxf.s.load(1);
+  const Entity& e = dxf.s.working;
   EXPECT_EQ(e.type_code, 1);
   ASSERT_GT(e.count, 100) << "the export's finest steps: a point every 1.9 degrees";
   EXPECT_LE(e.count, 200);

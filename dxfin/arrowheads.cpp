@@ -59,7 +59,7 @@ class Arrowhead {
   void chain(const std::vector<WorldPoint>& points) { store_world_chain(import_, points); }
 
   void face(const std::vector<WorldPoint>& corners) {
-    CurrentEntity& e = import_.store.current_entity;
+    Entity& e = import_.entity;
     e.count = 0;
     for (const WorldPoint& p : corners) {
       ++e.count;

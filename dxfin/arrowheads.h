@@ -14,5 +14,5 @@
 
 /// Stores the arrowhead of that block name (empty: closed filled) with its
 /// tip at `tip`, `size` long, pointing along `rotation` (radians about the
-/// world Z axis), in current_entity's style.
+/// world Z axis), in the style of the entity at hand.
 void store_arrowhead(DxfImport& import, const std::string& block_name, WorldPoint tip, double size, double rotation);

@@ -83,7 +83,7 @@ void Conversion::make_room(int block, int32_t& reference, int32_t& scan) {
     // An arc may come out as a line record of up to 200 points, a nested
     // reference with a frame.
     int64_t copy_points = record.point_count;
-    if (record.type_code == TYPE_ARC) copy_points = CurrentEntity::MAX_POINTS;
+    if (record.type_code == TYPE_ARC) copy_points = Entity::MAX_POINTS;
     if (record.type_code == TYPE_BLOCK_REFERENCE) copy_points = FRAMED_REFERENCE_POINTS;
     largest = std::max<int64_t>(largest, copy_points);
     if (record.type_code != TYPE_MESH_HEADER) points += copy_points;
@@ -121,10 +121,10 @@ bool Conversion::expand(int block, const BlockPlacement& placement) {
     const int32_t e = members_[layer][i];
     if (e > before_expansion) break;
     if (marked(e)) continue;
-    load_entity(store_, e);
-    place_block_entity(store_.current_entity, placement);
+    load_entity(store_, e, import_.entity);
+    place_block_entity(import_.entity, placement);
     const int32_t entities_before = store_.entity_count;
-    const int16_t status = store_entity(store_, import_.console);
+    const int16_t status = store_entity(store_, import_.entity, import_.messages);
     if (status == STATUS_FAILED && store_.entity_count <= entities_before) {
       prune_members();
       return false;
@@ -171,8 +171,8 @@ void Conversion::run() {
   for (int processed = 1;;) {
     int32_t reference = find_reference(scan);
     if (reference == 0) break;
-    load_entity(store_, reference);
-    const CurrentEntity& loaded = store_.current_entity;
+    load_entity(store_, reference, import_.entity);
+    const Entity& loaded = import_.entity;
     const int name = reference_name_index(import_, loaded);
     const int block = name < 0 ? 0 : block_of_name_[static_cast<size_t>(name)];
     bool refused = false;
@@ -212,16 +212,16 @@ LinearMap whole_map(const BlockPlacement& p) {
   return p.framed ? compose(p.frame, m) : m;
 }
 
-DxfVector point_of(const CurrentEntity& e, int i) { return {e.x[i], e.y[i], e.z[i]}; }
+DxfVector point_of(const Entity& e, int i) { return {e.x[i], e.y[i], e.z[i]}; }
 
-void set_point(CurrentEntity& e, int i, DxfVector v) {
+void set_point(Entity& e, int i, DxfVector v) {
   e.x[i] = v.x;
   e.y[i] = v.y;
   e.z[i] = v.z;
 }
 
 /// The scales, the rotation and the frame of a reference.
-void take_reference_map(const CurrentEntity& reference, BlockPlacement& p) {
+void take_reference_map(const Entity& reference, BlockPlacement& p) {
   p.scale = point_of(reference, 2);
   p.rotation = reference.attribute_2;
   p.sine = std::sin(p.rotation);
@@ -256,7 +256,7 @@ bool keeps_circles(const BlockPlacement& p) {
 
 /// A three-point arc of the block as a line record along it, still in the
 /// block's coordinates.
-void arc_to_chain(CurrentEntity& e) {
+void arc_to_chain(Entity& e) {
   const Vector2 to_start = vector_2d(e.x[1], e.y[1], e.x[2], e.y[2]);
   const Vector2 to_end = vector_2d(e.x[1], e.y[1], e.x[3], e.y[3]);
   const float start = direction_angle(to_start.dx, to_start.dy);
@@ -268,7 +268,7 @@ void arc_to_chain(CurrentEntity& e) {
 /// A nested reference's placement after this one: its scales multiplied
 /// and its rotation added where that is the same map, else one frame for
 /// the whole of both.
-void place_nested_reference(CurrentEntity& e, const BlockPlacement& p) {
+void place_nested_reference(Entity& e, const BlockPlacement& p) {
   const bool commutes = !p.framed && e.count < FRAMED_REFERENCE_POINTS &&
                         (p.scale.x == p.scale.y || e.attribute_2 == 0.0f);
   if (commutes) {
@@ -322,18 +322,18 @@ LinearMap drawing_frame(const Ocs& ocs) {
           {-ocs.z_axis.x, -ocs.z_axis.y, ocs.z_axis.z}};
 }
 
-int reference_name_index(const DxfImport& import, const CurrentEntity& reference) {
+int reference_name_index(const DxfImport& import, const Entity& reference) {
   const float number = reference.attribute_1;
   const bool known = number >= 0.0f && number < static_cast<float>(import.reference_names.size());
   return known ? static_cast<int>(number) : -1;
 }
 
-std::string_view reference_name(const DxfImport& import, const CurrentEntity& reference) {
+std::string_view reference_name(const DxfImport& import, const Entity& reference) {
   const int number = reference_name_index(import, reference);
   return number < 0 ? std::string_view() : std::string_view(import.reference_names[static_cast<size_t>(number)]);
 }
 
-BlockPlacement block_placement(const DxfImport& import, int block, const CurrentEntity& reference) {
+BlockPlacement block_placement(const DxfImport& import, int block, const Entity& reference) {
   BlockPlacement p;
   p.base = import.block_base[static_cast<size_t>(block)];
   p.insertion = point_of(reference, 1);
@@ -354,7 +354,7 @@ BlockPlacement block_placement(const DxfImport& import, int block, const Current
   return p;
 }
 
-void place_block_entity(CurrentEntity& e, const BlockPlacement& p) {
+void place_block_entity(Entity& e, const BlockPlacement& p) {
   if (e.colour == COLOUR_BY_BLOCK) e.colour = p.colour;
   if (e.line_type == LINE_TYPE_BY_BLOCK) e.line_type = p.line_type;
   if (e.colour == COLOUR_BY_DRAWN_LAYER) e.colour = p.layer_colour;
@@ -375,7 +375,7 @@ void place_block_entity(CurrentEntity& e, const BlockPlacement& p) {
   }
   if (e.type_code == TYPE_MESH_HEADER) return;  // its count is its rows
   const bool reference = e.type_code == TYPE_BLOCK_REFERENCE;
-  const int count = reference ? 1 : std::min(e.count, CurrentEntity::POINT_ROOM);
+  const int count = reference ? 1 : std::min(e.count, Entity::POINT_ROOM);
   for (int i = 1; i <= count; ++i) set_point(e, i, place_point(p, point_of(e, i)));
   if (reference) place_nested_reference(e, p);
 }

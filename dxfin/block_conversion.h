@@ -90,13 +90,13 @@ std::vector<int> blocks_of_reference_names(const DxfImport& import);
 
 /// The number of the block name of the reference loaded in `reference`
 /// (in import.reference_names), -1 for none.
-int reference_name_index(const DxfImport& import, const CurrentEntity& reference);
+int reference_name_index(const DxfImport& import, const Entity& reference);
 
 /// The block name of the reference loaded in `reference`.
-std::string_view reference_name(const DxfImport& import, const CurrentEntity& reference);
+std::string_view reference_name(const DxfImport& import, const Entity& reference);
 
 /// The placement of block b by the reference loaded in `reference`.
-BlockPlacement block_placement(const DxfImport& import, int block, const CurrentEntity& reference);
+BlockPlacement block_placement(const DxfImport& import, int block, const Entity& reference);
 
 /// Turns an entity of the block, loaded into `entity`, into its copy: a
 /// mirroring placement exchanges types 5 and 7 and the second and third
@@ -104,6 +104,6 @@ BlockPlacement block_placement(const DxfImport& import, int block, const Current
 /// becomes a line record; a nested reference combines its placement with
 /// this one; every other point is moved from the base point, scaled,
 /// rotated, taken through the frame and put at the insertion point.
-void place_block_entity(CurrentEntity& entity, const BlockPlacement& placement);
+void place_block_entity(Entity& entity, const BlockPlacement& placement);
 
 void convert_blocks(DxfImport& import);

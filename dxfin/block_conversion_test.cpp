@@ -122,7 +122,7 @@ TEST(BlockConversion, MirroringKeepsTheDrawnSideOfCurvesAndArcs) {
   BlockPlacement mirror;
   mirror.scale = {-1.0f, 1.0f, 1.0f};
   mirror.mirrors = true;
-  CurrentEntity arc;  // centre (0, 0), from (1, 0) counter-clockwise to (0, 1)
+  Entity arc;  // centre (0, 0), from (1, 0) counter-clockwise to (0, 1)
   arc.type_code = 16;
   arc.count = 3;
   arc.x[1] = 0, arc.y[1] = 0;
@@ -133,7 +133,7 @@ TEST(BlockConversion, MirroringKeepsTheDrawnSideOfCurvesAndArcs) {
             (std::vector<float>{0, 0, 0, 1, -1, 0}))
       << "start and end change places: from (0, 1) counter-clockwise to (-1, 0)";
   for (const auto& [from, to] : {std::pair{5, 7}, std::pair{7, 5}, std::pair{1, 1}}) {
-    CurrentEntity curve;
+    Entity curve;
     curve.type_code = from;
     curve.count = 1;
     place_block_entity(curve, mirror);
@@ -144,7 +144,7 @@ TEST(BlockConversion, MirroringKeepsTheDrawnSideOfCurvesAndArcs) {
   BlockPlacement outer;
   outer.scale = {2.0f, 2.0f, 4.0f};
   outer.rotation = 0.5f;
-  CurrentEntity nested;
+  Entity nested;
   nested.type_code = TYPE_BLOCK_REFERENCE;
   nested.count = 2;
   nested.x[2] = -1.0f, nested.y[2] = 1.0f, nested.z[2] = 0.5f;
@@ -360,8 +360,8 @@ TEST(BlockConversion, ArcsUnderUnequalScalesFollowTheEllipse) {
   DrawingStore& store = dxf.s.store;
   int chains = 0;
   for (int32_t k = 1; k <= store.entity_count; ++k) {
-    load_entity(store, k);
-    const CurrentEntity& e = store.current_entity;
+    Entity e;
+    load_entity(store, k, e);
     if (e.layer > LAST_DRAWING_LAYER) continue;
     ++chains;
     EXPECT_EQ(e.type_code, TYPE_LINE);
@@ -406,8 +406,8 @@ TEST(BlockConversion, ByBlockTakesTheReferencesColourAndLineType) {
                                                      "1 L0 C7: 20 5 0 | 21 5 0", "1 L0 C1: 20 9 0 | 21 9 0"}));
   std::vector<int> line_types;
   for (int32_t k = 1; k <= dxf.s.store.entity_count; ++k) {
-    load_entity(dxf.s.store, k);
-    if (dxf.s.store.current_entity.layer <= LAST_DRAWING_LAYER) line_types.push_back(dxf.s.store.current_entity.line_type);
+    dxf.s.load(k);
+    if (dxf.s.working.layer <= LAST_DRAWING_LAYER) line_types.push_back(dxf.s.working.line_type);
   }
   EXPECT_EQ(line_types, (std::vector<int>{1, 1, 1, 0, 0, 0})) << "DOORS is dashed; layer 0 continuous";
 }

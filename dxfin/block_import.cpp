@@ -51,14 +51,14 @@ struct Reference {
 /// left for the dispatcher to pass over.
 void repeat_attributes(DxfImport& import, const std::vector<DxfVector>& offsets) {
   DrawingStore& store = import.store;
-  CurrentEntity& e = store.current_entity;
+  Entity& e = import.entity;
   while (import.group().code == dxf_code::STRUCTURE && import.group().text == dxf_name::ATTRIBUTE) {
     const int32_t before = store.entity_count;
     dxf_text_entity(import, TEXT_KIND_ATTRIBUTE);
     if (store.entity_count == before) continue;
     const int32_t attribute = store.entity_count;
     for (const DxfVector& offset : offsets) {
-      load_entity(store, attribute);
+      load_entity(store, attribute, e);
       store.current_layer = e.layer;
       for (int p = 1; p <= e.count; ++p) {
         e.x[p] += offset.x;
@@ -66,7 +66,7 @@ void repeat_attributes(DxfImport& import, const std::vector<DxfVector>& offsets)
         e.z[p] += offset.z;
       }
       const int32_t count_before = store.entity_count;
-      store_entity(store, import.console);
+      store_entity(store, e, import.messages);
       if (store.entity_count == count_before) return;  // the store is full and has said so
     }
   }
@@ -74,7 +74,7 @@ void repeat_attributes(DxfImport& import, const std::vector<DxfVector>& offsets)
 
 /// Stores one type-88 reference; false when the store refused it.
 bool store_reference(DxfImport& import, const Reference& r, DxfVector offset = {}) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   e.type_code = TYPE_BLOCK_REFERENCE;
   DxfVector insertion{r.insertion.x + offset.x, r.insertion.y + offset.y, r.insertion.z + offset.z};
   e.count = REFERENCE_POINTS;
@@ -95,7 +95,7 @@ bool store_reference(DxfImport& import, const Reference& r, DxfVector offset = {
   e.attribute_1 = static_cast<float>(reference_name_number(import, r.name));
   e.attribute_2 = r.rotation;
   const int32_t before = import.store.entity_count;
-  store_entity(import.store, import.console);
+  store_entity(import.store, import.entity, import.messages);
   return import.store.entity_count > before;
 }
 
@@ -103,7 +103,7 @@ bool store_reference(DxfImport& import, const Reference& r, DxfVector offset = {
 void repeat_array(DxfImport& import, int32_t first, int32_t last, int columns, int rows, float column_spacing,
                   float row_spacing) {
   DrawingStore& store = import.store;
-  CurrentEntity& e = store.current_entity;
+  Entity& e = import.entity;
   if (last < first) return;
   // Copies the store cleans away (faces whose corners an offset merges)
   // take no room; this bounds the work of an array of such copies.
@@ -116,7 +116,7 @@ void repeat_array(DxfImport& import, int32_t first, int32_t last, int columns, i
       const auto dx = static_cast<float>(i - 1) * column_spacing;
       const auto dy = static_cast<float>(j - 1) * row_spacing;
       for (int32_t entity = first; entity <= last; ++entity) {
-        load_entity(store, entity);
+        load_entity(store, entity, e);
         const int points = e.type_code == TYPE_MESH_HEADER ? 0 : e.count;  // a header's count is its rows
         for (int p = 1; p <= points; ++p) {
           if (e.type_code == TYPE_BLOCK_REFERENCE && p >= 2) break;  // the scales and the frame
@@ -125,7 +125,7 @@ void repeat_array(DxfImport& import, int32_t first, int32_t last, int columns, i
         }
         store.current_layer = e.layer;
         const int32_t before = store.entity_count;
-        const int16_t status = store_entity(store, import.console);
+        const int16_t status = store_entity(store, e, import.messages);
         if ((status == STATUS_FAILED && store.entity_count <= before) || ++attempts > most_attempts) {
           ++import.report.counts[model_message::ARRAYS_CUT_SHORT];
           store.current_layer = saved_layer;

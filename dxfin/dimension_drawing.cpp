@@ -28,21 +28,21 @@ constexpr int TEXT_ABOVE = 1 << 6;
 constexpr int SHOWS_DIAMETER = 0 << 6;  // of a radial dimension
 constexpr int SHOWS_RADIUS = 2 << 6;
 
-void set_point(CurrentEntity& e, int i, WorldPoint p) {
+void set_point(Entity& e, int i, WorldPoint p) {
   e.x[i] = static_cast<float>(p.x);
   e.y[i] = static_cast<float>(p.y);
   e.z[i] = static_cast<float>(-p.z);
 }
 
 void store_record(DxfImport& import, int type, int style, const std::vector<WorldPoint>& points) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   const int line_type = e.line_type;
   e.type_code = type;
   e.count = static_cast<int>(points.size());
   for (size_t i = 0; i < points.size(); ++i) set_point(e, static_cast<int>(i) + 1, points[i]);
   // The field holds the record's style, 8 bits as the drawing keeps them.
   e.line_type = static_cast<int8_t>(static_cast<uint8_t>(style));
-  store_entity(import.store, import.console);
+  store_entity(import.store, import.entity, import.messages);
   e.line_type = line_type;
 }
 
@@ -74,7 +74,7 @@ WorldPoint flat(WorldPoint v) { return {v.x, v.y, 0.0}; }
 class DimensionDrawing {
  public:
   DimensionDrawing(DxfImport& import, const DimensionDefinition& d)
-      : import_(import), d_(d), style_(dimension_style(import, d.style)), own_(import.store.current_entity) {
+      : import_(import), d_(d), style_(dimension_style(import, d.style)), own_(import.entity) {
     size_ = style_.text_height * style_.scale;
     if (!(size_ > 0.0) || !std::isfinite(size_)) size_ = 1.0;
     arrow_ = style_.arrow_size * style_.scale;
@@ -95,7 +95,7 @@ class DimensionDrawing {
   }
 
  private:
-  void restyle() { import_.store.current_entity = own_; }
+  void restyle() { import_.entity = own_; }
 
   WorldPoint size_point(WorldPoint from) const { return from + WorldPoint{size_, 0.0, 0.0}; }
 
@@ -224,7 +224,7 @@ class DimensionDrawing {
   DxfImport& import_;
   const DimensionDefinition& d_;
   const DimensionStyle style_;
-  const CurrentEntity own_;
+  const Entity own_;
   double size_ = 1.0;
   double arrow_ = 1.0;
 };

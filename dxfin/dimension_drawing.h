@@ -36,5 +36,5 @@ struct DimensionDefinition {
   double rotation = 0.0;     // 50, radians
 };
 
-/// Stores the dimension as told above, in current_entity's colour and layer.
+/// Stores the dimension as told above, in the colour and layer of the entity at hand.
 void store_dimension_without_block(DxfImport& import, const DimensionDefinition& d);

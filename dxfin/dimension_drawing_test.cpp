@@ -54,8 +54,8 @@ TEST(DimensionDrawing, ADimensionWithoutABlockIsTheDrawingsOwnDimensionRecord) {
   EXPECT_EQ(drawn[0], "18 L1 C1: 0 5 0 | 10 5 0 | 0 0 0 | 0 5 0 | 10 0 0 | 10 5 0 | 0 5 0 | 1 5 0");
   EXPECT_EQ(drawn[1].substr(0, 48), "19 L1 C1: 20 0 0 | 27.0711 0 0 | 20 7.07107 0 | ");
   EXPECT_EQ(drawn[2], "72 L1 C1: 40 0 0 | 43 0 0 | 45 4 0 | 46 4 0 | 46.5 4 0 | 40 0 0 | 41 0 0");
-  load_entity(dxf.s.store, 2);
-  EXPECT_EQ(static_cast<uint8_t>(dxf.s.store.current_entity.line_type), 3 | 4 | 8)
+  dxf.s.load(2);
+  EXPECT_EQ(static_cast<uint8_t>(dxf.s.working.line_type), 3 | 4 | 8)
       << "closed arrowheads, outside when full, decimal, the text in the gap (DIMTAD 0: the drawing is not metric)";
 }
 

@@ -127,13 +127,22 @@ struct DxfImportReport {
 
 struct DxfImport {
   DxfImport(DrawingStore& import_store, Console& import_console, DxfLineSource source)
-      : store(import_store), console(import_console), reader(import_console, std::move(source)) {
+      : store(import_store), console(import_console), messages(message_sink(import_console)),
+        reader(import_console, std::move(source)), entity(entity_in_kept_style(import_store)) {
     reader.show_messages = import_store.show_messages;
   }
 
   DrawingStore& store;
   Console& console;
+  /// Where the store's and the import's messages go.
+  MessageSink& messages;
   DxfGroupReader reader;
+  /// The entity at hand: a DXF entity's groups set its style, an importer
+  /// fills its points and stores it, and the block conversion loads and
+  /// places the block's entities in it. It keeps what the one before left,
+  /// as the DOS program's one working entity did: an entity before the
+  /// file's first layer or colour group has the colour of the one before.
+  Entity entity;
   /// Three-dimensional output (menu items 5 and 6): arcs get a fourth point.
   bool is_3d = false;
   /// Entities on layers that are off or frozen are left out.

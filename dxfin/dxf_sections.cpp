@@ -313,7 +313,7 @@ void dxf_set_colour(DxfImport& import) {
   const int32_t colour = colour_of_group(import.group());
   // BYLAYER keeps the layer's colour, which the layer lookup gives.
   if (colour == dxf_value::COLOUR_BY_LAYER) return;
-  CurrentEntity& entity = import.store.current_entity;
+  Entity& entity = import.entity;
   if (colour == dxf_value::COLOUR_BY_BLOCK) {
     entity.colour = import.in_block ? COLOUR_BY_BLOCK : BY_BLOCK_OUTSIDE_BLOCKS;
     return;
@@ -324,14 +324,14 @@ void dxf_set_colour(DxfImport& import) {
 void dxf_take_layer(DxfImport& import) {
   dxf_lookup_layer(import);
   if (!import.in_block || import.group().text != "0") return;
-  import.store.current_entity.colour = COLOUR_BY_DRAWN_LAYER;
-  import.store.current_entity.line_type = LINE_TYPE_BY_DRAWN_LAYER;
+  import.entity.colour = COLOUR_BY_DRAWN_LAYER;
+  import.entity.line_type = LINE_TYPE_BY_DRAWN_LAYER;
 }
 
 void dxf_set_line_type(DxfImport& import) {
   // Other names keep the layer's line type, as BYLAYER does.
   if (!same_name_ignoring_case(import.group().text, dxf_name::BY_BLOCK)) return;
-  import.store.current_entity.line_type = import.in_block ? LINE_TYPE_BY_BLOCK : 0;
+  import.entity.line_type = import.in_block ? LINE_TYPE_BY_BLOCK : 0;
 }
 
 bool dxf_take_style_group(DxfImport& import) {
@@ -355,7 +355,7 @@ void dxf_take_extrusion(DxfImport& import) {
 }
 
 void dxf_lookup_layer(DxfImport& import) {
-  CurrentEntity& entity = import.store.current_entity;
+  Entity& entity = import.entity;
   entity.colour = 1;
   entity.line_type = 0;
   entity.attribute_2 = 0.0f;
@@ -421,7 +421,7 @@ void dxf_read_layer_entry(DxfImport& import) {
   import.layer_line_type[index] = static_cast<uint8_t>(line_type);
   import.layer_hidden[index] = hidden;
   if (hidden) import.hidden_layer_name[index] = name;
-  import.layer_scale[index] = LAYER_SCALE_FACTOR * import.store.current_entity.attribute_1;
+  import.layer_scale[index] = LAYER_SCALE_FACTOR * import.entity.attribute_1;
 }
 
 void dxf_read_tables(DxfImport& import) {

@@ -77,9 +77,10 @@ TEST(DxfSections, LayerTableGivesLayerColourLineTypeAndScale) {
                             }));
   const int expected_line_types[] = {1, 2, 0, 5, 3, 0};
   for (int k = 1; k <= 6; ++k) {
-    load_entity(store, k);
-    EXPECT_EQ(store.current_entity.line_type, expected_line_types[k - 1]) << "entity " << k;
-    EXPECT_FLOAT_EQ(store.current_entity.attribute_1, k == 6 ? 1.0f : 2.0f) << "entity " << k;
+    Entity e;
+    load_entity(store, k, e);
+    EXPECT_EQ(e.line_type, expected_line_types[k - 1]) << "entity " << k;
+    EXPECT_FLOAT_EQ(e.attribute_1, k == 6 ? 1.0f : 2.0f) << "entity " << k;
   }
 }
 

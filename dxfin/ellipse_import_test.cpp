@@ -28,8 +28,8 @@ struct EllipseCase {
 std::vector<WorldPoint> chain_points(DrawingStore& store) {
   std::vector<WorldPoint> points;
   for (int32_t k = 1; k <= store.entity_count; ++k) {
-    load_entity(store, k);
-    const CurrentEntity& e = store.current_entity;
+    Entity e;
+    load_entity(store, k, e);
     EXPECT_EQ(e.type_code, 1);
     for (int i = k == 1 ? 1 : 2; i <= e.count; ++i) points.push_back({e.x[i], e.y[i], e.z[i]});
   }

@@ -75,7 +75,7 @@ void start_dxf_import(DxfImport& import) {
   import.store.current_layer = FIRST_LAYER;
   // Entities before the first group 8 or 62 keep the colour left before;
   // the program starts with none, and drawings hold colours 1 to 16.
-  int& colour = import.store.current_entity.colour;
+  int& colour = import.entity.colour;
   if (colour < 1 || colour > 16) colour = 1;
 }
 
@@ -136,6 +136,8 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
   progress.reading_dxf(dxf_file_name, drawing_file_name);
 
   dxf_parse_sections(import);
+  // The next file read starts from the style the entity at hand was left in.
+  keep_style_of(store, import.entity);
   close_file(console, input);
   take_counts(import, result);
   result.input_problem = import.report.stopped.empty() ? dxf_sections_problem(import.report) : import.report.stopped;
@@ -153,6 +155,7 @@ DxfImportResult import_dxf_to_drawing(Console& console, DrawingStore& store, con
 
   progress.converting_blocks();
   convert_blocks(import);
+  keep_style_of(store, import.entity);
   take_counts(import, result);
   progress.saving_drawing();
   result.write_status = write_drawing(out);

@@ -171,6 +171,21 @@ TEST(ImportDriver, NothingLeaksFromOneFileIntoTheNext) {
                                        "\x1a");
 }
 
+TEST(ImportDriver, AnEntityBeforeAnyLayerOrColourTakesTheColourTheFileBeforeLeft) {
+  Translation t(SAMPLE);
+  ASSERT_TRUE(t.run(false).ok());
+  t.dir.write("IN.DXF", dxf_entities({{0, "POINT"}, {10, "1"}, {20, "1"}}));
+  ASSERT_TRUE(t.run(false).ok());
+  const std::string carried = t.dir.read("OUT.PL2");
+  // The first file's drawing was written first entity to last; the last
+  // one written, the door's copy, has colour 7.
+  EXPECT_NE(carried.find("\r\n1 1 1.0000 0.0000 0 7 0\r\n"), std::string::npos) << carried;
+  reset_drawing_settings(t.s.store);
+  ASSERT_TRUE(t.run(false).ok());
+  EXPECT_NE(t.dir.read("OUT.PL2").find("\r\n1 1 1.0000 0.0000 0 1 0\r\n"), std::string::npos)
+      << "after a reset the program's start: colour 1";
+}
+
 TEST(ImportDriver, TheEntitiesNotTranslatedAreNamedMostFrequentFirst) {
   Translation t(SAMPLE);
   t.dir.write("IN.DXF", dxf_entities({{0, "WIPEOUT"}, {0, "IMAGE"}, {0, "WIPEOUT"}, {0, "XLINE"},

@@ -77,11 +77,11 @@ struct Style {
   float attribute_1, attribute_2;
   int layer;
   explicit Style(const DxfImport& import)
-      : colour(import.store.current_entity.colour), line_type(import.store.current_entity.line_type),
-        attribute_1(import.store.current_entity.attribute_1), attribute_2(import.store.current_entity.attribute_2),
+      : colour(import.entity.colour), line_type(import.entity.line_type),
+        attribute_1(import.entity.attribute_1), attribute_2(import.entity.attribute_2),
         layer(import.store.current_layer) {}
   void apply(DxfImport& import) const {
-    CurrentEntity& e = import.store.current_entity;
+    Entity& e = import.entity;
     e.colour = colour;
     e.line_type = line_type;
     e.attribute_1 = attribute_1;

@@ -40,14 +40,14 @@ TEST(LeaderImport, ALeaderIsItsLineItsHookAndItsStylesArrowhead) {
   ASSERT_EQ(drawn.size(), 4u);
   EXPECT_EQ(drawn[0], "1 L1 C1: 0 0 0 | 0 10 0");
   // Its sides 1 long up the line, 9.46 degrees off it; the line from the tip along them.
-  load_entity(styled.s.store, 2);
-  const CurrentEntity& sides = styled.s.store.current_entity;
+  styled.s.load(2);
+  const Entity& sides = styled.s.working;
   ASSERT_EQ(sides.count, 3);
   EXPECT_NEAR(sides.x[1], 0.164399f, 1e-5);
   EXPECT_NEAR(sides.y[1], 1.0f, 1e-5);
   EXPECT_NEAR(sides.x[3], -0.164399f, 1e-5);
-  load_entity(styled.s.store, 3);
-  EXPECT_NEAR(styled.s.store.current_entity.y[2], 1.0f, 1e-5);
+  styled.s.load(3);
+  EXPECT_NEAR(styled.s.working.y[2], 1.0f, 1e-5);
   EXPECT_EQ(drawn[3], "1 L1 C1: 5 0 0 | 6 0 0") << "no arrowhead";
 }
 

@@ -19,14 +19,14 @@ constexpr float PLANE_TOLERANCE = 0.01f;
 constexpr float CORNER_TOLERANCE = 0.0001f;
 
 /// Points 1 to 4 at the origin, one point.
-void reset_corners(CurrentEntity& e) {
+void reset_corners(Entity& e) {
   for (int i = 1; i <= CORNERS; ++i) e.x[i] = e.y[i] = e.z[i] = 0.0f;
   e.count = 1;
 }
 
 /// Groups 10 to 13, 20 to 23 and 30 to 33. The count is the highest
 /// corner whose X was read, in whatever order the groups come.
-bool take_corner_group(CurrentEntity& e, const DxfGroup& group) {
+bool take_corner_group(Entity& e, const DxfGroup& group) {
   const int offset = group.code % 10;
   if (offset > dxf_code::LAST_POINT_OFFSET) return false;
   const int point = offset + 1;
@@ -41,36 +41,36 @@ bool take_corner_group(CurrentEntity& e, const DxfGroup& group) {
   }
 }
 
-void copy_point(CurrentEntity& e, int to, int from) {
+void copy_point(Entity& e, int to, int from) {
   e.x[to] = e.x[from];
   e.y[to] = e.y[from];
   e.z[to] = e.z[from];
 }
 
-void swap_points(CurrentEntity& e, int a, int b) {
+void swap_points(Entity& e, int a, int b) {
   std::swap(e.x[a], e.x[b]);
   std::swap(e.y[a], e.y[b]);
   std::swap(e.z[a], e.z[b]);
 }
 
-bool same_corner(const CurrentEntity& e, int a, int b) {
+bool same_corner(const Entity& e, int a, int b) {
   return std::fabs(e.x[a] - e.x[b]) <= CORNER_TOLERANCE && std::fabs(e.y[a] - e.y[b]) <= CORNER_TOLERANCE &&
          std::fabs(e.z[a] - e.z[b]) <= CORNER_TOLERANCE;
 }
 
 bool in_block_definition(int64_t layer) { return layer > LAST_DRAWING_LAYER; }
 
-/// Appends points 2 to count of the LINE in current_entity to the line
+/// Appends points 2 to count of the LINE at hand to the line
 /// record stored last, when the LINE continues it.
 bool join_to_last_line(DxfImport& import) {
   DrawingStore& store = import.store;
-  const CurrentEntity& line = store.current_entity;
+  const Entity& line = import.entity;
   const int32_t last = store.entity_count;
   if (last < 1) return false;
   EntityRecord record;
   read_entity(store.tables, last, ENTITY_ALL_FIELDS, record);
   if (record.type_code != TYPE_LINE) return false;
-  if (record.point_count >= CurrentEntity::MAX_POINTS - line.count) return false;
+  if (record.point_count >= Entity::MAX_POINTS - line.count) return false;
   // The first LINE after a REPEAT starts what the REPEAT copies.
   if (import.repeat_depth > 0 && last < innermost_repeat_start(import)) return false;
   if (in_block_definition(record.layer) != in_block_definition(store.current_layer)) return false;
@@ -89,7 +89,7 @@ bool join_to_last_line(DxfImport& import) {
   return true;
 }
 
-bool same_corner_seen(const CurrentEntity& e, int a, int b, bool from_above) {
+bool same_corner_seen(const Entity& e, int a, int b, bool from_above) {
   if (!from_above) return same_corner(e, a, b);
   return std::fabs(e.x[a] - e.x[b]) <= CORNER_TOLERANCE && std::fabs(e.y[a] - e.y[b]) <= CORNER_TOLERANCE;
 }
@@ -108,7 +108,7 @@ DxfVector wall_offset(float thickness, DxfVector direction) {
 }  // namespace
 
 void store_face_or_line(DxfImport& import) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   const bool from_above = !import.is_3d;
   // The corners as the store counts them: each that differs from the one
   // kept before it, and the last not when it closes the polygon.
@@ -120,7 +120,7 @@ void store_face_or_line(DxfImport& import) {
   if (kept > 1 && same_corner_seen(e, last, 1, from_above)) --kept;
   if (kept >= 3) {
     e.type_code = TYPE_FACE;
-    store_entity(import.store, import.console);
+    store_entity(import.store, import.entity, import.messages);
     return;
   }
   if (e.count < 1) return;
@@ -130,11 +130,11 @@ void store_face_or_line(DxfImport& import) {
   }
   e.count = chain;
   e.type_code = TYPE_LINE;
-  store_entity(import.store, import.console);
+  store_entity(import.store, import.entity, import.messages);
 }
 
 void store_mesh_face(DxfImport& import) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   if (e.count < 1) return;
   if (import.is_3d) {
     store_face_or_line(import);
@@ -142,7 +142,7 @@ void store_mesh_face(DxfImport& import) {
   }
   copy_point(e, ++e.count, 1);
   e.type_code = TYPE_LINE;
-  store_entity(import.store, import.console);
+  store_entity(import.store, import.entity, import.messages);
 }
 
 bool walls_seen_edge_on(const DxfImport& import, float thickness, DxfVector direction) {
@@ -153,14 +153,14 @@ bool walls_seen_edge_on(const DxfImport& import, float thickness, DxfVector dire
 
 void build_walls(DxfImport& import, float thickness, DxfVector direction) {
   if (thickness == 0.0f) return;
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   const DxfVector offset = wall_offset(thickness, direction);
   const float dx = offset.x;
   const float dy = offset.y;
   const float dz = offset.z;
 
-  const int n = std::min(e.count, CurrentEntity::POINT_ROOM);
-  std::array<float, CurrentEntity::POINT_ROOM + 1> x{}, y{}, z{};
+  const int n = std::min(e.count, Entity::POINT_ROOM);
+  std::array<float, Entity::POINT_ROOM + 1> x{}, y{}, z{};
   for (int i = 1; i <= n; ++i) {
     x[i] = e.x[i];
     y[i] = e.y[i];
@@ -185,7 +185,7 @@ void build_walls(DxfImport& import, float thickness, DxfVector direction) {
 }
 
 void dxf_line_entity(DxfImport& import, int kind) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   import.thickness = 0.0f;
   import.elevation = 0.0f;
   import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
@@ -230,11 +230,11 @@ void dxf_line_entity(DxfImport& import, int kind) {
     store_face_or_line(import);
     return;
   }
-  store_entity(import.store, import.console);
+  store_entity(import.store, import.entity, import.messages);
 }
 
 void dxf_face_entity(DxfImport& import, int kind) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   read_group(import);
   reset_corners(e);
   while (import.group().code > 0) {
@@ -245,7 +245,7 @@ void dxf_face_entity(DxfImport& import, int kind) {
   }
   if (kind == FACE_KIND_LINE) {
     e.type_code = TYPE_LINE;
-    store_entity(import.store, import.console);
+    store_entity(import.store, import.entity, import.messages);
     return;
   }
   const int closing = e.count + 1;
@@ -266,7 +266,7 @@ void dxf_face_entity(DxfImport& import, int kind) {
   }
   // Not plane: the triangle 1, 2, 3, then 1, 3, 4 and the points after 4.
   // The store cleans each face in place, so both start from a copy.
-  const CurrentEntity whole = e;
+  const Entity whole = e;
   e.count = 3;
   store_face_or_line(import);
   e = whole;

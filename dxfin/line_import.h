@@ -33,7 +33,7 @@ void dxf_line_entity(DxfImport& import, int kind);
 /// first three becomes two triangles.
 void dxf_face_entity(DxfImport& import, int kind);
 
-/// Stores the polygon in current_entity as a face record (type 31). One of
+/// Stores the polygon in the entity at hand as a face record (type 31). One of
 /// fewer than three distinct corners (in a two-dimensional drawing: seen
 /// from above, as the drawing keeps it) would be dropped, by the store or
 /// when the drawing is read again; it is the line it draws instead: a line
@@ -43,7 +43,7 @@ void store_face_or_line(DxfImport& import);
 /// A face of a mesh (MESH, a proxy's shell): in a three-dimensional
 /// drawing store_face_or_line; in a two-dimensional one the closed line
 /// record of its outline, as a polyface mesh's faces are. The polygon in
-/// current_entity leaves room for its closing point.
+/// the entity at hand leaves room for its closing point.
 void store_mesh_face(DxfImport& import);
 
 /// In a two-dimensional drawing, walls that rise straight up (the offset
@@ -52,7 +52,7 @@ void store_mesh_face(DxfImport& import);
 /// instead. False in a three-dimensional drawing and without a thickness.
 bool walls_seen_edge_on(const DxfImport& import, float thickness, DxfVector direction);
 
-/// Replaces the chain of points in current_entity by one face record per
+/// Replaces the chain of points in the entity at hand by one face record per
 /// segment, each offset by the thickness along the direction. `thickness`
 /// is in drawing terms (the negated group 39) and the direction in DXF
 /// terms; a direction of length 0 counts as (0, 0, 1). Repeated points are

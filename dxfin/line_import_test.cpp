@@ -113,16 +113,17 @@ TEST(LineImport, WallsFollowTheDirectionAndPassOverRepeatedPoints) {
   const std::string no_text;
   DxfImport import(s.store, s.t.console, DxfLineSource(no_text));
   import.is_3d = true;
-  CurrentEntity& e = s.entity(1, 3);
+  Entity& e = import.entity;
+  e = s.entity(1, 3);
   e.x[1] = 0, e.y[1] = 0, e.z[1] = 0;
   e.x[2] = 0, e.y[2] = 0, e.z[2] = 0;
   e.x[3] = 3, e.y[3] = 0, e.z[3] = 0;
   build_walls(import, -2.0f, DxfVector{0.0f, 3.0f, 4.0f});
   EXPECT_EQ(entity_texts(s.store), Entities{"31 L1 C0: 0 0 0 | 3 0 0 | 3 1.2 -1.6 | 0 1.2 -1.6 | 0 0 0"});
-  s.entity(1, 2);
+  e = s.entity(1, 2);
   build_walls(import, -1.0f, DxfVector{});  // no direction: upwards
   EXPECT_EQ(entity_texts(s.store)[1], "31 L1 C0: 1 2 3 | 2 4 6 | 2 4 5 | 1 2 2 | 1 2 3");
-  s.entity(1, 1);
+  e = s.entity(1, 1);
   build_walls(import, -1.0f, DxfVector{0, 0, 1});
   EXPECT_EQ(s.store.entity_count, 2) << "a chain of one point has no wall";
 }

@@ -26,11 +26,11 @@ struct MeshPoint {
 enum class MeshList { NONE, VERTICES, FACES };
 
 void store_face(DxfImport& import, const std::vector<MeshPoint>& vertices, const std::vector<int64_t>& corners) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   e.count = 0;
   for (const int64_t number : corners) {
     if (number < 0 || number >= static_cast<int64_t>(vertices.size())) continue;
-    if (e.count >= CurrentEntity::MAX_POINTS - 1) break;  // room for the closing point
+    if (e.count >= Entity::MAX_POINTS - 1) break;  // room for the closing point
     const MeshPoint& p = vertices[static_cast<size_t>(number)];
     ++e.count;
     e.x[e.count] = p.x;
@@ -84,7 +84,7 @@ void dxf_mesh_entity(DxfImport& import, int /*kind*/) {
   }
   // The file ended inside the entity: nothing of it is kept.
   if (import.group().code < 0) return;
-  const CurrentEntity style = import.store.current_entity;
+  const Entity style = import.entity;
   const int32_t refused_before = import.store.report[model_message::ENTITY_REFUSED];
   std::vector<int64_t> corners;
   for (size_t at = 0; at < face_list.size();) {
@@ -92,7 +92,7 @@ void dxf_mesh_entity(DxfImport& import, int /*kind*/) {
     corners.clear();
     for (int64_t i = 0; i < count && at < face_list.size(); ++i) corners.push_back(face_list[at++]);
     // Each face starts from the mesh's own style: storing may change the working copy.
-    CurrentEntity& e = import.store.current_entity;
+    Entity& e = import.entity;
     e.colour = style.colour;
     e.line_type = style.line_type;
     e.attribute_1 = style.attribute_1;

@@ -84,7 +84,7 @@ class MultilineDrawing {
 
  private:
   void restyle(size_t element) {
-    CurrentEntity& e = import_.store.current_entity;
+    Entity& e = import_.entity;
     e.colour = m_.colour;
     e.line_type = m_.line_type;
     e.attribute_1 = m_.attribute_1;
@@ -204,7 +204,7 @@ void dxf_multiline_entity(DxfImport& import, int /*kind*/) {
     }
     m.miters.push_back(std::move(miter));
   }
-  const CurrentEntity& e = import.store.current_entity;
+  const Entity& e = import.entity;
   m.colour = e.colour;
   m.line_type = e.line_type;
   m.attribute_1 = e.attribute_1;

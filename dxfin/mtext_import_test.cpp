@@ -52,8 +52,8 @@ TEST(MtextImport, OneTextPerLinePlacedByTheAttachmentPoint) {
 
 TEST(MtextImport, TheRotationIsInDegrees) {
   ImportedDxf dxf(dxf_entities({{0, "MTEXT"}, {10, "0"}, {20, "0"}, {40, "6"}, {50, "90"}, {1, "AB"}}));
-  load_entity(dxf.s.store, 1);
-  const CurrentEntity& e = dxf.s.store.current_entity;
+  dxf.s.load(1);
+  const Entity& e = dxf.s.working;
   const float expected[3][2] = {{6, 0}, {6, 8.8f}, {0, 0}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(e.x[i + 1], expected[i][0], 1e-5f);

@@ -77,8 +77,8 @@ struct HeaderStyle {
 
 void restore_style(DxfImport& import, const HeaderStyle& style) {
   if (!style.given) return;
-  import.store.current_entity.colour = style.colour;
-  import.store.current_entity.line_type = style.line_type;
+  import.entity.colour = style.colour;
+  import.entity.line_type = style.line_type;
 }
 
 /// Turns the vertices of a plain polyline into runs of straight segments,
@@ -136,7 +136,7 @@ class PolylineBuilder {
   /// A point more for the run. A run of 200 points, the most a record
   /// holds, is stored, and the next record goes on from its last point.
   void append(RunPoint p) {
-    if (count_ == CurrentEntity::MAX_POINTS) {
+    if (count_ == Entity::MAX_POINTS) {
       store_run();
       run_[1] = run_[static_cast<size_t>(count_)];
       count_ = 1;
@@ -147,7 +147,7 @@ class PolylineBuilder {
   Ocs ocs() const { return three_d_ ? Ocs{} : entity_ocs(import_); }
 
   void store_run() {
-    CurrentEntity& e = import_.store.current_entity;
+    Entity& e = import_.entity;
     for (int i = 1; i <= count_; ++i) {
       const RunPoint& p = run_[static_cast<size_t>(i)];
       e.x[i] = p.x;
@@ -160,14 +160,14 @@ class PolylineBuilder {
     e.type_code = type;
     stored_any_ = true;
     if (import_.thickness == 0.0f || walls_seen_edge_on(import_, import_.thickness, import_.extrusion)) {
-      store_entity(import_.store, import_.console);
+      store_entity(import_.store, import_.entity, import_.messages);
     } else if (type == TYPE_LINE) {
       build_walls(import_, import_.thickness, import_.extrusion);
     } else {
       DxfImport& import = import_;
       const float thickness = import.thickness;
       const DxfVector direction = import.extrusion;
-      sample_spline(e, [&import, thickness, direction](CurrentEntity&) { build_walls(import, thickness, direction); });
+      sample_spline(e, [&import, thickness, direction](Entity&) { build_walls(import, thickness, direction); });
     }
   }
 
@@ -205,7 +205,7 @@ class PolylineBuilder {
   const bool three_d_;
   const bool closed_;
   /// Points 1 to count_; written before they are read.
-  std::array<RunPoint, CurrentEntity::MAX_POINTS + 1> run_;
+  std::array<RunPoint, Entity::MAX_POINTS + 1> run_;
   int count_ = 0;
   RunVertex first_{};
   RunVertex last_{};
@@ -221,7 +221,7 @@ void build_polyface(DxfImport& import, const std::vector<Vertex>& vertices) {
   for (const Vertex& v : vertices) {
     if ((v.flags & dxf_value::MESH_VERTEX) != 0) corners.push_back(v.at);
   }
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   for (const Vertex& v : vertices) {
     if ((v.flags & dxf_value::MESH_VERTEX) != 0 || (v.flags & dxf_value::POLYFACE_RECORD) == 0) continue;
     e.count = 0;
@@ -245,7 +245,7 @@ void build_polyface(DxfImport& import, const std::vector<Vertex>& vertices) {
       e.z[e.count] = e.z[1];
       e.type_code = TYPE_LINE;
     }
-    store_entity(import.store, import.console);
+    store_entity(import.store, import.entity, import.messages);
   }
 }
 
@@ -305,15 +305,15 @@ bool read_vertices(DxfImport& import, const HeaderStyle& style, TakeVertex&& tak
 /// The vertices of a polygon mesh of `rows` rows of `columns` vertices,
 /// entered with the first VERTEX's code-0 group passed over.
 void dxf_mesh_vertices(DxfImport& import, const HeaderStyle& style, int rows, int columns) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   read_group(import);
-  if (rows < 1 || rows > MAX_MESH_ROWS || columns < 1 || columns > CurrentEntity::MAX_POINTS) {
+  if (rows < 1 || rows > MAX_MESH_ROWS || columns < 1 || columns > Entity::MAX_POINTS) {
     pass_over_vertices(import);
     return;
   }
   e.type_code = TYPE_MESH_HEADER;
   e.count = rows;
-  if (store_entity(import.store, import.console) == STATUS_FAILED) {
+  if (store_entity(import.store, import.entity, import.messages) == STATUS_FAILED) {
     // The store refused the header: pass the vertices over rather than store rows without it.
     pass_over_vertices(import);
     return;
@@ -332,7 +332,7 @@ void dxf_mesh_vertices(DxfImport& import, const HeaderStyle& style, int rows, in
       if (row_points == columns) {
         e.type_code = TYPE_MESH_ROW;
         e.count = columns;
-        if (store_entity(import.store, import.console) == STATUS_FAILED) {
+        if (store_entity(import.store, import.entity, import.messages) == STATUS_FAILED) {
           // The store removed the mesh: no row may follow without its header.
           pass_over_vertices(import);
           return;
@@ -373,8 +373,8 @@ bool take_style_group(DxfImport& import, HeaderStyle& style) {
 }
 
 void keep_style(const DxfImport& import, HeaderStyle& style) {
-  style.colour = import.store.current_entity.colour;
-  style.line_type = import.store.current_entity.line_type;
+  style.colour = import.entity.colour;
+  style.line_type = import.entity.line_type;
 }
 }  // namespace
 

@@ -99,8 +99,8 @@ TEST(PolylineImport, APolylineKeepsItsOwnColourWhateverItsVerticesSay) {
   // layer is where it goes.
   ImportedDxf by_layer(layers + entities(body({{0, "POLYLINE"}, {8, "BLUE"}}) + vertices + seqend()));
   EXPECT_EQ(by_layer.entities(), Entities{"1 L1 C5: 0 0 0 | 1 0 0"});
-  load_entity(by_layer.s.store, 1);
-  EXPECT_EQ(by_layer.s.store.current_entity.line_type, 1);
+  by_layer.s.load(1);
+  EXPECT_EQ(by_layer.s.working.line_type, 1);
   ImportedDxf own(layers + entities(body({{0, "POLYLINE"}, {8, "BLUE"}, {62, "3"}}) + vertices + seqend()));
   EXPECT_EQ(own.entities(), Entities{"1 L1 C3: 0 0 0 | 1 0 0"});
 }
@@ -117,8 +117,8 @@ TEST(PolylineImport, ALongPolylineGoesOnInTheNextRecordFromPoint200) {
     float first_x, last_x;
   } records[] = {{200, 1, 200}, {200, 200, 399}, {53, 399, 1}};
   for (int k = 1; k <= 3; ++k) {
-    load_entity(dxf.s.store, k);
-    const CurrentEntity& e = dxf.s.store.current_entity;
+    dxf.s.load(k);
+    const Entity& e = dxf.s.working;
     const auto& r = records[k - 1];
     EXPECT_EQ(e.type_code, 1) << k;
     ASSERT_EQ(e.count, r.count) << k;
@@ -168,8 +168,8 @@ TEST(PolylineImport, ABulgedSegmentWithThicknessGetsTheWallsOfItsArc) {
   ASSERT_GE(stored.size(), 3u);
   EXPECT_EQ(stored[0], "16 L1 C1: 2 0 0 | 0 0 0 | 4 0 0 | 14 11 0");
   for (size_t k = 1; k < stored.size(); ++k) {
-    load_entity(dxf.s.store, static_cast<int32_t>(k + 1));
-    const CurrentEntity& e = dxf.s.store.current_entity;
+    dxf.s.load(static_cast<int32_t>(k + 1));
+    const Entity& e = dxf.s.working;
     EXPECT_EQ(e.type_code, 31);
     EXPECT_NEAR(std::hypot(e.x[1] - 2.0f, e.y[1]), 2.0f, 1e-5);
     EXPECT_LE(e.y[1], 1e-5f) << "below the chord";
@@ -183,9 +183,9 @@ TEST(PolylineImport, AFittedPolylineWithThicknessGetsWallsAlongItsSampledCurve) 
   // 12 points a span from each knot on and the last point: 25 points, 24 walls.
   ASSERT_EQ(dxf.s.store.entity_count, 24);
   EXPECT_EQ(dxf.entities().front().substr(0, 16), "31 L1 C1: 0 0 0 ");
-  load_entity(dxf.s.store, 24);
-  EXPECT_EQ(dxf.s.store.current_entity.x[2], 2.0f);
-  EXPECT_EQ(dxf.s.store.current_entity.z[3], -1.0f);
+  dxf.s.load(24);
+  EXPECT_EQ(dxf.s.working.x[2], 2.0f);
+  EXPECT_EQ(dxf.s.working.z[3], -1.0f);
 }
 
 TEST(PolylineImport, WithoutVerticesOrWithoutSeqendNothingIsStored) {

@@ -128,7 +128,7 @@ Transform product(const Transform& a, const Transform& b) {
 
 class ProxyDrawing {
  public:
-  explicit ProxyDrawing(DxfImport& import) : import_(import), style_(import.store.current_entity) {}
+  explicit ProxyDrawing(DxfImport& import) : import_(import), style_(import.entity) {}
 
   int draw(const std::vector<uint8_t>& graphics) {
     size_t at = RECORD_HEADER_BYTES;
@@ -202,7 +202,7 @@ class ProxyDrawing {
 
   /// The style of the entity, and the colour the last colour command set.
   void restyle() {
-    CurrentEntity& e = import_.store.current_entity;
+    Entity& e = import_.entity;
     e.colour = colour_;
     e.line_type = style_.line_type;
     e.attribute_1 = style_.attribute_1;
@@ -316,11 +316,11 @@ class ProxyDrawing {
       read += 1 + n;
       if (n > b.left() / 4) return drew;
       restyle();
-      CurrentEntity& e = import_.store.current_entity;
+      Entity& e = import_.entity;
       e.count = 0;
       for (uint32_t i = 0; i < n; ++i) {
         const uint32_t index = b.word();
-        if (index >= corners.size() || e.count >= CurrentEntity::MAX_POINTS - 1) continue;
+        if (index >= corners.size() || e.count >= Entity::MAX_POINTS - 1) continue;
         ++e.count;
         e.x[e.count] = static_cast<float>(corners[index].x);
         e.y[e.count] = static_cast<float>(corners[index].y);
@@ -370,7 +370,7 @@ class ProxyDrawing {
   }
 
   DxfImport& import_;
-  const CurrentEntity style_;
+  const Entity style_;
   int colour_ = style_.colour;
   std::vector<Transform> transforms_;
   int drawn_ = 0;

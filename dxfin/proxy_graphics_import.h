@@ -19,6 +19,6 @@
 void dxf_proxy_entity(DxfImport& import, int kind);
 
 /// Draws a proxy graphics record (its header of size and command count
-/// first) with the entity's layer and colour in current_entity. Returns the
+/// first) with the entity's layer and colour in the entity at hand. Returns the
 /// commands that drew something.
 int draw_proxy_graphics(DxfImport& import, const std::vector<uint8_t>& graphics);

@@ -30,14 +30,14 @@ TEST(SplineImport, ALongChainIsSplitIntoRecordsOf200SharingTheirEnds) {
   }
   ImportedDxf dxf(spline(groups));
   ASSERT_EQ(dxf.s.store.entity_count, 3);  // two records of the spline, then the LINE
-  load_entity(dxf.s.store, 1);
-  EXPECT_EQ(dxf.s.store.current_entity.count, 200);
-  EXPECT_EQ(dxf.s.store.current_entity.x[200], 199.0f);
-  EXPECT_EQ(dxf.s.store.current_entity.z[200], -1.0f);
-  load_entity(dxf.s.store, 2);
-  EXPECT_EQ(dxf.s.store.current_entity.count, 51);
-  EXPECT_EQ(dxf.s.store.current_entity.x[1], 199.0f);
-  EXPECT_EQ(dxf.s.store.current_entity.x[51], 249.0f);
+  dxf.s.load(1);
+  EXPECT_EQ(dxf.s.working.count, 200);
+  EXPECT_EQ(dxf.s.working.x[200], 199.0f);
+  EXPECT_EQ(dxf.s.working.z[200], -1.0f);
+  dxf.s.load(2);
+  EXPECT_EQ(dxf.s.working.count, 51);
+  EXPECT_EQ(dxf.s.working.x[1], 199.0f);
+  EXPECT_EQ(dxf.s.working.x[51], 249.0f);
   EXPECT_EQ(dxf.entities()[1].substr(0, 8), "1 L1 C4:");
 }
 
@@ -46,15 +46,15 @@ TEST(SplineImport, WeightsKnotsAndFitPointsAreReadFromTheirGroups) {
   ImportedDxf rational(spline({{70, "4"}, {71, "2"}, {72, "6"}, {73, "3"}, {40, "0"}, {40, "0"}, {40, "0"},
                                {40, "1"}, {40, "1"}, {40, "1"}, {41, "1"}, {41, "0.70710678"}, {41, "1"},
                                {10, "6"}, {20, "1"}, {10, "6"}, {20, "6"}, {10, "1"}, {20, "6"}}));
-  load_entity(rational.s.store, 1);
-  const CurrentEntity& arc = rational.s.store.current_entity;
+  rational.s.load(1);
+  const Entity& arc = rational.s.working;
   ASSERT_GT(arc.count, 8);
   for (int i = 1; i <= arc.count; ++i) EXPECT_NEAR(std::hypot(arc.x[i] - 1, arc.y[i] - 1), 5.0f, 1e-4f);
 
   // Fit points only: the curve runs through them.
   ImportedDxf fitted(spline({{74, "3"}, {11, "0"}, {21, "0"}, {11, "5"}, {21, "5"}, {11, "10"}, {21, "0"}}));
-  load_entity(fitted.s.store, 1);
-  const CurrentEntity& curve = fitted.s.store.current_entity;
+  fitted.s.load(1);
+  const Entity& curve = fitted.s.working;
   bool through_middle = false;
   for (int i = 1; i <= curve.count; ++i) through_middle = through_middle || (curve.x[i] == 5 && curve.y[i] == 5);
   EXPECT_TRUE(through_middle);

@@ -20,20 +20,20 @@ constexpr float LAST_CELL_GAP = 3.0f;
 
 constexpr int BACKWARD_AND_UPSIDE_DOWN = dxf_value::TEXT_BACKWARD | dxf_value::TEXT_UPSIDE_DOWN;
 
-void swap_points(CurrentEntity& e, int a, int b) {
+void swap_points(Entity& e, int a, int b) {
   std::swap(e.x[a], e.x[b]);
   std::swap(e.y[a], e.y[b]);
   std::swap(e.z[a], e.z[b]);
 }
 
 /// Point `to` moved by (point `head` - point `tail`).
-void add_difference(CurrentEntity& e, int to, int head, int tail) {
+void add_difference(Entity& e, int to, int head, int tail) {
   e.x[to] += e.x[head] - e.x[tail];
   e.y[to] += e.y[head] - e.y[tail];
   e.z[to] += e.z[head] - e.z[tail];
 }
 
-void reset_points(CurrentEntity& e, int last) {
+void reset_points(Entity& e, int last) {
   for (int i = 1; i <= last; ++i) e.x[i] = e.y[i] = e.z[i] = 0.0f;
 }
 
@@ -42,7 +42,7 @@ void reset_points(CurrentEntity& e, int last) {
 /// height or its height above it. Its group 10 is not used, as programs
 /// built on dxflib write a meaningless one there. The drawing's characters
 /// have no descenders: a bottom-aligned text stands on the point.
-void place_by_alignment_point(CurrentEntity& e, int justification, int vertical, float rotation, float height,
+void place_by_alignment_point(Entity& e, int justification, int vertical, float rotation, float height,
                               float length) {
   if (justification == dxf_value::JUSTIFY_MIDDLE) vertical = dxf_value::JUSTIFY_VERTICAL_MIDDLE;
   const float drop = vertical == dxf_value::JUSTIFY_TOP                ? height
@@ -66,7 +66,7 @@ float drawing_text_length(float height, size_t characters, float width_factor) {
 }
 
 void dxf_text_entity(DxfImport& import, int kind) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   read_group(import);
   import.elevation = 0.0f;
   import.thickness = 0.0f;
@@ -159,15 +159,15 @@ void dxf_text_entity(DxfImport& import, int kind) {
 }
 
 void store_text_pieces(DxfImport& import, const std::string& text, float height, float width_factor, float length) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   const std::vector<std::string> pieces = drawing_text_pieces(text);
   if (pieces.size() == 1) {
     e.text = text;
-    store_entity(import.store, import.console);
+    store_entity(import.store, import.entity, import.messages);
     return;
   }
   // Each piece on its stretch of the whole text's baseline, from point 1 to point 2.
-  const CurrentEntity whole = e;
+  const Entity whole = e;
   const float baseline[] = {whole.x[2] - whole.x[1], whole.y[2] - whole.y[1], whole.z[2] - whole.z[1]};
   size_t before = 0;
   for (const std::string& piece : pieces) {
@@ -182,12 +182,12 @@ void store_text_pieces(DxfImport& import, const std::string& text, float height,
       e.z[point] = whole.z[base] + share * baseline[2];
     }
     e.text = piece;
-    store_entity(import.store, import.console);
+    store_entity(import.store, import.entity, import.messages);
   }
 }
 
 void dxf_attdef_entity(DxfImport& import, int /*kind*/) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   read_group(import);
   import.elevation = 0.0f;
   import.extrusion = DxfVector{0.0f, 0.0f, 1.0f};
@@ -219,10 +219,10 @@ void dxf_attdef_entity(DxfImport& import, int /*kind*/) {
   e.type_code = TYPE_ATTRIBUTE;
   e.count = 1;
   ocs_to_drawing(entity_ocs(import), e, 1, 1);
-  const CurrentEntity at = e;
+  const Entity at = e;
   for (const std::string& piece : drawing_text_pieces(tag + ": " + default_value)) {
     e = at;
     e.text = piece;
-    store_entity(import.store, import.console);
+    store_entity(import.store, import.entity, import.messages);
   }
 }

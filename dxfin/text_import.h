@@ -46,7 +46,7 @@ constexpr int TEXT_KIND_ATTRIBUTE = 2;
 /// angle, and the backward and upside-down flags.
 void dxf_text_entity(DxfImport& import, int kind);
 
-/// Stores current_entity, whose points 1 to 3 place the whole text, with
+/// Stores the entity at hand, whose points 1 to 3 place the whole text, with
 /// the text; a text longer than the 255 characters of a drawing text goes
 /// on in further texts, each on its stretch of the baseline (`length` is
 /// the drawing's length of the whole text, from point 1 to point 2).

@@ -104,8 +104,8 @@ TEST(TextImport, TheThreePointsOfEveryPlacement) {
     SCOPED_TRACE(c.what);
     ImportedDxf dxf(entities(as_dxf(c.groups)));
     ASSERT_EQ(dxf.s.store.entity_count, 1);
-    load_entity(dxf.s.store, 1);
-    const CurrentEntity& e = dxf.s.store.current_entity;
+    dxf.s.load(1);
+    const Entity& e = dxf.s.working;
     ASSERT_EQ(e.count, 3);
     const Point expected[] = {c.start, c.end, c.top};
     for (int i = 1; i <= 3; ++i) {
@@ -126,9 +126,9 @@ TEST(TextImport, TextsAndAttributesKeepTheirTextLayerAndColour) {
   for (const std::string& entity : dxf.entities()) heads.push_back(entity.substr(0, entity.find(':')));
   // Group 39 has no effect, 7 and 73 are passed over; 2 is no ATTRIB's text.
   EXPECT_EQ(heads, (Entities{"3 L1 C1 \"ABC\"", "15 L0 C4 \"42\""}));
-  load_entity(dxf.s.store, 2);
-  EXPECT_EQ(dxf.s.store.current_entity.count, 3);
-  EXPECT_NEAR(dxf.s.store.current_entity.x[2], 5.4, 1e-5) << "3 / 6 * 11 * 0.8 from X 1";
+  dxf.s.load(2);
+  EXPECT_EQ(dxf.s.working.count, 3);
+  EXPECT_NEAR(dxf.s.working.x[2], 5.4, 1e-5) << "3 / 6 * 11 * 0.8 from X 1";
 }
 
 TEST(TextImport, AnAttributeDefinitionIsItsTagAndDefaultAtOnePoint) {
@@ -143,11 +143,11 @@ TEST(TextImport, AnAttributeDefinitionIsItsTagAndDefaultAtOnePoint) {
   // No layer lookup and no colour: those of the entity before.
   EXPECT_EQ(seen[1], "15 L0 C7 \"HEIGHT: 12 m\": 3 4 -1");
   // Longer than a drawing text: cut at the blank, both pieces at the point.
-  load_entity(dxf.s.store, 3);
-  EXPECT_EQ(dxf.s.store.current_entity.text, long_tag + ":");
-  EXPECT_EQ(dxf.s.store.current_entity.count, 1);
-  load_entity(dxf.s.store, 4);
-  EXPECT_EQ(dxf.s.store.current_entity.text, " " + long_default);
+  dxf.s.load(3);
+  EXPECT_EQ(dxf.s.working.text, long_tag + ":");
+  EXPECT_EQ(dxf.s.working.count, 1);
+  dxf.s.load(4);
+  EXPECT_EQ(dxf.s.working.text, " " + long_default);
 }
 
 TEST(TextImport, AnAttributeDefinitionCutShortByTheEndOfTheFileIsNotKept) {
@@ -162,12 +162,12 @@ TEST(TextImport, ATextLongerThanADrawingTextGoesOnInFurtherTextsAlongItsBaseline
   for (int i = 0; i < 60; ++i) words += (i == 0 ? "" : " ") + std::string(4, static_cast<char>('a' + i % 26));
   ImportedDxf dxf(entities(as_dxf({{0, "TEXT"}, {1, words}, {40, "6"}, {10, "0"}, {20, "0"}, {50, "90"}})));
   ASSERT_EQ(dxf.s.store.entity_count, 2);
-  load_entity(dxf.s.store, 1);
-  const std::string first = dxf.s.store.current_entity.text;
+  dxf.s.load(1);
+  const std::string first = dxf.s.working.text;
   EXPECT_EQ(first.size(), 254u);
-  EXPECT_NEAR(dxf.s.store.current_entity.y[2], 254 * 5.6 - 2.4, 1e-2) << "the first piece's own length";
-  load_entity(dxf.s.store, 2);
-  const CurrentEntity& second = dxf.s.store.current_entity;
+  EXPECT_NEAR(dxf.s.working.y[2], 254 * 5.6 - 2.4, 1e-2) << "the first piece's own length";
+  dxf.s.load(2);
+  const Entity& second = dxf.s.working;
   EXPECT_EQ(first + second.text, words) << "no character lost, the blank starts the second piece";
   EXPECT_NEAR(second.x[1], 0, 1e-3);
   EXPECT_NEAR(second.y[1], 254 * 5.6, 1e-2) << "where its first character's cell starts";

@@ -96,7 +96,7 @@ void dxf_tolerance_entity(DxfImport& import, int /*kind*/) {
   WorldPoint along = unit(direction - dot(direction, axes.z) * axes.z);
   if (!(length(along) > 0.0) || !is_finite(along)) along = axes.x;
   const WorldPoint up = cross(axes.z, along);
-  const CurrentEntity own = import.store.current_entity;
+  const Entity own = import.entity;
 
   const std::vector<std::string> rows = split(text, ROW_BREAK);
   for (size_t r = 0; r < rows.size(); ++r) {
@@ -111,11 +111,11 @@ void dxf_tolerance_entity(DxfImport& import, int /*kind*/) {
       at.height = height;
       const double width = std::max(box_height, placed_text_length(at, drawn.size()) + 2 * gap);
       const WorldPoint corner = row_bottom + left * along;
-      import.store.current_entity = own;
+      import.entity = own;
       store_world_chain(import, {corner, corner + width * along, corner + width * along + box_height * up,
                                  corner + box_height * up, corner});
       at.start = corner + gap * along + (box_height - height) / 2 * up;
-      import.store.current_entity = own;
+      import.entity = own;
       store_world_text(import, drawn, at);
       left += width;
     }

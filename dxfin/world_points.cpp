@@ -43,7 +43,7 @@ WorldPoint to_world(const ObjectAxes& axes, WorldPoint p) {
 }
 
 int store_world_chain(DxfImport& import, const std::vector<WorldPoint>& chain) {
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   e.type_code = TYPE_LINE;
   e.count = 0;
   int records = 0;
@@ -53,8 +53,8 @@ int store_world_chain(DxfImport& import, const std::vector<WorldPoint>& chain) {
     const auto z = static_cast<float>(-chain[i].z);
     const int last = e.count;
     if (last > 0 && e.x[last] == x && e.y[last] == y && e.z[last] == z) continue;
-    if (last == CurrentEntity::MAX_POINTS) {
-      if (store_entity(import.store, import.console) == STATUS_FAILED) return records;
+    if (last == Entity::MAX_POINTS) {
+      if (store_entity(import.store, import.entity, import.messages) == STATUS_FAILED) return records;
       ++records;
       e.type_code = TYPE_LINE;
       e.x[1] = e.x[last];
@@ -68,7 +68,7 @@ int store_world_chain(DxfImport& import, const std::vector<WorldPoint>& chain) {
     e.z[e.count] = z;
   }
   if (e.count >= 2) {
-    if (store_entity(import.store, import.console) != STATUS_FAILED) ++records;
+    if (store_entity(import.store, import.entity, import.messages) != STATUS_FAILED) ++records;
   }
   return records;
 }

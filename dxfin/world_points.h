@@ -41,7 +41,7 @@ ObjectAxes object_axes(DxfVector extrusion);
 WorldPoint to_world(const ObjectAxes& axes, WorldPoint object_point);
 
 /// Stores a chain of world points as line records (type 1) on the
-/// entity's layer and colour (current_entity's): at most 200 points a
+/// entity's layer and colour (those of the entity at hand): at most 200 points a
 /// record, each record after the first starting on the last point of the
 /// one before. Z is negated into drawing terms; points that repeat the one
 /// before in single precision are passed over. A chain of fewer than two

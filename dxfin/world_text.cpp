@@ -36,7 +36,7 @@ double placed_text_length(const TextPlacement& at, size_t characters) {
 
 int store_world_text(DxfImport& import, const std::string& text, const TextPlacement& at) {
   if (text.empty()) return 0;
-  CurrentEntity& e = import.store.current_entity;
+  Entity& e = import.entity;
   int stored = 0;
   size_t before = 0;  // characters of the line before this piece
   for (const std::string& piece : drawing_text_pieces(text)) {
@@ -54,7 +54,7 @@ int store_world_text(DxfImport& import, const std::string& text, const TextPlace
     e.count = 3;
     e.type_code = TYPE_TEXT;
     e.text = piece;
-    store_entity(import.store, import.console);
+    store_entity(import.store, import.entity, import.messages);
     ++stored;
   }
   return stored;

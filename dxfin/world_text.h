@@ -35,7 +35,7 @@ struct TextPlacement {
 double placed_text_length(const TextPlacement& at, size_t characters);
 
 /// Stores the text (in the drawing's characters) so placed, on the
-/// entity's layer and colour (current_entity's). An empty text stores
+/// entity's layer and colour (those of the entity at hand). An empty text stores
 /// nothing. Returns the texts stored.
 int store_world_text(DxfImport& import, const std::string& text, const TextPlacement& at);
 

@@ -18,7 +18,7 @@ struct AngularFixture : ExportFixture {
     s.store.layer_names[0] = "DIM";
     s.store.settings.default_text_size = 2.5f;
   }
-  /// A type-19 entity in current_entity, on layer 0 in colour 7.
+  /// A type-19 entity in the fixture's entity, on layer 0 in colour 7.
   void set(int line_type, std::initializer_list<std::array<float, 3>> points) { set_entity(19, line_type, points); }
   /// The names of the entities written, in order.
   std::string entity_names() const {
@@ -127,7 +127,7 @@ TEST(ExportAngularDimension, ExtensionLinesAndTheSizeByPointCount) {
     AngularFixture f;
     f.set(0, {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {12, 0, 0}, {20, 0, 0}, {0, 12, 0}, {0, 20, 0}, {0, 0, 0},
               {4, 0, 0}});
-    f.s.store.current_entity.count = c.count;
+    f.s.working.count = c.count;
     f.run(export_angular_dimension);
     EXPECT_EQ(f.entity_names(), c.names) << c.count << " points";
     EXPECT_NE(f.text.find(" 40\r\n" + std::string(c.height) + "\r\n 50\r\n"), std::string::npos) << c.count;

@@ -17,7 +17,7 @@ constexpr float ON_AXIS_LINE = 0.00001f;
 constexpr float AT_AXIS_END = 0.005f;
 constexpr float BEYOND_AXIS_END = 1.00001f;
 
-void copy_point(CurrentEntity& e, int to, int from) {
+void copy_point(Entity& e, int to, int from) {
   e.x[to] = e.x[from];
   e.y[to] = e.y[from];
   e.z[to] = e.z[from];
@@ -41,7 +41,7 @@ LocalPoint fitting_point(float ux, float uy, float dx, float dy, float d) {
 
 /// The ellipse of a type 2, 5 or 7 entity; false when it is rejected.
 /// May change points 2, 3 and 6 of `e`.
-bool fit_ellipse(CurrentEntity& e, EllipseArc& arc) {
+bool fit_ellipse(Entity& e, EllipseArc& arc) {
   int n = e.count;
   if (n < 1) return false;
   const bool full_turn = e.type_code == TYPE_FULL_ELLIPSE;

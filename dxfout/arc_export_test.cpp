@@ -17,7 +17,7 @@ struct ArcFixture : ExportFixture {
   explicit ArcFixture(bool is_3d = false) : ExportFixture(is_3d) {
     s.store.layer_names[0] = "PLAN";
   }
-  /// Puts the entity in current_entity, on layer 0 in colour 7.
+  /// Puts the entity in the fixture's entity, on layer 0 in colour 7.
   void set(int type_code, std::initializer_list<std::array<float, 3>> points, int line_type = 0) {
     set_entity(type_code, line_type, points);
   }
@@ -82,7 +82,7 @@ TEST(ExportArc, AnglesAsComputedDownLeftAbove180AndDownRightBelow0) {
 TEST(ExportArc, FewerThanThreePointsWriteNothing) {
   ArcFixture f;
   f.set(16, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-  f.s.store.current_entity.count = 2;  // point 3 is left over from another entity
+  f.s.working.count = 2;  // point 3 is left over from another entity
   f.run(export_arc);
   EXPECT_EQ(f.text, "");
 }
@@ -221,7 +221,7 @@ TEST(ExportEllipse, RejectedEntitiesWriteNothing) {
   };
   for (const auto& c : cases) {
     ArcFixture f;
-    CurrentEntity& e = f.s.store.current_entity;
+    Entity& e = f.s.working;
     e.type_code = c.type_code;
     e.count = static_cast<int>(c.points.size());
     for (size_t i = 0; i < c.points.size(); ++i) {

@@ -10,12 +10,12 @@ namespace {
 constexpr float ARROW_HALF_WIDTH = 0.2f;
 }  // namespace
 
-ChainPoint entity_point(const CurrentEntity& e, int k) {
+ChainPoint entity_point(const Entity& e, int k) {
   const auto i = static_cast<size_t>(k);
   return {e.x[i], e.y[i], e.z[i]};
 }
 
-void set_entity_point(CurrentEntity& e, int k, ChainPoint p) {
+void set_entity_point(Entity& e, int k, ChainPoint p) {
   const auto i = static_cast<size_t>(k);
   e.x[i] = p.x;
   e.y[i] = p.y;

@@ -39,8 +39,8 @@ void export_arrow_line(ExportTarget& target, const Entity& e);
 /// Z, in the entity's own line type.
 void write_end_mark(ExportTarget& target, const Entity& chain, int style, float size);
 
-ChainPoint entity_point(const CurrentEntity& e, int k);
-void set_entity_point(CurrentEntity& e, int k, ChainPoint p);
+ChainPoint entity_point(const Entity& e, int k);
+void set_entity_point(Entity& e, int k, ChainPoint p);
 
 /// The chain, then the size points (0, 0, 0) and (size, 0, 0), as the
 /// points of an entity of `from`'s layer and colour with the style as its

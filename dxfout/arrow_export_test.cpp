@@ -15,7 +15,7 @@ struct ArrowFixture : ExportFixture {
   explicit ArrowFixture(bool is_3d = false) : ExportFixture(is_3d) {
     s.store.layer_names[0] = "MARKS";
   }
-  /// A type-24 entity in current_entity, on layer 0 in colour 7.
+  /// A type-24 entity in the fixture's entity, on layer 0 in colour 7.
   void set(int style, std::initializer_list<std::array<float, 3>> points) { set_entity(24, style, points); }
   /// The chain (0, 0)-(100, 0) and a mark size of 10.
   void set_example(int style) { set(style, {{0, 0, 0}, {100, 0, 0}, {0, 0, 0}, {10, 0, 0}}); }

@@ -68,7 +68,7 @@ TEST(ExportDriver, LayerEntriesFromTheLowestNumberedEntityOfLayers0To20) {
   } entities[] = {{21, 2, 1}, {5, 3, 4}, {5, 9, 1}, {30, 4, 0}, {0, 1, 12}};
   for (const auto& e : entities) {
     s.store.current_layer = e.layer;
-    CurrentEntity& entity = s.entity(1, 2);
+    Entity& entity = s.entity(1, 2);
     entity.colour = e.colour;
     entity.line_type = e.line_type;
     ASSERT_EQ(s.store_entity_now(), 0);
@@ -92,10 +92,10 @@ TEST(ExportDriver, OnlyHighLayersWriteNoEntriesButNameTheirEntities) {
 TEST(ExportDriver, ExtentsSkipDefiningPointsAndCoverUnexportedTypes) {
   TestStore s(StoreBinding::EXPANDED);
   // A type 16 first in the table: only its first point is passed over.
-  CurrentEntity& arc = s.entity(16, 3);
+  Entity& arc = s.entity(16, 3);
   arc.x[1] = -500;
   ASSERT_EQ(s.store_entity_now(), 0);
-  CurrentEntity& text = s.entity(17, 1);
+  Entity& text = s.entity(17, 1);
   text.x[1] = 40;
   text.y[1] = -7;
   text.text = "T";

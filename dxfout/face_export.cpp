@@ -8,18 +8,18 @@ enum TurnSeen : unsigned { HALF_TURN_OR_MORE = 1, LESS_THAN_HALF_TURN = 2 };
 
 /// The turn from the direction "corner `from` to corner 1" to the direction
 /// "corner `to` to corner 1".
-unsigned turn_seen(const CurrentEntity& e, int from, int to) {
+unsigned turn_seen(const Entity& e, int from, int to) {
   const float a = direction_angle(e.x[1] - e.x[from], e.y[1] - e.y[from]);
   const float b = direction_angle(e.x[1] - e.x[to], e.y[1] - e.y[to]);
   return static_cast<double>(sweep_angle(a, b)) >= PI_10 ? HALF_TURN_OR_MORE : LESS_THAN_HALF_TURN;
 }
 
-bool same_point(const CurrentEntity& e, int a, int b) {
+bool same_point(const Entity& e, int a, int b) {
   return e.x[a] == e.x[b] && e.y[a] == e.y[b] && e.z[a] == e.z[b];
 }
 }  // namespace
 
-bool is_fan_from_first(const CurrentEntity& e) {
+bool is_fan_from_first(const Entity& e) {
   if (e.count < 3) return false;
   unsigned seen = turn_seen(e, 2, 3);
   for (int k = 3; k <= e.count - 2; ++k) seen |= turn_seen(e, k, k + 1);

@@ -11,7 +11,7 @@
 /// way as seen from corner 1, in plan (X and Y). Collinear corners count as
 /// turning by less than half a turn. The triangle that closes on a repeated
 /// last point is not examined. Needs at least 3 points.
-bool is_fan_from_first(const CurrentEntity& e);
+bool is_fan_from_first(const Entity& e);
 
 /// Points 1 to 4 of the entity as one face, or, with a point count below
 /// 4, points 1 to 3 and point 1 again.

@@ -14,7 +14,7 @@
 namespace {
 using Point = std::array<float, 3>;
 
-void set_points(CurrentEntity& e, std::initializer_list<Point> points) {
+void set_points(Entity& e, std::initializer_list<Point> points) {
   e.type_code = 31;
   e.count = static_cast<int>(points.size());
   int k = 1;
@@ -28,14 +28,14 @@ void set_points(CurrentEntity& e, std::initializer_list<Point> points) {
 
 struct FaceFixture : ExportFixture {
   explicit FaceFixture(bool is_3d = false) : ExportFixture(is_3d) {
-    CurrentEntity& e = s.store.current_entity;
+    Entity& e = s.working;
     e.layer = 1;
     e.colour = 3;
     e.line_type = 0;
     s.store.layer_names[1] = "ROOF";
   }
   void export_points(std::initializer_list<Point> points) {
-    set_points(s.store.current_entity, points);
+    set_points(s.working, points);
     run(export_face);
   }
 };
@@ -129,7 +129,7 @@ TEST(IsFanFromFirst, TurningSenseSeenFromCornerOne) {
   };
   for (const auto& c : cases) {
     TestStore s(StoreBinding::CONVENTIONAL);
-    set_points(s.store.current_entity, c.points);
-    EXPECT_EQ(is_fan_from_first(s.store.current_entity), c.fan) << c.why;
+    set_points(s.working, c.points);
+    EXPECT_EQ(is_fan_from_first(s.working), c.fan) << c.why;
   }
 }

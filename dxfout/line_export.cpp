@@ -4,7 +4,7 @@
 
 #include "format/record_types.h"
 
-EntityPoints::EntityPoints(const Entity& e) : count(std::clamp(e.count, 0, CurrentEntity::POINT_ROOM)) {
+EntityPoints::EntityPoints(const Entity& e) : count(std::clamp(e.count, 0, Entity::POINT_ROOM)) {
   for (int k = 1; k <= count; ++k) {
     const auto i = static_cast<size_t>(k);
     held[i - 1] = {e.x[i], e.y[i], e.z[i]};

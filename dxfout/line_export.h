@@ -24,6 +24,6 @@ struct EntityPoints {
   explicit EntityPoints(const Entity& e);
   std::span<const ChainPoint> points() const { return {held.data(), static_cast<size_t>(count)}; }
 
-  std::array<ChainPoint, CurrentEntity::POINT_ROOM> held;
+  std::array<ChainPoint, Entity::POINT_ROOM> held;
   int count = 0;
 };

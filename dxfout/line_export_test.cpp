@@ -16,7 +16,7 @@ struct LineFixture : ExportFixture {
     ASSERT_EQ(s.store_entity_now(), 0);
   }
   void export_entity(int number, EntityExporter exporter) {
-    load_entity(s.store, number);
+    s.load(number);
     run(exporter);
   }
 };
@@ -60,7 +60,7 @@ TEST(ExportLine, NegativeLineTypeWritesPairsAsLines) {
 
 TEST(ExportLine, NoPointsWritesNothing) {
   LineFixture f(false);
-  CurrentEntity& e = f.s.store.current_entity;
+  Entity& e = f.s.working;
   e.type_code = 1;
   e.count = 0;
   f.run(export_line);
@@ -70,7 +70,7 @@ TEST(ExportLine, NoPointsWritesNothing) {
 TEST(ExportMesh, HeaderThenRowsWithZAlways) {
   LineFixture f(false);
   f.add(32, 3, {});
-  f.s.store.current_entity.count = 2;  // a mesh header counts its rows
+  f.s.working.count = 2;  // a mesh header counts its rows
   ASSERT_EQ(f.s.store.entity_count, 1);
   write_entity_field(f.s.store.tables, 1, entity_field::POINT_COUNT, 2);
   f.add(33, 0, {{0, 0, 1}, {1, 0, 1}});

@@ -18,7 +18,7 @@ struct LinearFixture : ExportFixture {
     s.store.settings.default_text_size = 2.0f;
     s.store.settings.default_text_angle = 30.0f;
   }
-  /// A type-18 entity in current_entity, on layer 0 in colour 7.
+  /// A type-18 entity in the fixture's entity, on layer 0 in colour 7.
   void set(int line_type, std::initializer_list<std::array<float, 3>> points) { set_entity(18, line_type, points); }
   /// A and B, the extension lines of the first worked example, the size 2.5.
   void set_example(int line_type, float bx, float by = 0) {
@@ -142,7 +142,7 @@ TEST(ExportLinearDimension, VerticalLevelKindOutsideHasItsTextBeyondTheUpperLead
 TEST(ExportLinearDimension, SixPointsTakeTheDefaultTextSize) {
   LinearFixture f;
   f.set_example(12, 100);
-  f.s.store.current_entity.count = 6;
+  f.s.working.count = 6;
   f.run(export_linear_dimension);
   EXPECT_EQ(f.text, EXTENSION_LINES + polyline({{"58.6667", "0.0000"}, {"100.0000", "0.0000"}}) +
                         polyline({{"98.0000", "0.4000"}, {"100.0000", "0.0000"}, {"98.0000", "-0.4000"}}) +
@@ -163,7 +163,7 @@ TEST(ExportLinearDimension, TheValueIsTheDistanceInDxfUnits) {
 TEST(ExportLinearDimension, FewPointsWriteNothingAndEndsAtOnePlaceOnlyTheExtensionLines) {
   LinearFixture f;
   f.set_example(12, 100);
-  f.s.store.current_entity.count = 5;
+  f.s.working.count = 5;
   f.run(export_linear_dimension);
   EXPECT_EQ(f.text, "");
   f.set_example(12, 0);

@@ -24,7 +24,7 @@ struct RadialFixture : ExportFixture {
     s.store.layer_names[0] = "DIM";
     s.store.settings.default_text_size = 2.5f;
   }
-  /// A type-72 entity in current_entity, on layer 0 in colour 7.
+  /// A type-72 entity in the fixture's entity, on layer 0 in colour 7.
   void set(int line_type, std::initializer_list<std::array<float, 3>> points) { set_entity(72, line_type, points); }
   /// The circle of radius 10 at the origin, the leader bending at (15, 5) to (20, 5).
   void set_example(int kind, int mode = 1) {
@@ -127,7 +127,7 @@ TEST(ExportRadialDimension, LineTypeZeroIsADiameterInFeetAndFractionalInches) {
 TEST(ExportRadialDimension, TooFewPointsOrALeaderEndingAtPWriteNoLeader) {
   RadialFixture f;
   f.set_example(RADIAL_RADIUS_MARKED);
-  f.s.store.current_entity.count = 3;
+  f.s.working.count = 3;
   f.run(export_radial_dimension);
   EXPECT_EQ(f.text, "");
   // The last leader segment has no length: no direction for the arrowhead.

@@ -5,5 +5,5 @@
 
 void export_spline(ExportTarget& target, const Entity& e) {
   Entity sampled = e;
-  sample_spline(sampled, [&target](CurrentEntity& batch) { write_polyline(target, batch); });
+  sample_spline(sampled, [&target](Entity& batch) { write_polyline(target, batch); });
 }

@@ -23,7 +23,7 @@ std::string polyline(int from_x, int to_x, const char* y) {
 
 struct SplineFixture : ExportFixture {
   SplineFixture() {
-    CurrentEntity& e = s.store.current_entity;
+    Entity& e = s.working;
     e.layer = 3;
     e.colour = 5;
     e.line_type = 1;
@@ -33,7 +33,7 @@ struct SplineFixture : ExportFixture {
 
 TEST(ExportSpline, ThreePointOpenCurveIsOnePolylineOf25Points) {
   SplineFixture f;
-  set_points(f.s.store.current_entity, along_x(3, 5));
+  set_points(f.s.working, along_x(3, 5));
   f.run(export_spline);
   // Points in a row 12 apart: the spline is the straight line, sampled 1 apart.
   EXPECT_EQ(f.text, polyline(0, 24, "5.0000"));
@@ -41,14 +41,14 @@ TEST(ExportSpline, ThreePointOpenCurveIsOnePolylineOf25Points) {
 
 TEST(ExportSpline, TwentyPointsAreWrittenAs199PointsThen31FromThe199th) {
   SplineFixture f;
-  set_points(f.s.store.current_entity, along_x(20, 0));
+  set_points(f.s.working, along_x(20, 0));
   f.run(export_spline);
   EXPECT_EQ(f.text, polyline(0, 198, "0.0000") + polyline(198, 228, "0.0000"));
 }
 
 TEST(ExportSpline, FewerThanThreePointsWriteNothing) {
   SplineFixture f;
-  set_points(f.s.store.current_entity, along_x(2, 0));
+  set_points(f.s.working, along_x(2, 0));
   f.run(export_spline);
   EXPECT_EQ(f.text, "");
 }

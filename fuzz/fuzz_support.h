@@ -59,8 +59,8 @@ inline void check_store(DrawingStore& store, StoreChecks checks) {
   check(store.text_bytes_used >= 0 && store.text_bytes_used <= store.text_byte_capacity, "text bytes");
   uint32_t next_point = 0;
   for (int32_t k = 1; k <= store.entity_count; ++k) {
-    load_entity(store, k);
-    const CurrentEntity& e = store.current_entity;
+    Entity e;
+    load_entity(store, k, e);
     check(e.first_point_index == next_point, "points are consecutive");
     if (e.type_code == TYPE_MESH_HEADER) {
       if (checks.mesh_rows) {
@@ -71,7 +71,7 @@ inline void check_store(DrawingStore& store, StoreChecks checks) {
       }
       continue;
     }
-    check(e.count <= CurrentEntity::POINT_ROOM, "point count of an entity");
+    check(e.count <= Entity::POINT_ROOM, "point count of an entity");
     next_point += static_cast<uint32_t>(e.count);
     if (e.type_code == TYPE_FACE) check(e.count >= 4, "face corners");
   }

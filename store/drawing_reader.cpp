@@ -28,7 +28,7 @@ float scale_or_one(float scale) { return scale == 0.0f ? 1.0f : scale; }
 /// The rules of dxftrans: 255 characters of a line, 200 points of an
 /// entity record, a mesh header without point lines.
 constexpr RecordReadRules DXFTRANS_RULES{.header_keeps_earlier_numbers = false,
-                                         .points_kept = CurrentEntity::MAX_POINTS,
+                                         .points_kept = Entity::MAX_POINTS,
                                          .mesh_header_has_no_points = true};
 
 class Reader : public RecordHandler {
@@ -63,6 +63,9 @@ class Reader : public RecordHandler {
 
   DrawingStore& store_;
   Console& console_;
+  /// The record being read, kept from one record to the next as the
+  /// DOS program kept it (a drawing file gives no attribute 2).
+  Entity entity_;
   DosByteSource source_;
   LineReader lines_;
   RecordReader records_;
@@ -192,18 +195,18 @@ void Reader::end_open_mesh(bool cancelled) {
 bool Reader::entity(RecordReader& reader, const RecordHeader& header) {
   entity_record_seen_ = true;
   const int type = header.type;
-  CurrentEntity& entity = store_.current_entity;
+  Entity& entity = entity_;
   const int32_t file_count = std::max(header.count, 0);
   bool cut_short = false;
   if (type == TYPE_MESH_HEADER) {
-    entity.count = std::min(file_count, CurrentEntity::MAX_POINTS);
+    entity.count = std::min(file_count, Entity::MAX_POINTS);
   } else {
     const int64_t read = reader.read_points(file_count, entity.x.data(), entity.y.data(), entity.z.data());
     cut_short = read < file_count;
-    if (read > CurrentEntity::MAX_POINTS) {
-      store_.report[model_message::POINTS_DROPPED] += static_cast<int>(read - CurrentEntity::MAX_POINTS);
+    if (read > Entity::MAX_POINTS) {
+      store_.report[model_message::POINTS_DROPPED] += static_cast<int>(read - Entity::MAX_POINTS);
     }
-    entity.count = static_cast<int>(std::min<int64_t>(read, CurrentEntity::MAX_POINTS));
+    entity.count = static_cast<int>(std::min<int64_t>(read, Entity::MAX_POINTS));
   }
   if (is_text_record(type)) {
     if (cut_short || !next_line()) {
@@ -222,7 +225,7 @@ bool Reader::entity(RecordReader& reader, const RecordHeader& header) {
 }
 
 bool Reader::store_the_entity(int type, int32_t file_count) {
-  CurrentEntity& entity = store_.current_entity;
+  Entity& entity = entity_;
   const bool mesh_row = type == TYPE_MESH_ROW;
   if (mesh_row && mesh_header_ == 0 && mesh_rows_to_skip_ > 0) {
     --mesh_rows_to_skip_;
@@ -245,7 +248,7 @@ bool Reader::store_the_entity(int type, int32_t file_count) {
   }
   if (vx1_ && (type == TYPE_LINEAR_DIMENSION || type == TYPE_ANGULAR_DIMENSION)) entity.attribute_1 /= VX1_SIZE_FACTOR;
 
-  const int16_t status = store_entity(store_, console_);
+  const int16_t status = store_entity(store_, entity, message_sink(console_));
   if (type == TYPE_MESH_HEADER) {
     if (status == STATUS_OK && entity.count > 0) {
       mesh_header_ = store_.entity_count;
@@ -270,6 +273,7 @@ bool Reader::store_the_entity(int type, int32_t file_count) {
 
 DrawingReadEnd Reader::run() {
   reset_drawing_settings(store_);
+  entity_ = entity_in_kept_style(store_);
   // The writers put no layer select before leading entities of layer 0.
   store_.current_layer = 0;
   read_header_line();
@@ -279,6 +283,7 @@ DrawingReadEnd Reader::run() {
   forget_stop_requests(console_);
 
   read_records(records_, *this);
+  keep_style_of(store_, entity_);
   const bool cancelled = stop_;
   end_open_mesh(cancelled);
   const bool file_over = records_.over();

@@ -76,9 +76,9 @@ class DrawingReaderTest : public testing::TestWithParam<StoreBinding> {
   DrawingStore& store() { return s_->store; }
   Console& console() { return s_->t.console; }
   TestMachine& machine() { return s_->t; }
-  CurrentEntity& load(int32_t entity) {
-    load_entity(store(), entity);
-    return store().current_entity;
+  Entity& load(int32_t entity) {
+    load_entity(store(), entity, loaded_);
+    return loaded_;
   }
   std::vector<int> types() {
     std::vector<int> result;
@@ -90,6 +90,7 @@ class DrawingReaderTest : public testing::TestWithParam<StoreBinding> {
 
   ScopedTempDir drive_;
   std::unique_ptr<TestStore> s_;
+  Entity loaded_;
 };
 
 const std::string HEADER_2D = "0.0000 0.0000 3200.0000 1600.0000 0";
@@ -159,7 +160,7 @@ TEST_P(DrawingReaderTest, EveryRecordTypeConsumesItsLines) {
   for (const auto& c : cases) {
     read_lines(Lines{HEADER_2D} + c.record + SENTINEL);
     ASSERT_GE(store().entity_count, 1) << c.name;
-    const CurrentEntity& last = load(store().entity_count);
+    const Entity& last = load(store().entity_count);
     EXPECT_EQ(last.type_code, 1) << c.name;
     EXPECT_EQ(last.count, 1) << c.name;
     EXPECT_EQ(last.x[1], 77.0f) << c.name;
@@ -230,7 +231,7 @@ TEST_P(DrawingReaderTest, NothingCarriesOverFromTheDrawingReadBefore) {
   read_lines(Lines{HEADER_2D, "40 1 0 0 0 0", "16 16 1", "21 4 0 0 0 0", "23 1 0 0 0 0", "WALLS"});
   EXPECT_EQ(store().settings.drawing_scale, 16.0f);
   EXPECT_EQ(store().current_layer, 4);
-  store().current_entity.attribute_2 = 9.0f;  // as a DXF import may leave it
+  store().kept_style.attribute_2 = 9.0f;  // as a DXF import may leave it
   read_lines(Lines{HEADER_2D} + SENTINEL);
   EXPECT_EQ(store().settings.drawing_scale, 1.0f);
   EXPECT_EQ(store().layer_names[0], "");
@@ -260,7 +261,7 @@ TEST_P(DrawingReaderTest, RecordHeaderFields) {
 
 TEST_P(DrawingReaderTest, PointLines) {
   read_lines(Lines{"0 0 10 10 0 0 10", "1 3 1 0 0 7 0", "1 2", "1 2 3", "1 2 3 4", "3 1 1 0 0 7 0", "5 5", "1234"});
-  const CurrentEntity& line = load(1);
+  const Entity& line = load(1);
   EXPECT_EQ(line.z[1], 0.0f);  // two numbers: Z = 0
   EXPECT_EQ(line.z[2], 3.0f);
   EXPECT_EQ(line.z[3], 3.0f);  // the fourth number is ignored
@@ -339,7 +340,7 @@ TEST_P(DrawingReaderTest, MeshRowsBelongToTheirHeader) {
                    "4 4 4"} +
              SENTINEL);
   EXPECT_EQ(types(), (std::vector<int>{32, 33, 33, 1}));
-  const CurrentEntity& header = load(1);
+  const Entity& header = load(1);
   EXPECT_EQ(header.count, 2);
   EXPECT_EQ(header.first_mesh_row, 2);
   EXPECT_EQ(header.last_mesh_row, 3);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "console/messages.h"
 #include "console/status.h"
@@ -19,12 +20,12 @@ constexpr float FACE_TOLERANCE = 0.0001f;
 constexpr int FACE_MINIMUM_POINTS = 4;  // three corners and the closing copy
 constexpr int MAX_FIELD_COUNT = 255;    // the count field has 8 bits
 
-bool differs(const CurrentEntity& e, int a, int b) {
+bool differs(const Entity& e, int a, int b) {
   return std::fabs(e.x[a] - e.x[b]) > FACE_TOLERANCE || std::fabs(e.y[a] - e.y[b]) > FACE_TOLERANCE ||
          std::fabs(e.z[a] - e.z[b]) > FACE_TOLERANCE;
 }
 
-void copy_point(CurrentEntity& e, int to, int from) {
+void copy_point(Entity& e, int to, int from) {
   e.x[to] = e.x[from];
   e.y[to] = e.y[from];
   e.z[to] = e.z[from];
@@ -32,7 +33,7 @@ void copy_point(CurrentEntity& e, int to, int from) {
 
 /// Drops repeated corners and closes the polygon with an exact copy of its
 /// first point; false when fewer than three distinct corners remain.
-bool clean_face(CurrentEntity& face) {
+bool clean_face(Entity& face) {
   if (face.count < 1) return false;
   int kept = 1;
   for (int i = 2; i <= face.count; ++i) {
@@ -46,17 +47,17 @@ bool clean_face(CurrentEntity& face) {
 
 // A full store refuses every entity or text after the first too: the
 // message waits for a key once per drawing, and the count tells the rest.
-void tell_out_of_memory(DrawingStore& store, Console& console) {
+void tell_out_of_memory(DrawingStore& store, MessageSink& messages) {
   ++store.report[model_message::ENTITY_REFUSED];
   if (store.show_messages && store.report[model_message::ENTITY_REFUSED] == 1) {
-    tell_user(console, {model_message::ENTITY_REFUSED});
+    messages.tell({model_message::ENTITY_REFUSED});
   }
 }
 
-void tell_too_much_text(DrawingStore& store, Console& console) {
+void tell_too_much_text(DrawingStore& store, MessageSink& messages) {
   ++store.report[model_message::TEXT_NOT_STORED];
   if (store.show_messages && store.report[model_message::TEXT_NOT_STORED] == 1) {
-    tell_user(console, {model_message::TEXT_NOT_STORED});
+    messages.tell({model_message::TEXT_NOT_STORED});
   }
 }
 
@@ -92,10 +93,10 @@ Size grown(Size capacity, uint64_t needed, uint64_t most) {
 }
 
 /// A store that grows makes room for the entity: false when it cannot.
-bool grow_for(DrawingStore& store, const CurrentEntity& entity) {
+bool grow_for(DrawingStore& store, int count) {
   if (!store.grows) return false;
-  const uint64_t entities = static_cast<uint64_t>(store.entity_count) + static_cast<uint64_t>(entity.count) + 1;
-  const uint64_t points = static_cast<uint64_t>(store.point_count) + 2 * static_cast<uint64_t>(entity.count);
+  const uint64_t entities = static_cast<uint64_t>(store.entity_count) + static_cast<uint64_t>(count) + 1;
+  const uint64_t points = static_cast<uint64_t>(store.point_count) + 2 * static_cast<uint64_t>(count);
   constexpr uint64_t most = std::numeric_limits<int32_t>::max() - 1;
   if (entities > most || points > most) return false;
   if (entities > static_cast<uint64_t>(store.entity_capacity)) {
@@ -124,21 +125,20 @@ void grow_text_for(DrawingStore& store, size_t length) {
 }
 
 /// A store that grows holds the entity and its points within the bound of its work.
-bool within_work_bound(const DrawingStore& store, const CurrentEntity& entity) {
+bool within_work_bound(const DrawingStore& store, int type_code, int count) {
   if (!store.grows) return true;
-  const uint64_t points = entity.type_code == TYPE_MESH_HEADER ? 0 : static_cast<uint64_t>(entity.count);
+  const uint64_t points = type_code == TYPE_MESH_HEADER ? 0 : static_cast<uint64_t>(count);
   return static_cast<uint64_t>(store.entity_count) + 1 <= static_cast<uint64_t>(store.most_entities) &&
          static_cast<uint64_t>(store.point_count) + points <= store.most_points;
 }
 
-bool has_room(const DrawingStore& store, const CurrentEntity& entity) {
-  const auto count = static_cast<uint64_t>(entity.count);
-  if (entity.type_code == TYPE_MESH_HEADER) {
-    return store.entity_count + entity.count < store.entity_capacity &&
-           store.point_count + count <= store.point_capacity;
+bool has_room(const DrawingStore& store, int type_code, int count) {
+  const auto points = static_cast<uint64_t>(count);
+  if (type_code == TYPE_MESH_HEADER) {
+    return store.entity_count + count < store.entity_capacity && store.point_count + points <= store.point_capacity;
   }
   // Twice the count, not once: the test is deliberately this strict.
-  return store.entity_count < store.entity_capacity && store.point_count + 2 * count <= store.point_capacity;
+  return store.entity_count < store.entity_capacity && store.point_count + 2 * points <= store.point_capacity;
 }
 }  // namespace
 
@@ -149,8 +149,6 @@ void clear_drawing_store(DrawingStore& store) {
   store.point_count = 0;
   store.text_count = 0;
   store.text_bytes_used = 0;
-  store.current_entity.attribute_1 = 1.0f;
-  store.current_entity.line_type = 0;
   for (std::string& name : store.layer_names) name.clear();
   store.report = MessageCounts{};
 }
@@ -159,43 +157,59 @@ void reset_drawing_settings(DrawingStore& store) {
   store.settings = DrawingSettings{};
   store.header = DrawingHeader{};
   store.current_layer = 1;
-  store.current_entity.colour = CurrentEntity{}.colour;
-  store.current_entity.attribute_2 = CurrentEntity{}.attribute_2;
+  store.kept_style = KeptStyle{};
 }
 
-int16_t store_entity(DrawingStore& store, Console& console) {
-  CurrentEntity& entity = store.current_entity;
-  const bool mesh_header = entity.type_code == TYPE_MESH_HEADER;
-  // More points than the working copy holds would be read past its end; a
-  // face needs room for its closing copy.
-  const int most = mesh_header ? MAX_FIELD_COUNT
-                   : entity.type_code == TYPE_FACE ? CurrentEntity::MAX_POINTS
-                                                   : CurrentEntity::POINT_ROOM;
-  entity.count = std::clamp(entity.count, 0, most);
+Entity entity_in_kept_style(const DrawingStore& store) {
+  Entity entity;
+  entity.colour = store.kept_style.colour;
+  entity.attribute_2 = store.kept_style.attribute_2;
+  return entity;
+}
 
-  if (entity.type_code == TYPE_FACE && !clean_face(entity)) {
-    ++store.report[model_message::FACES_DROPPED];
-    return STORE_FACE_DROPPED;
+void keep_style_of(DrawingStore& store, const Entity& entity) {
+  store.kept_style = {entity.colour, entity.attribute_2};
+}
+
+int16_t store_entity(DrawingStore& store, const Entity& given, MessageSink& messages) {
+  const bool mesh_header = given.type_code == TYPE_MESH_HEADER;
+  // More points than an entity holds would be read past its end; a face
+  // needs room for its closing copy.
+  const int most = mesh_header ? MAX_FIELD_COUNT
+                   : given.type_code == TYPE_FACE ? Entity::MAX_POINTS
+                                                  : Entity::POINT_ROOM;
+  int count = std::clamp(given.count, 0, most);
+  // Only a face is changed before it is stored; it is cleaned in a copy.
+  std::optional<Entity> face;
+  if (given.type_code == TYPE_FACE) {
+    face = given;
+    face->count = count;
+    if (!clean_face(*face)) {
+      ++store.report[model_message::FACES_DROPPED];
+      return STORE_FACE_DROPPED;
+    }
+    count = face->count;
   }
-  if (!within_work_bound(store, entity) || (!has_room(store, entity) && !grow_for(store, entity))) {
-    tell_out_of_memory(store, console);
+  const Entity& entity = face ? *face : given;
+  if (!within_work_bound(store, entity.type_code, count) ||
+      (!has_room(store, entity.type_code, count) && !grow_for(store, count))) {
+    tell_out_of_memory(store, messages);
     if (entity.type_code == TYPE_MESH_ROW) remove_partial_mesh(store);
     return STATUS_FAILED;
   }
 
   const int32_t number = store.entity_count + 1;
   const EntityRecord record =
-      pack_entity_record(entity.type_code, entity.count, entity.line_type, entity.attribute_1, entity.attribute_2,
+      pack_entity_record(entity.type_code, count, entity.line_type, entity.attribute_1, entity.attribute_2,
                          entity.colour, store.point_count, store.text_count, store.current_layer);
   write_entity(store.tables, number, ENTITY_ALL_FIELDS, record);
   store.entity_count = number;
 
   if (!mesh_header) {
-    for (int i = 1; i <= entity.count; ++i) {
-      for (float* value : {&entity.x[i], &entity.y[i], &entity.z[i]}) {
-        keep_storable_coordinate(*value, store.report[model_message::COORDINATES_ZEROED]);
-      }
-      write_point(store.tables.points, store.point_count, entity.x[i], entity.y[i], entity.z[i]);
+    for (int i = 1; i <= count; ++i) {
+      std::array<float, 3> point{entity.x[i], entity.y[i], entity.z[i]};
+      for (float& value : point) keep_storable_coordinate(value, store.report[model_message::COORDINATES_ZEROED]);
+      write_point(store.tables.points, store.point_count, point[0], point[1], point[2]);
       ++store.point_count;
     }
   }
@@ -208,11 +222,9 @@ int16_t store_entity(DrawingStore& store, Console& console) {
   // An empty text in its place keeps the entity's text index its own, so a
   // later text that fits is not shown for this entity too.
   if (store_text(store, "", store.text_count) == STATUS_OK) ++store.text_count;
-  tell_too_much_text(store, console);
+  tell_too_much_text(store, messages);
   return STATUS_FAILED;
 }
-
-void load_entity(DrawingStore& store, int32_t entity) { load_entity(store, entity, store.current_entity); }
 
 void load_entity(DrawingStore& store, int32_t entity, Entity& current) {
   EntityRecord record;
@@ -232,7 +244,7 @@ void load_entity(DrawingStore& store, int32_t entity, Entity& current) {
     current.last_mesh_row = entity + record.point_count;
     return;
   }
-  current.count = std::min(current.count, CurrentEntity::POINT_ROOM);
+  current.count = std::min(current.count, Entity::POINT_ROOM);
   for (int i = 1; i <= current.count; ++i) {
     read_point(store.tables.points, record.first_point_index + static_cast<uint32_t>(i - 1), current.x[i],
                current.y[i], current.z[i]);

@@ -2,8 +2,8 @@
 // The drawing store: the one drawing dxftrans holds in memory. Entities are
 // numbered from 1, their points lie consecutively in the point table, texts
 // are numbered from 0 in the text store. Every entity enters through
-// store_entity and leaves through load_entity, both by way of the working
-// copy current_entity; single fields are read with the table operations of
+// store_entity and leaves through load_entity, each an Entity value of the
+// caller's; single fields are read with the table operations of
 // expanded_tables.h.
 
 #include <array>
@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
 #include "console/messages.h"
 #include "store/expanded_tables.h"
 
-/// The working copy of one entity while it enters or leaves the store.
-struct CurrentEntity {
+/// One entity as a value: what the readers fill and store, and what an
+/// exporter is handed and draws from.
+struct Entity {
   /// The points an entity record of a file keeps.
   static constexpr int MAX_POINTS = 200;
   /// Room for one point more: a face of 200 corners gets its closing copy.
@@ -46,8 +46,14 @@ struct CurrentEntity {
   int last_mesh_row = 0;
 };
 
-/// An entity as a value: what an exporter is handed and draws from.
-using Entity = CurrentEntity;
+/// The colour and attribute 2 that the next drawing or DXF file read starts
+/// from: those of the last entity read or written. A drawing file gives no
+/// attribute 2, and a DXF file's entities before its first layer or colour
+/// group keep the colour, so a menu session's translations pass them on.
+struct KeptStyle {
+  int colour = 0;
+  float attribute_2 = 0.0f;
+};
 
 /// The drawing settings the translator uses; the values are those at program start.
 struct DrawingSettings {
@@ -106,10 +112,10 @@ struct DrawingStore {
   DrawingHeader header;
   /// The layer every stored entity gets.
   int current_layer = 1;
-  CurrentEntity current_entity;
+  KeptStyle kept_style;
 
-  /// The messages of the store and the reader are told to the console's
-  /// sink; when false (the shell form) they are only counted in report,
+  /// The messages of the store and the reader are told to the sink they
+  /// are given; when false (the shell form) they are only counted in report,
   /// which clear_drawing_store empties.
   bool show_messages = true;
   MessageCounts report;
@@ -124,30 +130,33 @@ constexpr int16_t STORE_FACE_DROPPED = -1;
 bool carries_text(int type_code);
 
 /// Empties the store for the next translation: counts 0, all layer names
-/// empty, attribute 1 of current_entity 1.0 and its line type 0. The
-/// settings, the header values, current_layer and the colour and attribute 2
-/// of current_entity are kept.
+/// empty. The settings, the header values, current_layer and the kept style
+/// are kept.
 void clear_drawing_store(DrawingStore& store);
 
 /// The values clear_drawing_store keeps, back to those at program start.
 void reset_drawing_settings(DrawingStore& store);
 
-/// Stores current_entity on current_layer. Faces (type 31) are cleaned
+/// An entity to read into: the kept style, attribute 1 1.0, line type 0.
+Entity entity_in_kept_style(const DrawingStore& store);
+/// The style the next file read starts from becomes the entity's.
+void keep_style_of(DrawingStore& store, const Entity& entity);
+
+/// Stores the entity on current_layer. Faces (type 31) are cleaned
 /// first: duplicate corners dropped, the polygon closed by an exact copy of
 /// its first point. Returns STATUS_OK; STORE_FACE_DROPPED for a face of fewer
 /// than three distinct corners (nothing stored, no message); STATUS_FAILED
 /// when there is no room (after the message; a partly stored mesh is
-/// removed) or when the text did not fit (the entity stays stored).
-int16_t store_entity(DrawingStore& store, Console& console);
+/// removed) or when the text did not fit (the entity stays stored). The
+/// messages go to `messages` unless show_messages is false.
+int16_t store_entity(DrawingStore& store, const Entity& entity, MessageSink& messages);
 
 /// Binds every table to host arrays that grow with what is stored (the
 /// shell's --large), starting at the sizes of the DOS machine's store.
 void make_drawing_store_grow(DrawingStore& store);
 
-/// Fills current_entity from entity k. A mesh header loads no points but
-/// the numbers of its rows.
-void load_entity(DrawingStore& store, int32_t entity);
-/// The same into an entity of the caller's.
+/// Fills `into` from entity k. A mesh header loads no points but the
+/// numbers of its rows.
 void load_entity(DrawingStore& store, int32_t entity, Entity& into);
 
 /// STATUS_OK, or STATUS_FAILED when index is 2000 or more or the text

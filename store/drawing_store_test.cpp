@@ -18,7 +18,7 @@ struct Corner {
 
 class DrawingStoreTest : public testing::TestWithParam<StoreBinding> {};
 
-void set_points(CurrentEntity& e, const std::vector<Corner>& corners) {
+void set_points(Entity& e, const std::vector<Corner>& corners) {
   e.count = static_cast<int>(corners.size());
   for (size_t i = 0; i < corners.size(); ++i) {
     e.x[i + 1] = corners[i].x;
@@ -40,7 +40,7 @@ void fill_points(TestStore& s, uint32_t total, int points) {
 TEST_P(DrawingStoreTest, StoresAndLoadsAnEntityWithItsPointsAndText) {
   TestStore s(GetParam());
   s.store.current_layer = 7;
-  CurrentEntity& e = s.entity(3, 2, 10.0f);
+  Entity& e = s.entity(3, 2, 10.0f);
   e.line_type = -1;
   e.attribute_1 = 2.5f;
   e.attribute_2 = 0.75f;
@@ -53,9 +53,9 @@ TEST_P(DrawingStoreTest, StoresAndLoadsAnEntityWithItsPointsAndText) {
   EXPECT_EQ(s.store.point_count, 5u);
   EXPECT_EQ(s.store.text_count, 1);
 
-  s.store.current_entity = CurrentEntity{};
-  load_entity(s.store, 1);
-  const CurrentEntity& loaded = s.store.current_entity;
+  s.working = Entity{};
+  s.load(1);
+  const Entity& loaded = s.working;
   EXPECT_EQ(loaded.type_code, 3);
   EXPECT_EQ(loaded.count, 2);
   EXPECT_EQ(loaded.line_type, -1);  // sign-extended from the 8-bit field
@@ -68,10 +68,10 @@ TEST_P(DrawingStoreTest, StoresAndLoadsAnEntityWithItsPointsAndText) {
   EXPECT_EQ(loaded.x[2], 12.0f);
   EXPECT_EQ(loaded.z[1], 13.0f);
 
-  load_entity(s.store, 2);
-  EXPECT_EQ(s.store.current_entity.first_point_index, 2u);
-  EXPECT_EQ(s.store.current_entity.y[3], 106.0f);
-  EXPECT_EQ(s.store.current_entity.text, "Kitchen");  // a line carries no text: left as it was
+  s.load(2);
+  EXPECT_EQ(s.working.first_point_index, 2u);
+  EXPECT_EQ(s.working.y[3], 106.0f);
+  EXPECT_EQ(s.working.text, "Kitchen");  // a line carries no text: left as it was
 }
 
 TEST_P(DrawingStoreTest, FaceCleanUp) {
@@ -110,8 +110,8 @@ TEST_P(DrawingStoreTest, FaceCleanUp) {
       EXPECT_EQ(s.t.row_text(0), std::string(80, ' ')) << c.name << ": no message";
       continue;
     }
-    load_entity(s.store, 1);
-    const CurrentEntity& face = s.store.current_entity;
+    s.load(1);
+    const Entity& face = s.working;
     ASSERT_EQ(face.count, static_cast<int>(c.stored.size())) << c.name;
     for (int i = 1; i <= face.count; ++i) {
       EXPECT_EQ(face.x[i], c.stored[i - 1].x) << c.name << " point " << i;
@@ -123,12 +123,12 @@ TEST_P(DrawingStoreTest, FaceCleanUp) {
 
 TEST_P(DrawingStoreTest, AFaceOf200CornersKeepsThemAllAndItsClosingCopy) {
   TestStore s(GetParam());
-  CurrentEntity& e = s.entity(31, CurrentEntity::MAX_POINTS);
+  Entity& e = s.entity(31, Entity::MAX_POINTS);
   for (int i = 1; i <= 200; ++i) e.y[i] = static_cast<float>(i * i);
   ASSERT_EQ(s.store_entity_now(), STATUS_OK);
-  load_entity(s.store, 1);
-  EXPECT_EQ(s.store.current_entity.count, 201);
-  EXPECT_EQ(s.store.current_entity.x[201], 1.0f);
+  s.load(1);
+  EXPECT_EQ(s.working.count, 201);
+  EXPECT_EQ(s.working.x[201], 1.0f);
   EXPECT_EQ(s.store.point_count, 201u);
 }
 
@@ -191,9 +191,9 @@ TEST_P(DrawingStoreTest, EntityCapacityIsTheHighestEntityNumber) {
   s.store.show_messages = false;
   s.entity(1, 1);
   EXPECT_EQ(s.store_entity_now(), STATUS_FAILED);
-  load_entity(s.store, 861);
-  EXPECT_EQ(s.store.current_entity.x[1], 862.0f);
-  EXPECT_EQ(s.store.current_entity.type_code, 1);
+  s.load(861);
+  EXPECT_EQ(s.working.x[1], 862.0f);
+  EXPECT_EQ(s.working.type_code, 1);
 }
 
 TEST_P(DrawingStoreTest, MeshHeaderRefusedBeforeAnyRowWhenItsRowsReachTheCapacity) {
@@ -209,10 +209,10 @@ TEST_P(DrawingStoreTest, MeshHeaderRefusedBeforeAnyRowWhenItsRowsReachTheCapacit
   s.entity(32, 4);
   EXPECT_EQ(s.store_entity_now(), STATUS_OK);
   EXPECT_EQ(s.store.point_count, 10u);  // a header stores no points
-  load_entity(s.store, 6);
-  EXPECT_EQ(s.store.current_entity.count, 4);
-  EXPECT_EQ(s.store.current_entity.first_mesh_row, 7);
-  EXPECT_EQ(s.store.current_entity.last_mesh_row, 10);
+  s.load(6);
+  EXPECT_EQ(s.working.count, 4);
+  EXPECT_EQ(s.working.first_mesh_row, 7);
+  EXPECT_EQ(s.working.last_mesh_row, 10);
 }
 
 TEST_P(DrawingStoreTest, ARefusedMeshRowRemovesTheRowsAndHeaderStoredBefore) {
@@ -251,7 +251,7 @@ TEST_P(DrawingStoreTest, ARefusedMeshRowRemovesTheRowsAndHeaderStoredBefore) {
 TEST_P(DrawingStoreTest, The2001stTextIsRefusedAndItsEntityKept) {
   TestStore s(GetParam());
   for (int k = 0; k < 2000; ++k) {
-    CurrentEntity& e = s.entity(15, 1);
+    Entity& e = s.entity(15, 1);
     e.text = "t" + std::to_string(k);
     ASSERT_EQ(s.store_entity_now(), STATUS_OK) << k;
   }
@@ -265,10 +265,10 @@ TEST_P(DrawingStoreTest, The2001stTextIsRefusedAndItsEntityKept) {
   EXPECT_EQ(s.t.terminal.events_left(), 0u);
   EXPECT_EQ(s.t.machine.video.cursor_row(), 1);
 
-  load_entity(s.store, 2000);
-  EXPECT_EQ(s.store.current_entity.text, "t1999");
-  load_entity(s.store, 2001);
-  EXPECT_EQ(s.store.current_entity.text, "");
+  s.load(2000);
+  EXPECT_EQ(s.working.text, "t1999");
+  s.load(2001);
+  EXPECT_EQ(s.working.text, "");
 }
 
 TEST_P(DrawingStoreTest, TextBytes) {
@@ -310,10 +310,10 @@ TEST_P(DrawingStoreTest, ATextThatDoesNotFitLeavesAnEmptyTextOfItsOwn) {
   EXPECT_EQ(s.store_entity_now(), STATUS_FAILED);
   s.entity(3, 1).text = "fits";
   EXPECT_EQ(s.store_entity_now(), STATUS_OK);
-  load_entity(s.store, 79);
-  EXPECT_EQ(s.store.current_entity.text, "");
-  load_entity(s.store, 80);
-  EXPECT_EQ(s.store.current_entity.text, "fits");
+  s.load(79);
+  EXPECT_EQ(s.working.text, "");
+  s.load(80);
+  EXPECT_EQ(s.working.text, "fits");
   EXPECT_EQ(s.store.report[model_message::TEXT_NOT_STORED], 1);
 }
 
@@ -323,11 +323,12 @@ TEST_P(DrawingStoreTest, ClearKeepsTheSettingsAndResetRestoresTheProgramStart) {
   EXPECT_EQ(s.store.settings.drawing_scale, 1.0f);
   EXPECT_EQ(s.store.settings.dimension_decimal_places, 3);
   s.entity(3, 1).text = "x";
-  s.store.current_entity.attribute_1 = 5.0f;
-  s.store.current_entity.attribute_2 = 6.0f;
-  s.store.current_entity.line_type = 4;
-  s.store.current_entity.colour = 9;
+  s.working.attribute_1 = 5.0f;
+  s.working.attribute_2 = 6.0f;
+  s.working.line_type = 4;
+  s.working.colour = 9;
   ASSERT_EQ(s.store_entity_now(), STATUS_OK);
+  keep_style_of(s.store, s.working);
   s.store.layer_names[255] = "TOP";
   s.store.settings.drawing_scale = 16.0f;
   s.store.header.width = 3200.0f;
@@ -339,10 +340,11 @@ TEST_P(DrawingStoreTest, ClearKeepsTheSettingsAndResetRestoresTheProgramStart) {
   EXPECT_EQ(s.store.text_count, 0);
   EXPECT_EQ(s.store.text_bytes_used, 0);
   EXPECT_EQ(s.store.layer_names[255], "");
-  EXPECT_EQ(s.store.current_entity.attribute_1, 1.0f);
-  EXPECT_EQ(s.store.current_entity.line_type, 0);
-  EXPECT_EQ(s.store.current_entity.attribute_2, 6.0f);
-  EXPECT_EQ(s.store.current_entity.colour, 9);
+  const Entity next = entity_in_kept_style(s.store);
+  EXPECT_EQ(next.attribute_1, 1.0f);
+  EXPECT_EQ(next.line_type, 0);
+  EXPECT_EQ(next.attribute_2, 6.0f);
+  EXPECT_EQ(next.colour, 9);
   EXPECT_EQ(s.store.settings.drawing_scale, 16.0f);
   EXPECT_EQ(s.store.header.width, 3200.0f);
   EXPECT_EQ(s.store.current_layer, 4);
@@ -355,7 +357,8 @@ TEST_P(DrawingStoreTest, ClearKeepsTheSettingsAndResetRestoresTheProgramStart) {
   EXPECT_EQ(s.store.settings.integer_slot_4, 0);
   EXPECT_EQ(s.store.header.width, 0.0f);
   EXPECT_EQ(s.store.current_layer, 1);
-  EXPECT_EQ(s.store.current_entity.attribute_2, 0.0f);
+  EXPECT_EQ(entity_in_kept_style(s.store).attribute_2, 0.0f);
+  EXPECT_EQ(entity_in_kept_style(s.store).colour, 0);
 }
 
 TEST_P(DrawingStoreTest, QuietStoreCountsItsMessagesWithoutWaiting) {
@@ -382,14 +385,14 @@ TEST(GrowingStore, HoldsEveryTextPastTheDosIndexAndStopsAtItsBound) {
   s.store.show_messages = false;
   constexpr int32_t TEXTS = 70000;
   for (int32_t i = 0; i < TEXTS; ++i) {
-    CurrentEntity& e = s.entity(TYPE_TEXT, 1);
+    Entity& e = s.entity(TYPE_TEXT, 1);
     e.text = "T" + std::to_string(i);
     ASSERT_EQ(s.store_entity_now(), STATUS_OK) << i;
   }
   EXPECT_EQ(s.store.text_count, TEXTS);
   for (const int32_t k : {1, 65535, 65536, 65537, TEXTS}) {
-    load_entity(s.store, k);
-    EXPECT_EQ(s.store.current_entity.text, "T" + std::to_string(k - 1));
+    s.load(k);
+    EXPECT_EQ(s.working.text, "T" + std::to_string(k - 1));
   }
   // The bound of the work: the entity past it is refused as by a full store.
   s.store.most_entities = TEXTS + 1;
@@ -411,8 +414,9 @@ TEST(GrowingDrawingStore, KeepsEveryEntityPointAndTextAcrossItsGrowth) {
   clear_drawing_store(store);
   constexpr int ENTITIES = 60000;  // past the 5000 of the start and two moves of the entity arrays
   const auto points_of = [](int k) { return 1 + k % 5; };
+  Entity stored;
   for (int k = 1; k <= ENTITIES; ++k) {
-    CurrentEntity& e = store.current_entity;
+    Entity& e = stored;
     e.type_code = k % 7 == 0 ? 3 : 1;
     e.count = points_of(k);
     e.colour = k % 16 + 1;
@@ -423,12 +427,12 @@ TEST(GrowingDrawingStore, KeepsEveryEntityPointAndTextAcrossItsGrowth) {
     }
     e.text = "text " + std::to_string(k);
     store.current_layer = k % 20;
-    ASSERT_EQ(store_entity(store, t.console), STATUS_OK) << k;
+    ASSERT_EQ(store_entity(store, stored, message_sink(t.console)), STATUS_OK) << k;
   }
   ASSERT_EQ(store.entity_count, ENTITIES);
   for (int k = 1; k <= ENTITIES; ++k) {
-    load_entity(store, k);
-    const CurrentEntity& e = store.current_entity;
+    Entity e;
+    load_entity(store, k, e);
     ASSERT_EQ(e.type_code, k % 7 == 0 ? 3 : 1) << k;
     ASSERT_EQ(e.count, points_of(k)) << k;
     ASSERT_EQ(e.colour, k % 16 + 1) << k;

@@ -112,15 +112,14 @@ bool writes_text_line(int type) {
   return type == TYPE_TEXT || type == TYPE_ATTRIBUTE || type == TYPE_TEXT_NOT_EXPORTED;
 }
 
-/// Writes current_entity as one record: its header line, its point lines
+/// Writes the entity as one record: its header line, its point lines
 /// (none for a mesh header) and, for types 3, 15 and 17, its text.
-void write_record(DrawingOutput& out) {
-  const CurrentEntity& e = out.store.current_entity;
+void write_record(DrawingOutput& out, const Entity& e) {
   const RecordHeader header{e.type_code, e.count, e.attribute_1, e.attribute_2, e.line_type, e.colour};
   char* start = line_start(out, LONGEST_RECORD_LINE);
   line_built(out, start, put_record_header(start, header, RecordForm::TRANSLATOR), true);
   if (e.type_code == TYPE_MESH_HEADER) return;
-  const int count = std::min(e.count, CurrentEntity::POINT_ROOM);
+  const int count = std::min(e.count, Entity::POINT_ROOM);
   const int axes = out.is_3d ? 3 : 2;
   for (int i = 1; i <= count; ++i) {
     const float point[3] = {e.x[i], e.y[i], e.z[i]};
@@ -172,16 +171,19 @@ int16_t write_drawing(DrawingOutput& out) {
   int16_t status = out.first_failure;
   out.bytes_since_check = 0;
   int last_layer = 0;
+  Entity entity;
+  bool any_loaded = false;
   for (int32_t k = 1; k <= store.entity_count && status == STATUS_OK; ++k) {
     const auto layer = static_cast<int>(read_entity_field(store.tables, k, entity_field::LAYER));
     if (layer > LAST_DRAWING_LAYER) continue;
     if (read_entity_field(store.tables, k, entity_field::TYPE_CODE) == TYPE_BLOCK_REFERENCE) continue;
-    load_entity(store, k);
+    load_entity(store, k, entity);
+    any_loaded = true;
     if (out.bytes_since_check > FREE_SPACE_RESERVE) {
       // The drive is asked about what is written, not what waits in the block.
       flush(out);
       if (out.first_failure != STATUS_OK) break;
-      if (free_bytes(out) < FREE_SPACE_RESERVE + BYTES_PER_POINT_LINE * store.current_entity.count) {
+      if (free_bytes(out) < FREE_SPACE_RESERVE + BYTES_PER_POINT_LINE * entity.count) {
         status = STATUS_FAILED;
         break;
       }
@@ -192,9 +194,10 @@ int16_t write_drawing(DrawingOutput& out) {
       out.bytes_since_check += LAYER_SELECT_BYTES;
       last_layer = layer;
     }
-    write_record(out);
+    write_record(out, entity);
     status = out.first_failure;
   }
+  if (any_loaded) keep_style_of(store, entity);
   char* mark = line_start(out, 1);
   *mark = END_OF_FILE_MARK;
   ++out.pending_size;

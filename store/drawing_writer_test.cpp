@@ -27,7 +27,7 @@ std::string point_value(double value) {
 /// Stores an entity of the given points on a layer.
 void add(TestStore& s, int type, int layer, std::initializer_list<std::array<float, 3>> points, int colour = 7,
          const std::string& text = "") {
-  CurrentEntity& e = s.store.current_entity;
+  Entity& e = s.working;
   e.type_code = type;
   e.count = static_cast<int>(points.size());
   int i = 1;
@@ -162,7 +162,7 @@ TEST(DrawingWriter, StopsWhenTheDriveRunsShortAndStillEndsTheFile) {
   tight.free_disk_bytes = 4500;
   TestStore t(StoreBinding::CONVENTIONAL, 3000, 10000, tight);
   for (int k = 0; k < 3; ++k) {
-    CurrentEntity& e = t.entity(1, 200, 123456.0f);
+    Entity& e = t.entity(1, 200, 123456.0f);
     e.colour = 7;
     ASSERT_EQ(t.store_entity_now(), STATUS_OK);
   }

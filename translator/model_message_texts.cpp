@@ -32,7 +32,7 @@ constexpr MessageText TEXTS[] = {
     {ENTITY_REFUSED, "entities_not_stored", ENTITY_REFUSED_SCREEN, "{count} entities not stored: the drawing store is full"},
     {TEXT_NOT_STORED, "texts_not_stored", TEXT_NOT_STORED_SCREEN, "{count} texts not stored: the text store is full"},
     {FACES_DROPPED, "faces_dropped", {}, "{count} faces dropped: fewer than three distinct corners"},
-    {POINTS_DROPPED, "points_dropped", {}, "{count} points dropped: a record keeps at most {limit} points", CurrentEntity::MAX_POINTS},
+    {POINTS_DROPPED, "points_dropped", {}, "{count} points dropped: a record keeps at most {limit} points", Entity::MAX_POINTS},
     {RECORDS_CUT_SHORT, "records_cut_short", {}, "{count} records cut short by the end of the file"},
     {RECORDS_SKIPPED, "records_skipped", {}, "{count} records read but not stored"},
     {MESHES_REMOVED, "meshes_removed", {}, "{count} unfinished meshes removed"},
