@@ -46,10 +46,11 @@ struct Entity {
   int last_mesh_row = 0;
 };
 
-/// The colour and attribute 2 that the next drawing or DXF file read starts
-/// from: those of the last entity read or written. A drawing file gives no
-/// attribute 2, and a DXF file's entities before its first layer or colour
-/// group keep the colour, so a menu session's translations pass them on.
+/// The colour and attribute 2 that the next DXF file read starts from: those
+/// of the last entity read or written. A DXF file's entities before its
+/// first layer group keep both (before its first colour group, the colour),
+/// so a menu session's translations pass them on; reading a drawing file
+/// starts from the program's start-up values.
 struct KeptStyle {
   int colour = 0;
   float attribute_2 = 0.0f;
