@@ -111,15 +111,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string folder;
-  if (keep) {
-    folder = *keep;
-    fs::create_directories(folder);
-  } else {
-    std::string pattern = (fs::temp_directory_path() / "archive-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return 1;
-    folder = pattern;
-  }
+  const BenchFolder work(keep, "archive-bench");
+  if (work.path().empty()) return 1;
+  const std::string& folder = work.path();
   const std::string small = folder + "/SMALL.PL2";
   write_drawing(small, 10000);
   // With workers, the per-file rows run one at a time (-j 1): they measure
@@ -189,10 +183,6 @@ int main(int argc, char** argv) {
         std::printf("-j 4 is %.2f times as fast as -j 1\n", one / run.seconds);
       }
     }
-  }
-  if (!keep) {
-    std::error_code error;
-    fs::remove_all(folder, error);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One run of another program for the benchmarks that time whole commands:
-// its wall time, exit status and peak resident memory.
+// its wall time, exit status and peak resident memory; and the folder such
+// a benchmark makes its files in.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,11 +9,45 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <stdlib.h>
+
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
+
+/// The folder --keep names (made if need be, left afterwards), or else a new
+/// temporary one named after the prefix, removed with everything in it at
+/// the end.
+class BenchFolder {
+ public:
+  BenchFolder(const std::optional<std::string>& keep, const std::string& prefix) : kept_(keep.has_value()) {
+    if (kept_) {
+      path_ = *keep;
+      std::filesystem::create_directories(path_);
+      return;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~BenchFolder() {
+    std::error_code error;
+    if (!kept_ && !path_.empty()) std::filesystem::remove_all(path_, error);
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+
+  /// Empty when no temporary folder could be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  bool kept_;
+  std::string path_;
+};
 
 struct ProgramRun {
   double seconds = 0.0;

@@ -211,15 +211,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::string folder;
-  if (keep) {
-    folder = *keep;
-    fs::create_directories(folder);
-  } else {
-    std::string pattern = (fs::temp_directory_path() / "shell-command-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return 1;
-    folder = pattern;
-  }
+  const BenchFolder work(keep, "shell-command-bench");
+  if (work.path().empty()) return 1;
+  const std::string& folder = work.path();
   const bool large = has_large(dxftrans, folder);
   const bool before_large = before && has_large(*before, folder);
   std::printf("%s, medians of %d interleaved rounds, %s\n", dxftrans.c_str(), runs,
@@ -278,10 +272,6 @@ int main(int argc, char** argv) {
     print_build("dxftrans", command, cp.median());
     if (before) print_build("before", old, cp.median());
     std::fflush(stdout);
-  }
-  if (!keep) {
-    std::error_code error;
-    fs::remove_all(folder, error);
   }
   return 0;
 }
