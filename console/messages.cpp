@@ -74,12 +74,8 @@ MessageSink& message_sink(Console& console) {
   return console.messages != nullptr ? *console.messages : no_messages;
 }
 
-bool tell_user(Console& console, const Message& message) {
-  return console.messages != nullptr && console.messages->tell(message);
-}
+bool tell_user(Console& console, const Message& message) { return message_sink(console).tell(message); }
 
-bool stop_requested(Console& console) { return console.messages != nullptr && console.messages->stop_requested(); }
+bool stop_requested(Console& console) { return message_sink(console).stop_requested(); }
 
-void forget_stop_requests(Console& console) {
-  if (console.messages != nullptr) console.messages->forget_stop_requests();
-}
+void forget_stop_requests(Console& console) { message_sink(console).forget_stop_requests(); }
