@@ -52,6 +52,14 @@ void upcase_text(std::string& text) {
   for (char& c : text) c = static_cast<char>(upcase_char(static_cast<uint8_t>(c)));
 }
 
+std::string ascii_lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 void strip_blanks(std::string& text) { text.erase(std::remove(text.begin(), text.end(), ' '), text.end()); }
 
 void points_equal(float ax, float ay, float az, float bx, float by, float bz, bool& equal) {

@@ -17,6 +17,8 @@ void parse_int_list(std::string_view text, std::vector<int16_t>& values, int& co
 /// a-z and the umlauts u, o, a of code page 437 in upper case.
 uint8_t upcase_char(uint8_t character);
 void upcase_text(std::string& text);
+/// A..Z as a..z; every other byte as it is (host names and extensions).
+std::string ascii_lower(std::string_view text);
 void strip_blanks(std::string& text);
 /// Bit-for-bit comparison: +0.0 and -0.0 differ.
 void points_equal(float ax, float ay, float az, float bx, float by, float bz, bool& equal);

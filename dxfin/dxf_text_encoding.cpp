@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/text.h"
 #include "dxfin/dxf_import.h"
 #include "platform/cp437.h"
 
@@ -38,14 +39,6 @@ constexpr DoubleByteCodePage DOUBLE_BYTE_CODE_PAGES[] = {
 
 /// A code page with no characters above 0x7F.
 constexpr HighHalf NO_HIGH_HALF{};
-
-std::string lower_case(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 bool is_utf8_release(std::string_view version) {
   if (version.size() != 2 + RELEASE_DIGITS || version.substr(0, 2) != "AC") return false;
@@ -194,7 +187,7 @@ DxfCharacterSet dxf_character_set(std::string_view acad_version, std::string_vie
     set.form = DxfByteForm::UTF8;
     return set;
   }
-  std::string name = lower_case(code_page);
+  std::string name = ascii_lower(code_page);
   // A file of release 12 or later that names no code page is Windows-1252,
   // as the programs that write such files write it; earlier ones (and our
   // own, AC1004) hold the drawing's bytes.

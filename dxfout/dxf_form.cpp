@@ -1,14 +1,10 @@
 #include "dxfout/dxf_form.h"
 
+#include "console/text.h"
+
 namespace {
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
+/// Command-line values name releases and units in any case.
+bool same_ignoring_case(std::string_view a, std::string_view b) { return ascii_lower(a) == ascii_lower(b); }
 }  // namespace
 
 bool dxf_release_named(std::string_view name, DxfRelease& release) {

@@ -2,12 +2,9 @@
 
 #include <filesystem>
 
-namespace {
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
-}
+#include "console/text.h"
 
+namespace {
 std::string kind_words(FileKind kind) {
   switch (kind) {
     case FileKind::DXF: return "a DXF file";
@@ -30,7 +27,7 @@ std::string extension_words(FileKind kind) {
 }  // namespace
 
 FileKind file_kind_of(std::string_view host_path) {
-  const std::string extension = lower(std::filesystem::path(host_path).extension().string());
+  const std::string extension = ascii_lower(std::filesystem::path(host_path).extension().string());
   if (extension == ".dxf") return FileKind::DXF;
   if (extension == ".pl2") return FileKind::DRAWING_2D;
   if (extension == ".pl3") return FileKind::DRAWING_3D;

@@ -39,11 +39,6 @@ namespace {
 constexpr const char* VERSION = "plotopt 0.1.0";
 constexpr const char* OUTPUT_SUFFIX = "_OPT";
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
-}
-
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   return text;
@@ -58,9 +53,9 @@ std::string output_path(const PlotCommandLine& command, const ShellInput& input)
   if (!command.output.empty()) return command.output;
   const fs::path path(input.path);
   const std::string extension = path.extension().string();
-  const bool lower_case = !extension.empty() && extension == lower(extension);
+  const bool lower_case = !extension.empty() && extension == ascii_lower(extension);
   std::string name = path.stem().string() + OUTPUT_SUFFIX + ".PL2";
-  if (lower_case) name = path.stem().string() + lower(std::string(OUTPUT_SUFFIX) + ".PL2");
+  if (lower_case) name = path.stem().string() + ascii_lower(std::string(OUTPUT_SUFFIX) + ".PL2");
   const fs::path folder =
       command.directory.empty() ? path.parent_path() : fs::path(command.directory) / input.subfolder;
   return (folder / name).string();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "console/dos_files.h"
+#include "console/text.h"
 #include "shell/shell_files.h"
 #include "format/drawing_input_check.h"
 #include "platform/dos_file_system.h"
@@ -12,11 +13,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
-}
 
 /// Reads the drawing of the DOS name into the store, emptied first.
 bool read_view_drawing(Console& console, DrawingStore& store, const std::string& dos_name, ViewDrawing& drawing,
@@ -86,7 +82,7 @@ bool load_view_drawing(Console& console, DrawingStore& store, const std::string&
   drawing.path = path;
   problem = shell_input_refusal(path);
   if (!problem.empty()) return false;
-  const std::string extension = lower(fs::path(path).extension().string());
+  const std::string extension = ascii_lower(fs::path(path).extension().string());
   drawing.from_dxf = extension == ".dxf";
   if (!drawing.from_dxf && extension != ".pl2" && extension != ".pl3" && extension != ".vx1") {
     problem = "not a drawing (.PL2, .PL3, .VX1) or a DXF file";

@@ -15,12 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return result;
-}
-
 std::string joined(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -37,7 +31,7 @@ struct Walk {
   ShellInputs& result;
 
   bool wanted(const std::string& name) const {
-    const std::string extension = lower(fs::path(name).extension().string());
+    const std::string extension = ascii_lower(fs::path(name).extension().string());
     return std::any_of(extensions.begin(), extensions.end(),
                        [&](std::string_view wanted_extension) { return extension == wanted_extension; });
   }

@@ -2,14 +2,11 @@
 
 #include <filesystem>
 
+#include "console/text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
-}
-
 bool is_regular_file(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
@@ -33,7 +30,7 @@ std::optional<std::string> template_in(const std::string& folder) {
   if (is_regular_file(exact)) return exact;
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    if (lower(entry.path().filename().string()) == "dxfhead.sys" && entry.is_regular_file(error)) {
+    if (ascii_lower(entry.path().filename().string()) == "dxfhead.sys" && entry.is_regular_file(error)) {
       return entry.path().string();
     }
   }

@@ -36,11 +36,6 @@ constexpr const char* VERSION = "dxftrans 0.1.0";
 /// How messages name a FILE given as "-".
 constexpr std::string_view STANDARD_INPUT = "standard input";
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
-}
-
 bool is_regular_file(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
@@ -67,8 +62,8 @@ std::string output_path(const CommandLine& command, const ShellInput& input, con
   if (!command.output.empty()) return command.output;
   const fs::path path(input.path);
   const std::string old_extension = path.extension().string();
-  const bool lower_case = !old_extension.empty() && old_extension == lower(old_extension);
-  const std::string name = path.stem().string() + (lower_case ? lower(extension) : extension);
+  const bool lower_case = !old_extension.empty() && old_extension == ascii_lower(old_extension);
+  const std::string name = path.stem().string() + (lower_case ? ascii_lower(extension) : extension);
   if (!command.directory.empty()) return (fs::path(command.directory) / input.subfolder / name).string();
   return (path.parent_path() / name).string();
 }
@@ -115,7 +110,7 @@ struct Plan {
 std::vector<Plan> plan_translations(const CommandLine& command, const std::vector<ShellInput>& inputs) {
   std::vector<Plan> plans;
   for (const ShellInput& input : inputs) {
-    const bool dxf = lower(fs::path(input.path).extension().string()) == ".dxf";
+    const bool dxf = ascii_lower(fs::path(input.path).extension().string()) == ".dxf";
     const std::string output_extension = dxf ? (command.three_d ? ".PL3" : ".PL2") : ".DXF";
     plans.push_back({input.path, dxf, output_path(command, input, output_extension), input.path});
   }
@@ -226,7 +221,7 @@ struct Shell {
 
   bool translate(const Plan& plan) {
     if (const std::string refusal = shell_input_refusal(plan.input); !refusal.empty()) return refuse(plan.shown, refusal);
-    const std::string extension = lower(fs::path(plan.input).extension().string());
+    const std::string extension = ascii_lower(fs::path(plan.input).extension().string());
     if (!plan.dxf_input && extension != ".pl2" && extension != ".pl3" && extension != ".vx1") {
       return refuse(plan.shown, "not a drawing (.PL2, .PL3, .VX1) or a DXF file");
     }
