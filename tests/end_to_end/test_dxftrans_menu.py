@@ -113,17 +113,18 @@ class MenuSession(unittest.TestCase):
             self.assertIn(flag, flags)
         self.assertEqual(t.display("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1")
 
-    def open_batch_list(self, t):
-        """Item 2 with the specification *.PL2 and the output folder OUT."""
-        (self.dir / "OUT").mkdir()
+    def open_batch_list(self, t, specification="*.PL2", output="OUT"):
+        """Item 2 with the specification and the output path typed (the folder
+        OUT is made), up to the list of drawings with nothing chosen."""
+        (self.dir / "OUT").mkdir(exist_ok=True)
         t.send_keys("2", "Enter")
         t.wait_for("Drive and Path for Output File:")
         t.send_keys("Enter")
         self.wait_cell(t, 9, 32, HIGHLIGHT)
-        t.send_text("*.PL2")
+        t.send_text(specification)
         t.send_keys("Enter")
         self.wait_cell(t, 11, 32, HIGHLIGHT)
-        t.send_text("OUT")
+        t.send_text(output)
         t.send_keys("Enter")
         t.wait_for("No. of Files Selected:  0")
         self.wait_cell(t, 5, 3, HIGHLIGHT)
@@ -454,18 +455,8 @@ class FiftyDrawings(MenuSession):
 
     def test_a_batch_takes_fifty_and_writes_what_the_shell_form_writes(self):
         expected = self.reference(*self.drawings[:50])
-        (self.dir / "OUT").mkdir()
         t = self.start()
-        t.send_keys("2", "Enter")
-        t.wait_for("Drive and Path for Output File:")
-        t.send_keys("Enter")
-        self.wait_cell(t, 9, 32, HIGHLIGHT)
-        t.send_text("*.PL2")
-        t.send_keys("Enter")
-        self.wait_cell(t, 11, 32, HIGHLIGHT)
-        t.send_text("C:\\OUT\\")
-        t.send_keys("Enter")
-        t.wait_for("No. of Files Selected:  0")
+        self.open_batch_list(t, output="C:\\OUT\\")
         t.send_keys(*["Enter"] * 51)  # the 51st choice is ignored
         t.wait_for("No. of Files Selected: 50")
         self.wait_cell(t, 5 + 51 % 14, 16 * (51 // 14) + 1, HIGHLIGHT)  # on D52
@@ -604,18 +595,8 @@ class BatchExportKeepsZ(MenuSession):
     def test_each_drawing_of_a_batch_is_exported_in_the_form_of_its_extension(self):
         expected = self.reference(*self.drawings)
         self.assertGreater(expected["HOUSE.DXF"].count(b"\r\n 30\r\n"), expected["PLAN.DXF"].count(b"\r\n 30\r\n"))
-        (self.dir / "OUT").mkdir()
         t = self.start()
-        t.send_keys("2", "Enter")
-        t.wait_for("Drive and Path for Output File:")
-        t.send_keys("Enter")
-        self.wait_cell(t, 9, 32, HIGHLIGHT)
-        t.send_text("*.PL*")
-        t.send_keys("Enter")
-        self.wait_cell(t, 11, 32, HIGHLIGHT)
-        t.send_text("OUT")
-        t.send_keys("Enter")
-        t.wait_for("No. of Files Selected:  0")
+        self.open_batch_list(t, specification="*.PL*")
         t.send_keys("Enter", "Enter")
         t.wait_for("No. of Files Selected:  2")
         t.send_keys("F1")
