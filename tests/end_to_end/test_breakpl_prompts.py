@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 from held_rename import HeldRename
-from tmux_screen import TmuxScreen, program_path
+from tmux_screen import TmuxScreen, assert_given_back, program_path
 
 TITLE = "=" * 23 + " PLANCRAFT BREAK DRAWING UTILITY " + "=" * 23
 PROMPT = " " * 9 + "ENTER THE INPUT PLANCRAFT FILE NAME: "
@@ -64,11 +64,7 @@ class BreakplSession(unittest.TestCase):
         t.wait_for(PROMPT)
 
         t.send_keys("Escape")
-        self.assertEqual(t.wait_exit(), 0, t.text())
-        flags = t.stty_flags()
-        for flag in ("icanon", "echo", "isig", "icrnl", "opost"):
-            self.assertIn(flag, flags)
-        self.assertEqual(t.display("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1")
+        assert_given_back(self, t)
         self.assertEqual(sorted(p.name for p in self.dir.iterdir()),
                          ["BIG.PL3", "CUT.PL2", "CUT1.PL2", "PART.PL3", "PART2.PL3"])
 

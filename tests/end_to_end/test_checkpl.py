@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_screen import TmuxScreen, program_path
+from tmux_screen import TmuxScreen, assert_given_back, program_path
 
 TITLE = "Plancraft System Check"
 # The xterm 256-colour entries of PC colours 1 (blue), 7 (grey), 10 (light
@@ -112,12 +112,7 @@ class ReportInTheTerminal(unittest.TestCase):
             self.assertEqual(lines[5].rstrip(), " Press any key to continue...")
 
             t.send_keys("x")
-            self.assertEqual(t.wait_exit(), 0, t.text())
-            flags = t.stty_flags()
-            for flag in ("icanon", "echo", "isig", "icrnl", "opost", "ixon"):
-                self.assertIn(flag, flags)
-            self.assertEqual(t.display("#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{cursor_flag}"),
-                             "0 0 0 1")
+            assert_given_back(self, t)
             self.assertNotIn(TITLE, t.text())
 
 

@@ -17,7 +17,7 @@ import termios
 import time
 import unittest
 
-from tmux_screen import TmuxScreen, program_path
+from tmux_screen import TmuxScreen, assert_given_back, program_path
 
 TITLE = "Plancraft console check"
 KEY_ROW, LAST_KEYS_ROW, FIELD_STATUS_ROW, FIELD_ROW = 13, 14, 15, 11
@@ -205,14 +205,6 @@ class MouseTest(unittest.TestCase):
 
 
 class RestoreTest(unittest.TestCase):
-    def assert_given_back(self, t, status):
-        self.assertEqual(t.wait_exit(), status, t.text())
-        flags = t.stty_flags()
-        for flag in ("icanon", "echo", "isig", "icrnl", "opost", "ixon"):
-            self.assertIn(flag, flags)
-        self.assertEqual(t.display("#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{cursor_flag}"),
-                         "0 0 0 1")
-
     def test_terminal_given_back_however_the_program_ends(self):
         cases = [
             ("ESC", lambda t: t.send_keys("Escape"), 0),
@@ -229,7 +221,7 @@ class RestoreTest(unittest.TestCase):
                 t.send_keys("F1")
                 t.wait_for("Key: 187")
                 end(t)
-                self.assert_given_back(t, status)
+                assert_given_back(self, t, status)
 
     def test_standard_error_is_written_after_the_screen_is_given_back(self):
         with start() as t:

@@ -12,7 +12,7 @@ import time
 import unittest
 
 from held_rename import HeldRename
-from tmux_screen import TmuxScreen, program_path
+from tmux_screen import TmuxScreen, assert_given_back, program_path
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 GOLDEN = ROOT / "tests" / "fixtures" / "golden"
@@ -106,13 +106,6 @@ class MenuSession(unittest.TestCase):
                 self.fail("cell %d,%d is %s, not %s:\n%s" % (row, column, (cell.fg, cell.bg), expected, t.text()))
             time.sleep(0.02)
 
-    def assert_given_back(self, t, status=0):
-        self.assertEqual(t.wait_exit(), status, t.text())
-        flags = t.stty_flags()
-        for flag in ("icanon", "echo", "isig", "icrnl", "opost"):
-            self.assertIn(flag, flags)
-        self.assertEqual(t.display("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1")
-
     def open_batch_list(self, t, specification="*.PL2", output="OUT"):
         """Item 2 with the specification and the output path typed (the folder
         OUT is made), up to the list of drawings with nothing chosen."""
@@ -165,13 +158,13 @@ class StartAndStop(MenuSession):
         t.send_keys("Up")
         self.wait_highlight(t, 7)
         t.send_keys("Down", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
         self.assertNotIn(TITLE, t.text())
 
     def test_ctrl_c_gives_the_terminal_back(self):
         t = self.start()
         t.send_keys("C-c")
-        self.assert_given_back(t, 128 + signal.SIGINT)
+        assert_given_back(self, t, 128 + signal.SIGINT)
 
     def test_idle_menu_and_mouse_motion_use_almost_no_cpu(self):
         t = self.start()
@@ -216,7 +209,7 @@ class ItemOne(MenuSession):
         self.wait_highlight(t, 1)
         self.assertEqual((self.dir / "OUT.DXF").read_bytes(), expected)
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
     def test_enter_opens_the_file_selector_and_an_existing_output_is_asked_about(self):
         expected = self.reference("HOUSE.PL3")["HOUSE.DXF"]
@@ -255,7 +248,7 @@ class ItemOne(MenuSession):
         self.wait_highlight(t, 1)
         self.assertEqual((self.dir / "HOUSE.DXF").read_bytes(), expected)
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 class WrittenFilesAtTheEnd(MenuSession):
@@ -280,7 +273,7 @@ class WrittenFilesAtTheEnd(MenuSession):
         t.send_keys("Escape")
         self.wait_highlight(t, 1)
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
         written = [line.strip() for line in t.lines() if "dxftrans:" in line]
         self.assertEqual(written, ["dxftrans: wrote %s" % (self.dir / "OUTHOUSE.DXF"),
                                    "dxftrans: wrote %s" % (self.dir / "OUTPLAN.DXF")])
@@ -311,7 +304,7 @@ class CursorOffTheScreen(MenuSession):
         t.send_keys("Enter")
         self.wait_highlight(t, 7)
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 class BatchAndListing(MenuSession):
@@ -358,7 +351,7 @@ class BatchAndListing(MenuSession):
         written = {p.name: p.read_bytes() for p in (self.dir / "OUT").iterdir()}
         self.assertEqual(written, expected)
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
     def test_item_seven_lists_the_drawings_and_comes_back(self):
         t = self.start()
@@ -378,7 +371,7 @@ class BatchAndListing(MenuSession):
         t.send_keys("Enter")  # one page: ENTER goes back to the menu
         self.wait_highlight(t, 7)
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
     def test_the_mouse_alone(self):
         t = self.start()
@@ -395,7 +388,7 @@ class BatchAndListing(MenuSession):
         t.mouse(40, 12, "wheeldown")
         self.wait_highlight(t, 8)
         t.mouse(40, 12, "press")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 class PointerJumpAndWheel(MenuSession):
@@ -419,7 +412,7 @@ class PointerJumpAndWheel(MenuSession):
         self.wait_highlight(t, 2)
         self.assertEqual(sorted(p.name for p in (self.dir / "OUT").iterdir()), ["B03.DXF"])
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
     def test_a_wheel_notch_after_motion_is_one_step_in_the_menu_and_the_list(self):
         t = self.start()
@@ -447,7 +440,7 @@ class PointerJumpAndWheel(MenuSession):
         t.send_keys("Escape")
         self.wait_highlight(t, 2)
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 class FiftyDrawings(MenuSession):
@@ -468,7 +461,7 @@ class FiftyDrawings(MenuSession):
         for name in expected:
             self.assertEqual(written[name], expected[name], name)
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 class ItemThree(MenuSession):
@@ -495,7 +488,7 @@ class ItemThree(MenuSession):
         self.wait_highlight(t, 3)
         self.assertTrue((self.dir / "CUT.PL2").exists())
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 def dxf_of(entities):
@@ -544,7 +537,7 @@ class ResultAndStoreFull(MenuSession):
         self.wait_highlight(t, 7)
         self.assertEqual(result_text(t.wait_stable()), "")
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 class APressOnAnItem(MenuSession):
@@ -558,7 +551,7 @@ class APressOnAnItem(MenuSession):
         t.send_keys("Escape")
         self.wait_highlight(t, 5)
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 class TextsWhileAWriteIsHeld(MenuSession):
@@ -586,7 +579,7 @@ class TextsWhileAWriteIsHeld(MenuSession):
         self.wait_highlight(t, 1)
         self.assertTrue((self.dir / "OUT.DXF").exists())
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 class BatchExportKeepsZ(MenuSession):
@@ -604,7 +597,7 @@ class BatchExportKeepsZ(MenuSession):
         self.assertEqual({p.name: p.read_bytes() for p in (self.dir / "OUT").iterdir()}, expected)
         self.assertEqual(result_text(t.wait_stable()), "2 of 2 files written")
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 class WrittenFilesAfterAnInterruption(MenuSession):
@@ -625,7 +618,7 @@ class WrittenFilesAfterAnInterruption(MenuSession):
                 t.send_keys("Enter")
                 self.wait_highlight(t, 1)
                 end(t)
-                self.assert_given_back(t, status)
+                assert_given_back(self, t, status)
                 t.wait_for("dxftrans: wrote %s" % (self.dir / (output + ".DXF")))
                 t.close()
 
@@ -655,7 +648,7 @@ class InstalledTemplate(MenuSession):
         self.wait_highlight(t, 1)
         self.assertEqual((self.dir / "OUT.DXF").read_bytes(), expected)
         t.send_keys("8", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
     def test_when_no_drive_reaches_it_the_question_says_where_it_looked(self):
         t = TmuxScreen(["dxftrans"], env={"PLANCRAFT_DRIVES": "C=%s" % self.dir}, program_dir=str(self.dir))
@@ -666,7 +659,7 @@ class InstalledTemplate(MenuSession):
         self.assertTrue(looked.startswith("Looked in C:\\, "), looked)
         self.assertIn(str(DATA) + " (found, but no drive reaches it).", looked)
         t.send_keys("Escape")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import time
 import unittest
 
 from held_rename import HeldRename
-from tmux_screen import TmuxScreen, program_path
+from tmux_screen import TmuxScreen, assert_given_back, program_path
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 GOLDEN = ROOT / "tests" / "fixtures" / "golden" / "plotopt"
@@ -108,14 +108,7 @@ class MenuSession(unittest.TestCase):
 
     def stop(self, t):
         t.send_keys("4", "Enter")
-        self.assert_given_back(t)
-
-    def assert_given_back(self, t, status=0):
-        self.assertEqual(t.wait_exit(), status, t.text())
-        flags = t.stty_flags()
-        for flag in ("icanon", "echo", "isig", "icrnl", "opost"):
-            self.assertIn(flag, flags)
-        self.assertEqual(t.display("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1")
+        assert_given_back(self, t)
 
 
 class StartAndStop(MenuSession):
@@ -147,13 +140,13 @@ class StartAndStop(MenuSession):
         self.wait_highlight(t, 3)
         self.assertIn(MENU_ITEMS[2], t.text())  # item 3 was not run
         t.send_keys("Down", "Enter")
-        self.assert_given_back(t)
+        assert_given_back(self, t)
         self.assertNotIn(TITLE, t.text())
 
     def test_ctrl_c_gives_the_terminal_back(self):
         t = self.start()
         t.send_keys("C-c")
-        self.assert_given_back(t, 128 + signal.SIGINT)
+        assert_given_back(self, t, 128 + signal.SIGINT)
 
     def test_idle_menu_and_mouse_motion_use_almost_no_cpu(self):
         t = self.start()
@@ -454,7 +447,7 @@ class ResultsBatchesAndWrites(MenuSession):
         self.optimize(t, "a", "oa")
         self.wait_highlight(t, 1)
         t.send_keys("C-c")
-        self.assert_given_back(t, 128 + signal.SIGINT)
+        assert_given_back(self, t, 128 + signal.SIGINT)
         t.wait_for("plotopt: wrote %s" % (self.dir / "OA.PL2"))
 
 

@@ -13,7 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_screen import TmuxScreen, program_path
+from tmux_screen import TmuxScreen, assert_given_back, program_path
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 PLAN = os.path.join(ROOT, "data", "PLAN.PL2")
@@ -107,12 +107,7 @@ class ViewInTheTerminal(unittest.TestCase):
             self.assertTrue(BRAILLE.search("\n".join(lines[:19])))
 
             t.send_keys("q")
-            self.assertEqual(t.wait_exit(), 0, t.text())
-            flags = t.stty_flags()
-            for flag in ("icanon", "echo", "isig", "icrnl", "opost", "ixon"):
-                self.assertIn(flag, flags)
-            self.assertEqual(t.display("#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{cursor_flag}"),
-                             "0 0 0 1")
+            assert_given_back(self, t)
             self.assertNotIn("zoom", t.text())
 
     def test_texts_show_as_characters_once_a_cell_high(self):

@@ -158,6 +158,18 @@ def parse_styled_line(line, width, style, state):
     return cells
 
 
+def assert_given_back(test, screen, status=0):
+    """The program ended with the status and left the terminal as it found
+    it: line editing, echo, signals, CR translation, output processing and
+    flow control on; no alternate screen, no mouse reporting, the cursor shown."""
+    test.assertEqual(screen.wait_exit(), status, screen.text())
+    flags = screen.stty_flags()
+    for flag in ("icanon", "echo", "isig", "icrnl", "opost", "ixon"):
+        test.assertIn(flag, flags)
+    test.assertEqual(screen.display("#{alternate_on} #{mouse_any_flag} #{mouse_button_flag} #{cursor_flag}"),
+                     "0 0 0 1")
+
+
 class TmuxScreen:
     def __init__(self, argv, env=None, term="xterm-256color", locale="C.UTF-8",
                  width=80, height=25, program_dir=None):
