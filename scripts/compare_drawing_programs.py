@@ -49,16 +49,9 @@ def corpus_drawings(old_build, work):
 def fuzz_inputs(new_build, work):
     files = []
     for program in ("read_plot_drawing_fuzz_smoke", "breakpl_fuzz_smoke"):
-        binary = new_build / program
-        if not binary.exists():
-            print(f"compare: {binary} not found: its inputs are left out")
-            continue
-        folder = work / program
-        folder.mkdir()
-        subprocess.run([str(binary), "--write-inputs", str(folder), "2000"], check=True, stdout=subprocess.DEVNULL)
-        for path in sorted(folder.iterdir()):
+        for path, data in compare_dxftrans.smoke_inputs(new_build, work, program, 2000):
             target = path.with_suffix(".PL2")
-            target.write_bytes(path.read_bytes()[1:])  # after the option byte
+            target.write_bytes(data[1:])  # after the option byte
             files.append(target)
     return files
 

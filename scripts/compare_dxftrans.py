@@ -117,20 +117,24 @@ def generated_drawing(rng, is_3d):
     return text.encode("latin-1")
 
 
+def smoke_inputs(build, work, program, mutations):
+    """The seeds and mutations a fuzz smoke program writes, each as its path and
+    bytes (the first byte is the input's options); none when it is not built."""
+    binary = build / program
+    if not binary.exists():
+        print(f"compare: {binary} not found: its inputs are left out")
+        return []
+    folder = work / program
+    folder.mkdir()
+    subprocess.run([str(binary), "--write-inputs", str(folder), str(mutations)], check=True, stdout=subprocess.DEVNULL)
+    return [(path, path.read_bytes()) for path in sorted(folder.iterdir())]
+
+
 def fuzz_inputs(build, work):
     """The seeds and mutations of both smoke programs as drawing and DXF files."""
     files = []
     for program, suffix in (("read_drawing_fuzz_smoke", None), ("read_dxf_fuzz_smoke", ".DXF")):
-        binary = build / program
-        if not binary.exists():
-            print(f"compare: {binary} not found: its inputs are left out")
-            continue
-        folder = work / program
-        folder.mkdir()
-        subprocess.run([str(binary), "--write-inputs", str(folder), str(FUZZ_MUTATIONS)], check=True,
-                       stdout=subprocess.DEVNULL)
-        for path in sorted(folder.iterdir()):
-            data = path.read_bytes()
+        for path, data in smoke_inputs(build, work, program, FUZZ_MUTATIONS):
             options = data[0] if data else 0
             extension = suffix or (".VX1" if options & 4 else ".PL3")
             target = path.with_suffix(extension)
