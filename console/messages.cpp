@@ -68,11 +68,13 @@ std::vector<std::string> counted_warnings(MessageTable table, const MessageCount
   return warnings;
 }
 
-MessageSink& message_sink(Console& console) {
-  // Stateless, so one serves every console without one.
-  static NoMessages no_messages;
-  return console.messages != nullptr ? *console.messages : no_messages;
-}
+namespace {
+// Stateless, so one serves every console without one; made before main, so
+// the poll of every record read pays no first-use check for it.
+NoMessages no_messages;
+}  // namespace
+
+MessageSink& message_sink(Console& console) { return console.messages != nullptr ? *console.messages : no_messages; }
 
 bool tell_user(Console& console, const Message& message) { return message_sink(console).tell(message); }
 
