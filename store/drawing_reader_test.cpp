@@ -76,10 +76,7 @@ class DrawingReaderTest : public testing::TestWithParam<StoreBinding> {
   DrawingStore& store() { return s_->store; }
   Console& console() { return s_->t.console; }
   TestMachine& machine() { return s_->t; }
-  Entity& load(int32_t entity) {
-    load_entity(store(), entity, loaded_);
-    return loaded_;
-  }
+  Entity& load(int32_t entity) { return s_->load(entity); }
   std::vector<int> types() {
     std::vector<int> result;
     for (int32_t k = 1; k <= store().entity_count; ++k) {
@@ -90,7 +87,6 @@ class DrawingReaderTest : public testing::TestWithParam<StoreBinding> {
 
   ScopedTempDir drive_;
   std::unique_ptr<TestStore> s_;
-  Entity loaded_;
 };
 
 const std::string HEADER_2D = "0.0000 0.0000 3200.0000 1600.0000 0";
